@@ -8,7 +8,14 @@ function(halvex_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${M_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  # Modules of this project are linked whole into every executable (halvex_link_all), so a
+  # module names only its outside libraries here; naming a sibling module would link it twice.
+  foreach(dep IN LISTS M_DEPS)
+    if(NOT dep MATCHES "^halvex_")
+      target_link_libraries(${name} PUBLIC ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
   set_property(GLOBAL APPEND PROPERTY HALVEX_MODULES ${name})
 endfunction()
 

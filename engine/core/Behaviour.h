@@ -1,0 +1,65 @@
+#pragma once
+// Game logic attached to objects. The engine calls, in this order:
+//  1. Awake      when its object is created active (loaded or instantiated) or first becomes
+//                active; once, even while the behaviour is disabled.
+//  2. OnEnable   after Awake and on every later activation of an enabled behaviour.
+//  3. Start      once, before its first FixedUpdate or Update. All Awake/OnEnable calls of one
+//                scene load or one Instantiate run before any of their Starts.
+//  4. Each frame (1/60 s fixed in headless runs; real time, capped at 1/3 s, in a window):
+//     a. the fixed steps due (1/60 s each): FixedUpdate of every active enabled behaviour, then
+//        the physics step, then OnTriggerEnter / OnTriggerStay / OnTriggerExit;
+//     b. input is sampled, scripted input actions run, then Update;
+//     c. coroutines and Invokes whose time has come, in the order they were started;
+//     d. animators advance and fire animation events; then LateUpdate;
+//     e. drawing (windowed only); deferred destruction; last, a requested scene load.
+//  5. OnDisable  when the behaviour or its object is deactivated; OnDestroy when destroyed.
+// Within a phase, behaviours run in scene order: file order, then creation order.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Collider;
+
+class Behaviour : public Component {
+public:
+    // Runs `co` up to its first wait and keeps it running; ignored (with an error in the debug
+    // log) when this behaviour's object is inactive.
+    CoroutineId StartCoroutine(Coroutine co);
+    void StopCoroutine(CoroutineId id);
+    void StopAllCoroutines();
+
+    // Calls the registered method `method` after `delay` seconds (then every `repeatRate`
+    // seconds when given). Only destroying the behaviour or CancelInvoke cancels it.
+    void Invoke(const std::string& method, float delay);
+    void InvokeRepeating(const std::string& method, float delay, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking(const std::string& method) const;
+
+    static const TypeDesc* HalvexBuildType();
+    static void HalvexReflect(TypeBuilder<Behaviour>&) {}
+
+protected:
+    friend class World;
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void OnMouseDown() {}
+
+public:
+    // Delivery points for the engine's systems (physics, input); not for game code.
+    void SendTriggerEnter(Collider* c) { OnTriggerEnter(c); }
+    void SendTriggerStay(Collider* c) { OnTriggerStay(c); }
+    void SendTriggerExit(Collider* c) { OnTriggerExit(c); }
+    void SendMouseDown() { OnMouseDown(); }
+};
+
+}  // namespace engine

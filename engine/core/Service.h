@@ -1,0 +1,24 @@
+#pragma once
+// A world-wide system (physics, navigation, animation, input, audio) that takes part in the
+// frame. Created on first use with World::GetService<T>(); hooks run in creation order.
+namespace engine {
+
+class World;
+struct Scene;
+
+class Service {
+public:
+    virtual ~Service() = default;
+    // After the FixedUpdate calls of each fixed step (physics steps and reports triggers here).
+    virtual void FixedStep(double dt) {}
+    // At the start of the update phase, before scripted input actions and Update.
+    virtual void PreUpdate() {}
+    // After Update, before coroutines (navigation agents move here).
+    virtual void PostUpdate(double dt) {}
+    // Before LateUpdate (animators advance and fire their events here).
+    virtual void Animate(double dt) {}
+    // After a scene's objects have woken (navmesh bake happens here).
+    virtual void SceneLoaded(Scene& scene) {}
+};
+
+}  // namespace engine

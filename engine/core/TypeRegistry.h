@@ -1,0 +1,374 @@
+#pragma once
+// Reflection for behaviours, engine components and plain records. One declaration per type
+// (HALVEX_TYPE in the class, HALVEX_REGISTER in its source) lists its fields in declared order,
+// private ones included, and the methods that may be called by name. Scene loading, dumps,
+// Instantiate, buttons, animation events, Invoke, SendMessage and the save file all read it.
+//
+//   class Player : public Character {
+//       HALVEX_TYPE(Player)
+//       ...
+//   };
+//   HALVEX_REGISTER(Player, Character) {
+//       t.Field("state", &Player::state);
+//       t.Method("ExitAttackEvent", &Player::ExitAttackEvent);
+//   }
+//
+// Records (plain structs) declare `HALVEX_RECORD(Name)` and are registered the same way with
+// HALVEX_REGISTER_RECORD. Enumerations get member names with HALVEX_ENUM at global scope.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class Component;
+class Behaviour;
+class GameObject;
+class Transform;
+class Asset;
+class Coroutine;
+
+enum class FieldKind {
+    Bool, Int, Long, Float, Double, String, Enum,
+    Vector2, Vector3, Vector4, Quaternion, Color,
+    ObjectRef,  // Ref<GameObject>, Ref<Transform> or Ref<SomeComponent>
+    Asset,      // std::shared_ptr<SomeAsset>
+    Record,     // a registered plain struct, or (for TypeDesc of components) the component itself
+    List,       // std::vector<T>
+};
+
+struct TypeDesc;
+
+struct FieldDesc {
+    std::string name;
+    const TypeDesc* type = nullptr;
+    // Address of the field inside an owner: for components the owner pointer is the Component*,
+    // for records the record's own address.
+    std::function<void*(void* owner)> access;
+};
+
+struct MethodDesc {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component*, const Arg&)> invoke;
+};
+
+struct EnumMember {
+    const char* name;
+    int value;
+};
+
+struct TypeDesc {
+    FieldKind kind = FieldKind::Int;
+    std::string name;      // registry name: "Player", "Player.CharacterProperties", "int", ...
+    std::string fullName;  // .NET-style full name for the save file, when set
+    void (*copy)(void* dst, const void* src) = nullptr;
+
+    // Enum
+    std::vector<EnumMember> enumMembers;
+    int (*getEnum)(const void*) = nullptr;
+    void (*setEnum)(void*, int) = nullptr;
+    const char* EnumName(int value) const;  // nullptr when the value has no name
+    bool EnumValue(const std::string& name, int& value) const;
+
+    // Record / component (GameObject has a descriptor of its own, with no fields, as a ref target)
+    const TypeDesc* base = nullptr;
+    std::vector<FieldDesc> fields;  // own fields only; AllFields() includes the bases'
+    std::vector<MethodDesc> methods;
+    bool isComponent = false;
+    Component* (*create)() = nullptr;          // components: a new default instance
+    bool (*isInstance)(const Component*) = nullptr;
+    std::vector<const FieldDesc*> AllFields() const;
+    const FieldDesc* FindField(const std::string& name) const;
+    const MethodDesc* FindMethod(const std::string& name) const;
+    bool IsA(const TypeDesc* other) const;
+
+    // List
+    const TypeDesc* element = nullptr;
+    size_t (*listSize)(const void*) = nullptr;
+    void (*listResize)(void*, size_t) = nullptr;
+    void* (*listAt)(void*, size_t) = nullptr;
+
+    // ObjectRef: the TypeDesc of GameObject, Transform or a component type. Resolved on call,
+    // since a type may hold references to its own kind.
+    const TypeDesc* (*target)() = nullptr;
+    Object* (*getRef)(const void*) = nullptr;
+    bool (*setRef)(void*, Object*) = nullptr;  // false when the object is not of the target type
+
+    // Asset
+    std::string assetKind;
+    std::shared_ptr<Asset> (*getAsset)(const void*) = nullptr;
+    bool (*setAsset)(void*, const std::shared_ptr<Asset>&) = nullptr;
+};
+
+// Named lookup of registered component and record types.
+class TypeRegistry {
+public:
+    static void Add(const TypeDesc* t);
+    static const TypeDesc* Find(const std::string& name);
+    static std::vector<const TypeDesc*> All();
+};
+
+template <class E>
+struct EnumTraits;  // specialised by HALVEX_ENUM
+
+namespace detail {
+
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Target = T; };
+
+template <class T>
+void CopyAssign(void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
+
+
+TypeDesc* NewScalar(FieldKind k, const char* name);
+
+}  // namespace detail
+
+template <class T>
+const TypeDesc* TypeOf();
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeDesc& d) : d_(d) {}
+    template <class F>
+    TypeBuilder& Field(const char* name, F T::*member) {
+        FieldDesc f;
+        f.name = name;
+        f.type = TypeOf<F>();
+        f.access = [member](void* owner) -> void* { return &(Owner(owner)->*member); };
+        d_.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeBuilder& FullName(const char* n) { d_.fullName = n; return *this; }
+    // Methods of the type (or a base) returning void or Coroutine, with none or one argument.
+    template <class C, class R>
+    TypeBuilder& Method(const char* name, R (C::*fn)()) {
+        AddMethod(name, ArgKind::None, [fn](Component* c, const Arg&) {
+            if constexpr (std::is_void_v<R>) (static_cast<T*>(c)->*fn)();
+            else Run(c, (static_cast<T*>(c)->*fn)());
+        });
+        return *this;
+    }
+    template <class C, class R, class A>
+    TypeBuilder& Method(const char* name, R (C::*fn)(A)) {
+        using P = std::remove_cvref_t<A>;
+        AddMethod(name, KindOf<P>(), [fn](Component* c, const Arg& a) {
+            if constexpr (std::is_void_v<R>) (static_cast<T*>(c)->*fn)(Extract<P>(a));
+            else Run(c, (static_cast<T*>(c)->*fn)(Extract<P>(a)));
+        });
+        return *this;
+    }
+
+private:
+    static T* Owner(void* p) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(p));
+        else return static_cast<T*>(p);
+    }
+    void AddMethod(const char* name, ArgKind k, std::function<void(Component*, const Arg&)> fn) {
+        d_.methods.push_back(MethodDesc{name, k, std::move(fn)});
+    }
+    static void Run(Component* c, Coroutine&& co);
+    template <class P> static constexpr ArgKind KindOf() {
+        if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
+        else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
+        else if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
+        else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
+        else { static_assert(std::is_pointer_v<P>, "method argument must be int, float, bool, string or an object pointer"); return ArgKind::Object; }
+    }
+    template <class P> static P Extract(const Arg& a) {
+        if constexpr (std::is_pointer_v<P>) {
+            Object* o = std::get<Object*>(a);
+            return dynamic_cast<P>(o);
+        } else {
+            return std::get<P>(a);
+        }
+    }
+    TypeDesc& d_;
+};
+
+namespace detail {
+void StartCoroutineFor(Component* c, Coroutine&& co);
+}
+template <class T>
+void TypeBuilder<T>::Run(Component* c, Coroutine&& co) { detail::StartCoroutineFor(c, std::move(co)); }
+
+template <class T>
+const TypeDesc* TypeOf() {
+    using namespace detail;
+    if constexpr (std::is_same_v<T, bool>) { static TypeDesc* d = NewScalar(FieldKind::Bool, "bool"); return d; }
+    else if constexpr (std::is_same_v<T, int>) { static TypeDesc* d = NewScalar(FieldKind::Int, "int"); return d; }
+    else if constexpr (std::is_same_v<T, long long> || std::is_same_v<T, long>) {
+        static_assert(sizeof(T) == 8); static TypeDesc* d = NewScalar(FieldKind::Long, "long"); return d;
+    }
+    else if constexpr (std::is_same_v<T, float>) { static TypeDesc* d = NewScalar(FieldKind::Float, "float"); return d; }
+    else if constexpr (std::is_same_v<T, double>) { static TypeDesc* d = NewScalar(FieldKind::Double, "double"); return d; }
+    else if constexpr (std::is_same_v<T, std::string>) { static TypeDesc* d = NewScalar(FieldKind::String, "string"); return d; }
+    else if constexpr (std::is_same_v<T, Vector2>) { static TypeDesc* d = NewScalar(FieldKind::Vector2, "Vector2"); return d; }
+    else if constexpr (std::is_same_v<T, Vector3>) { static TypeDesc* d = NewScalar(FieldKind::Vector3, "Vector3"); return d; }
+    else if constexpr (std::is_same_v<T, Vector4>) { static TypeDesc* d = NewScalar(FieldKind::Vector4, "Vector4"); return d; }
+    else if constexpr (std::is_same_v<T, Quaternion>) { static TypeDesc* d = NewScalar(FieldKind::Quaternion, "Quaternion"); return d; }
+    else if constexpr (std::is_same_v<T, Color>) { static TypeDesc* d = NewScalar(FieldKind::Color, "Color"); return d; }
+    else if constexpr (std::is_enum_v<T>) {
+        static const TypeDesc* d = [] {
+            auto* t = new TypeDesc;
+            t->kind = FieldKind::Enum;
+            t->name = EnumTraits<T>::name;
+            t->enumMembers = EnumTraits<T>::Members();
+            t->copy = &CopyAssign<T>;
+            t->getEnum = [](const void* p) { return static_cast<int>(*static_cast<const T*>(p)); };
+            t->setEnum = [](void* p, int v) { *static_cast<T*>(p) = static_cast<T>(v); };
+            return t;
+        }();
+        return d;
+    }
+    else if constexpr (IsVector<T>::value) {
+        using E = typename IsVector<T>::Elem;
+        static const TypeDesc* d = [] {
+            auto* t = new TypeDesc;
+            t->kind = FieldKind::List;
+            t->element = TypeOf<E>();
+            t->name = "List<" + t->element->name + ">";
+            t->copy = &CopyAssign<T>;
+            t->listSize = [](const void* p) { return static_cast<const T*>(p)->size(); };
+            t->listResize = [](void* p, size_t n) { static_cast<T*>(p)->resize(n); };
+            t->listAt = [](void* p, size_t i) -> void* { return &(*static_cast<T*>(p))[i]; };
+            return t;
+        }();
+        return d;
+    }
+    else if constexpr (IsRef<T>::value) {
+        using R = typename IsRef<T>::Target;
+        static const TypeDesc* d = [] {
+            auto* t = new TypeDesc;
+            t->kind = FieldKind::ObjectRef;
+            t->target = &TypeOf<R>;
+            t->name = "Ref";
+            t->copy = &CopyAssign<T>;
+            t->getRef = [](const void* p) -> Object* {
+                R* r = static_cast<const T*>(p)->get();
+                return static_cast<Object*>(r);
+            };
+            t->setRef = [](void* p, Object* o) {
+                if (!o) { *static_cast<T*>(p) = nullptr; return true; }
+                R* r = dynamic_cast<R*>(o);
+                if (!r) return false;
+                *static_cast<T*>(p) = r;
+                return true;
+            };
+            return t;
+        }();
+        return d;
+    }
+    else if constexpr (IsSharedPtr<T>::value) {
+        using A = typename IsSharedPtr<T>::Target;
+        static const TypeDesc* d = [] {
+            auto* t = new TypeDesc;
+            t->kind = FieldKind::Asset;
+            t->assetKind = A::kAssetKind;
+            t->name = std::string("asset:") + A::kAssetKind;
+            t->copy = &CopyAssign<T>;
+            t->getAsset = [](const void* p) -> std::shared_ptr<Asset> { return *static_cast<const T*>(p); };
+            t->setAsset = [](void* p, const std::shared_ptr<Asset>& a) {
+                if (!a) { static_cast<T*>(p)->reset(); return true; }
+                auto c = std::dynamic_pointer_cast<A>(a);
+                if (!c) return false;
+                *static_cast<T*>(p) = c;
+                return true;
+            };
+            return t;
+        }();
+        return d;
+    }
+    else {
+        // A registered record or component: built once, on first use, so bases are always
+        // complete before the types that derive from them.
+        static const TypeDesc* d = T::HalvexBuildType();
+        return d;
+    }
+}
+
+namespace detail {
+template <class T, class Base>
+TypeDesc* BuildType(const char* name) {
+    auto* t = new TypeDesc;
+    t->kind = FieldKind::Record;
+    t->name = name;
+    if constexpr (!std::is_void_v<Base>) t->base = TypeOf<Base>();
+    if constexpr (std::is_base_of_v<Component, T>) {
+        t->isComponent = true;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            t->create = []() -> Component* { return new T(); };
+        t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    } else {
+        t->copy = &CopyAssign<T>;
+    }
+    TypeBuilder<T> b(*t);
+    T::HalvexReflect(b);
+    return t;
+}
+
+struct AutoRegister {
+    explicit AutoRegister(const TypeDesc* t) { TypeRegistry::Add(t); }
+};
+}  // namespace detail
+
+}  // namespace engine
+
+// Inside a component class: the type's reflection entry points.
+#define HALVEX_TYPE(Class)                                                   \
+public:                                                                      \
+    static const ::engine::TypeDesc* HalvexBuildType();                      \
+    const ::engine::TypeDesc* type() const override;                         \
+    static void HalvexReflect(::engine::TypeBuilder<Class>& t);              \
+private:
+
+// Inside a plain record struct.
+#define HALVEX_RECORD(Class)                                                 \
+    static const ::engine::TypeDesc* HalvexBuildType();                      \
+    static void HalvexReflect(::engine::TypeBuilder<Class>& t);
+
+#define HALVEX_CONCAT2(a, b) a##b
+#define HALVEX_CONCAT(a, b) HALVEX_CONCAT2(a, b)
+
+// In the component's source file, followed by the body listing fields and methods. Base is the
+// registered base class, or `void` for none.
+#define HALVEX_REGISTER(Class, Base)                                                           \
+    const ::engine::TypeDesc* Class::HalvexBuildType() {                                       \
+        return ::engine::detail::BuildType<Class, Base>(#Class);                               \
+    }                                                                                          \
+    const ::engine::TypeDesc* Class::type() const { return ::engine::TypeOf<Class>(); }        \
+    static ::engine::detail::AutoRegister HALVEX_CONCAT(halvexRegister_, __LINE__)(::engine::TypeOf<Class>()); \
+    void Class::HalvexReflect([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
+
+// For records; Name is the registry name, e.g. "Player.CharacterProperties".
+#define HALVEX_REGISTER_RECORD(Class, Name)                                                    \
+    const ::engine::TypeDesc* Class::HalvexBuildType() {                                       \
+        return ::engine::detail::BuildType<Class, void>(Name);                                 \
+    }                                                                                          \
+    static ::engine::detail::AutoRegister HALVEX_CONCAT(halvexRegister_, __LINE__)(::engine::TypeOf<Class>()); \
+    void Class::HalvexReflect([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
+
+// At global scope after the enum's declaration:
+//   HALVEX_ENUM(Halvex::v1::Characters::Player::State, "Player.State", {"Idle", 0}, {"Running", 1})
+#define HALVEX_ENUM(Enum, Name, ...)                                                           \
+    template <>                                                                                \
+    struct engine::EnumTraits<Enum> {                                                          \
+        static constexpr const char* name = Name;                                              \
+        static std::vector<::engine::EnumMember> Members() { return {__VA_ARGS__}; }          \
+    };

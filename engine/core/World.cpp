@@ -1,0 +1,710 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/CoroutineTask.h"
+#include "engine/core/Debug.h"
+
+namespace engine {
+namespace {
+
+World* g_current = nullptr;
+constexpr double kTimeTolerance = 1e-6;
+
+void RemapRefs(void* p, const TypeDesc* t, const std::map<const Object*, Object*>& map) {
+    switch (t->kind) {
+        case FieldKind::ObjectRef: {
+            Object* o = t->getRef(p);
+            if (!o) return;
+            auto it = map.find(o);
+            if (it != map.end()) t->setRef(p, it->second);
+            return;
+        }
+        case FieldKind::Record:
+            for (const FieldDesc* f : t->AllFields()) RemapRefs(f->access(p), f->type, map);
+            return;
+        case FieldKind::List: {
+            size_t n = t->listSize(p);
+            for (size_t i = 0; i < n; ++i) RemapRefs(t->listAt(p, i), t->element, map);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+std::string Describe(const Component* c) {
+    return c->gameObject()->transform()->Path() + " (" + c->type()->name + ")";
+}
+
+}  // namespace
+
+World::World() : persistentScene_(std::make_unique<Scene>()), previous_(g_current) {
+    persistentScene_->name = "DontDestroyOnLoad";
+    persistentScene_->persistent = true;
+    auto first = std::make_unique<Scene>();
+    activeScene_ = first.get();
+    scenes_.push_back(std::move(first));
+    g_current = this;
+}
+
+World::~World() {
+    g_current = this;
+    std::vector<GameObject*> roots;
+    for (auto& s : scenes_) roots.insert(roots.end(), s->roots.begin(), s->roots.end());
+    roots.insert(roots.end(), persistentScene_->roots.begin(), persistentScene_->roots.end());
+    for (GameObject* r : roots) DestroyNow(r);
+    for (auto& t : tasks_) t->stopped = true;
+    Compact();
+    services_.clear();
+    objects_.clear();
+    g_current = previous_;
+}
+
+World* World::current() { return g_current; }
+
+template <class F>
+void World::Guarded(const char* phase, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(phase) + ": " + e.what());
+    }
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::Step(double realDeltaTime) {
+    if (ranFrame_) ++frameCount_;
+    ranFrame_ = true;
+    if (timeMode_ == TimeMode::Fixed) {
+        deltaTime_ = fixedDeltaTime_;
+        time_ = static_cast<double>(frameCount_) * fixedDeltaTime_;
+        realtime_ = time_;
+    } else {
+        double dt = std::clamp(realDeltaTime, 0.0, 1.0 / 3.0);
+        deltaTime_ = dt;
+        if (frameCount_ > 0) time_ += dt;  // the first frame runs at time 0
+        realtime_ += realDeltaTime;
+    }
+
+    // a. fixed steps
+    if (timeMode_ == TimeMode::Fixed) {
+        fixedTime_ = time_;
+        RunFixedStep();
+    } else {
+        while (fixedTime_ <= time_ + 1e-9) {
+            RunFixedStep();
+            fixedTime_ += fixedDeltaTime_;
+        }
+    }
+
+    // b. input, scripted actions, Update
+    for (auto& s : services_) Guarded("input", [&] { s->PreUpdate(); });
+    std::vector<std::function<void()>> actions;
+    actions.swap(actions_);
+    for (auto& a : actions) Guarded("input action", a);
+    RunPendingStarts();
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->live_ && b->started_) Guarded("Update", [b] { b->Update(); });
+    }
+    for (auto& s : services_) Guarded("update", [&] { s->PostUpdate(deltaTime_); });
+
+    // c. sequences
+    RunSequences();
+
+    // d. animation, LateUpdate
+    for (auto& s : services_) Guarded("animation", [&] { s->Animate(deltaTime_); });
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->live_ && b->started_) Guarded("LateUpdate", [b] { b->LateUpdate(); });
+    }
+
+    // e. drawing, destruction, scene load
+    if (drawHook) Guarded("draw", drawHook);
+    ProcessDestroys();
+    if (hasPendingScene_) {
+        hasPendingScene_ = false;
+        std::string error;
+        if (!DoSceneLoad(pendingScene_, error)) Debug::LogError(error);
+    }
+    Compact();
+}
+
+void World::RunFixedStep() {
+    RunPendingStarts();
+    inFixed_ = true;
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->live_ && b->started_) Guarded("FixedUpdate", [b] { b->FixedUpdate(); });
+    }
+    for (auto& s : services_) Guarded("physics", [&] { s->FixedStep(fixedDeltaTime_); });
+    inFixed_ = false;
+}
+
+void World::RunPendingStarts() {
+    // Starts may wake further objects; their Starts run in the same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Behaviour* b = pendingStart_[i];
+        if (!b || b->started_ || !b->live_) continue;
+        b->started_ = true;
+        Guarded("Start", [b] { b->Start(); });
+    }
+    pendingStart_.clear();
+}
+
+void World::QueueAction(std::function<void()> action) { actions_.push_back(std::move(action)); }
+
+// ---------------------------------------------------------------- sequences
+
+CoroutineId World::StartCoroutine(Behaviour* owner, Coroutine co) {
+    Coroutine::Handle h = co.Release();
+    if (!h) return {};
+    if (!owner || !owner->gameObject()->activeInHierarchy() || owner->destroying_) {
+        Debug::LogError("Coroutine couldn't be started because the game object '" +
+                        (owner ? owner->gameObject()->name : std::string("?")) + "' is inactive");
+        h.destroy();
+        return {};
+    }
+    auto task = std::make_shared<CoroutineTask>();
+    task->id = nextTaskSeq_++;
+    task->owner = owner;
+    task->handle = h;
+    h.promise().task = task.get();
+    tasks_.push_back(task);
+    Resume(task);
+    return CoroutineId{task->id};
+}
+
+std::shared_ptr<CoroutineTask> World::StartNested(CoroutineTask* parent, Coroutine::Handle child) {
+    if (!child) return nullptr;
+    auto task = std::make_shared<CoroutineTask>();
+    task->id = nextTaskSeq_++;
+    task->owner = parent ? parent->owner : nullptr;
+    task->handle = child;
+    child.promise().task = task.get();
+    tasks_.push_back(task);
+    Resume(task);
+    return task;
+}
+
+void World::Resume(const std::shared_ptr<CoroutineTask>& task) {
+    task->running = true;
+    task->handle.resume();
+    task->running = false;
+    if (task->handle.done()) {
+        task->finished = true;
+        if (auto err = task->handle.promise().error) {
+            try {
+                std::rethrow_exception(err);
+            } catch (const std::exception& e) {
+                Debug::LogError("sequence on " + Describe(task->owner) + ": " + e.what());
+            } catch (...) {
+                Debug::LogError("sequence on " + Describe(task->owner) + " failed");
+            }
+        }
+    }
+}
+
+void World::StopCoroutine(Behaviour* owner, CoroutineId id) {
+    for (auto& t : tasks_)
+        if (t->id == id.value && t->owner == owner && !t->isInvoke()) t->stopped = true;
+}
+
+void World::StopCoroutines(Behaviour* owner) {
+    for (auto& t : tasks_)
+        if (t->owner == owner && !t->isInvoke()) t->stopped = true;
+}
+
+void World::Invoke(Behaviour* owner, const std::string& method, double delay, double repeat) {
+    if (!owner->type()->FindMethod(method)) {
+        Debug::LogError("Trying to Invoke method: " + owner->type()->name + "." + method + " couldn't be called.");
+        return;
+    }
+    auto task = std::make_shared<CoroutineTask>();
+    task->id = nextTaskSeq_++;
+    task->owner = owner;
+    task->method = method;
+    task->due = time_ + delay;
+    task->repeat = repeat;
+    task->setFrame = frameCount_;
+    tasks_.push_back(std::move(task));
+}
+
+void World::CancelInvoke(Behaviour* owner, const std::string* method) {
+    for (auto& t : tasks_)
+        if (t->owner == owner && t->isInvoke() && (!method || t->method == *method)) t->stopped = true;
+}
+
+bool World::IsInvoking(const Behaviour* owner, const std::string& method) const {
+    for (auto& t : tasks_)
+        if (t->owner == owner && t->isInvoke() && !t->ended() && t->method == method) return true;
+    return false;
+}
+
+void World::RunSequences() {
+    for (size_t i = 0, n = tasks_.size(); i < n; ++i) {
+        std::shared_ptr<CoroutineTask> t = tasks_[i];
+        if (t->ended() || t->running) continue;
+        if (t->isInvoke()) {
+            if (frameCount_ <= t->setFrame || time_ < t->due - kTimeTolerance) continue;
+            if (t->repeat > 0) {
+                t->due += t->repeat;
+                t->setFrame = frameCount_;
+            } else {
+                t->finished = true;
+            }
+            Behaviour* b = t->owner;
+            const MethodDesc* m = b->type()->FindMethod(t->method);
+            Guarded("Invoke", [&] { m->invoke(b, Arg{}); });
+            continue;
+        }
+        const WaitState& w = t->handle.promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+            case WaitState::Kind::None: ready = true; break;
+            case WaitState::Kind::Frame: ready = frameCount_ > w.setFrame; break;
+            case WaitState::Kind::Seconds: ready = frameCount_ > w.setFrame && time_ >= w.until - kTimeTolerance; break;
+            case WaitState::Kind::RealSeconds: ready = frameCount_ > w.setFrame && realtime_ >= w.until - kTimeTolerance; break;
+            case WaitState::Kind::Until:
+                ready = frameCount_ > w.setFrame;
+                if (ready) Guarded("WaitUntil", [&] { ready = w.predicate(); });
+                break;
+            case WaitState::Kind::While:
+                ready = frameCount_ > w.setFrame;
+                if (ready) Guarded("WaitWhile", [&] { ready = !w.predicate(); });
+                break;
+            case WaitState::Kind::Child: ready = !w.child || w.child->ended(); break;
+        }
+        if (ready) Resume(t);
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::NewObject(const std::string& name, Scene* scene, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* g = go.get();
+    g->name = name;
+    g->world_ = this;
+    g->order_ = nextOrder_++;
+    g->slot_ = objects_.size();
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = g;
+    g->transform_ = t.get();
+    g->components_.push_back(std::move(t));
+    objects_.push_back(std::move(go));
+    if (parent) {
+        g->scene_ = parent->gameObject()->scene_;
+        g->isTemplate_ = parent->gameObject()->isTemplate_;
+        g->transform_->parent_ = parent;
+        parent->children_.push_back(g->transform_);
+    } else {
+        g->scene_ = scene;
+        if (scene) scene->roots.push_back(g);
+    }
+    return g;
+}
+
+GameObject* World::NewTemplate(const std::string& name, Transform* parent) {
+    GameObject* g = NewObject(name, nullptr, parent);
+    g->isTemplate_ = true;
+    return g;
+}
+
+Component* World::AddComponentDormant(GameObject* go, const TypeDesc* type) {
+    if (!type || !type->isComponent || !type->create)
+        throw std::runtime_error("'" + (type ? type->name : std::string("?")) + "' is not a component type that can be added");
+    if (type == TypeOf<Transform>()) throw std::runtime_error("an object has exactly one Transform");
+    Component* c = type->create();
+    c->gameObject_ = go;
+    go->components_.emplace_back(c);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->behaviourSlot_ = behaviours_.size();
+        behaviours_.push_back(b);
+    }
+    return c;
+}
+
+void World::ComponentAdded(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (go->live_ && go->activeInHierarchy_) Activate(c);
+}
+
+void World::Awaken(GameObject* root) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->live_ = true;
+        for (Transform* c : g->transform_->children_) stack.push_back(c->gameObject());
+    }
+    Transform* p = root->transform_->parent_;
+    RefreshActive(root, !p || p->gameObject()->activeInHierarchy_);
+}
+
+void World::DiscardDormant(GameObject* root) {
+    std::vector<GameObject*> all{root};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (Transform* c : all[i]->transform_->children_) all.push_back(c->gameObject());
+    if (Scene* s = root->scene_; s && !root->transform_->parent_) {
+        auto& r = s->roots;
+        r.erase(std::remove(r.begin(), r.end(), root), r.end());
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) ReleaseObject(*it);
+}
+
+void World::SetActive(GameObject* go, bool active) {
+    if (go->activeSelf_ == active) return;
+    go->activeSelf_ = active;
+    if (!go->live_) return;
+    HierarchyChanged(go);
+}
+
+void World::HierarchyChanged(GameObject* go) {
+    if (!go->live_) return;
+    Transform* p = go->transform_->parent_;
+    RefreshActive(go, !p || p->gameObject()->activeInHierarchy_);
+}
+
+void World::RefreshActive(GameObject* go, bool parentActive) {
+    bool now = parentActive && go->activeSelf_ && go->live_ && !go->destroying_;
+    if (now != go->activeInHierarchy_) {
+        go->activeInHierarchy_ = now;
+        // Callbacks may add components; index rather than iterate.
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (now) Activate(c);
+            else Deactivate(c, true);
+            // A callback may have flipped the object again; the nested call finished the job.
+            if (go->activeInHierarchy_ != now) return;
+        }
+        std::vector<Transform*> children = go->transform_->children_;
+        for (Transform* c : children) RefreshActive(c->gameObject(), go->activeInHierarchy_);
+    }
+}
+
+void World::Activate(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (c->destroying_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        Guarded("Awake", [c] { c->Awake(); });
+    }
+    if (c->enabled_ && !c->live_ && go->activeInHierarchy_ && !c->destroying_) {
+        c->live_ = true;
+        Guarded("OnEnable", [c] { c->OnEnable(); });
+        if (!c->started_)
+            if (auto* b = dynamic_cast<Behaviour*>(c)) pendingStart_.push_back(b);
+    }
+}
+
+void World::Deactivate(Component* c, bool stopSequences) {
+    if (c->live_) {
+        c->live_ = false;
+        Guarded("OnDisable", [c] { c->OnDisable(); });
+    }
+    if (stopSequences)
+        if (auto* b = dynamic_cast<Behaviour*>(c)) StopCoroutines(b);
+}
+
+void World::SetEnabled(Component* c, bool enabled) {
+    if (c->enabled_ == enabled) return;
+    c->enabled_ = enabled;
+    GameObject* go = c->gameObject_;
+    if (!go->live_ || !go->activeInHierarchy_) return;
+    if (enabled) Activate(c);
+    else Deactivate(c, false);
+}
+
+GameObject* World::Template(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    if (!templateBuilder) throw std::runtime_error("template '" + name + "': no content is loaded");
+    GameObject* t = templateBuilder(*this, name);
+    templates_[name] = t;
+    return t;
+}
+
+const std::string* World::TemplateName(const GameObject* go) const {
+    for (auto& [name, t] : templates_)
+        if (t == go) return &name;
+    return nullptr;
+}
+
+GameObject* World::Clone(const GameObject* original, Transform* parent, bool asTemplate) {
+    std::map<const Object*, Object*> map;
+    std::vector<std::pair<const Component*, Component*>> copies;
+    std::function<GameObject*(const GameObject*, Transform*)> copyTree = [&](const GameObject* src, Transform* p) {
+        GameObject* g = asTemplate ? NewTemplate(src->name, p) : NewObject(src->name, p ? nullptr : activeScene_, p);
+        g->tag = src->tag;
+        g->layer = src->layer;
+        g->activeSelf_ = src->activeSelf_;
+        const Transform* st = src->transform_;
+        g->transform_->localPosition_ = st->localPosition_;
+        g->transform_->localRotation_ = st->localRotation_;
+        g->transform_->localScale_ = st->localScale_;
+        map[src] = g;
+        map[st] = g->transform_;
+        for (auto& c : src->components_) {
+            if (c.get() == st || c->destroying_) continue;
+            Component* d = AddComponentDormant(g, c->type());
+            d->enabled_ = c->enabled_;
+            for (const FieldDesc* f : c->type()->AllFields())
+                f->type->copy(f->access(d), f->access(const_cast<Component*>(c.get())));
+            map[c.get()] = d;
+            copies.emplace_back(c.get(), d);
+        }
+        for (Transform* ch : st->children_) copyTree(ch->gameObject(), g->transform_);
+        return g;
+    };
+    GameObject* root = copyTree(original, parent);
+    for (auto& [src, dst] : copies)
+        for (const FieldDesc* f : dst->type()->AllFields()) RemapRefs(f->access(dst), f->type, map);
+    return root;
+}
+
+void World::Destroy(Object* obj, double delay) {
+    if (!obj) return;
+    if (dynamic_cast<Transform*>(obj)) {
+        Debug::LogError("Destroying a Transform is not permitted; destroy its GameObject instead");
+        return;
+    }
+    destroys_.push_back(PendingDestroy{Ref<Object>(obj), time_ + std::max(0.0, delay)});
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    GameObject* root = go->transform_->root()->gameObject();
+    if (root->scene_ == persistentScene_.get() || root->isTemplate_) return;
+    if (root->scene_) {
+        auto& r = root->scene_->roots;
+        r.erase(std::remove(r.begin(), r.end(), root), r.end());
+    }
+    persistentScene_->roots.push_back(root);
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = persistentScene_.get();
+        for (Transform* c : g->transform_->children_) stack.push_back(c->gameObject());
+    }
+}
+
+GameObject* World::FindByPath(const Scene& scene, const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (GameObject* r : scene.roots) {
+        if (r->name != head || r->destroying_) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform_->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void World::ProcessDestroys() {
+    // OnDestroy handlers may destroy more; those due now go in the same pass.
+    for (int round = 0; round < 64 && !destroys_.empty(); ++round) {
+        std::vector<Object*> due;
+        std::vector<PendingDestroy> keep;
+        for (auto& d : destroys_) {
+            Object* o = d.target.get();
+            if (!o) continue;
+            if (time_ >= d.due - kTimeTolerance) due.push_back(o);
+            else keep.push_back(std::move(d));
+        }
+        destroys_ = std::move(keep);
+        if (due.empty()) break;
+        std::vector<Ref<Object>> refs(due.begin(), due.end());
+        for (auto& r : refs) {
+            Object* o = r.get();
+            if (!o) continue;
+            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
+            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+        }
+    }
+}
+
+void World::DestroyNow(GameObject* root) {
+    if (root->destroying_) return;
+    std::vector<GameObject*> all{root};
+    for (size_t i = 0; i < all.size(); ++i)
+        for (Transform* c : all[i]->transform_->children_) all.push_back(c->gameObject());
+    for (GameObject* g : all) {
+        g->destroying_ = true;
+        bool wasActive = g->activeInHierarchy_;
+        g->activeInHierarchy_ = false;
+        for (auto& c : g->components_) {
+            if (wasActive) Deactivate(c.get(), true);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                StopCoroutines(b);
+                CancelInvoke(b, nullptr);
+            }
+        }
+        for (auto& c : g->components_) {
+            c->destroying_ = true;
+            if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    if (Transform* p = root->transform_->parent_) {
+        auto& ch = p->children_;
+        ch.erase(std::remove(ch.begin(), ch.end(), root->transform_), ch.end());
+        root->transform_->parent_ = nullptr;
+    } else if (root->scene_) {
+        auto& r = root->scene_->roots;
+        r.erase(std::remove(r.begin(), r.end(), root), r.end());
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it) ReleaseObject(*it);
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->destroying_) return;
+    GameObject* g = c->gameObject_;
+    Deactivate(c, true);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) CancelInvoke(b, nullptr);
+    c->destroying_ = true;
+    if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
+    if (c->behaviourSlot_ != SIZE_MAX) {
+        behaviours_[c->behaviourSlot_] = nullptr;
+        needsCompact_ = true;
+    }
+    std::replace(pendingStart_.begin(), pendingStart_.end(), static_cast<Behaviour*>(c), static_cast<Behaviour*>(nullptr));
+    auto& cs = g->components_;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [c](auto& p) { return p.get() == c; }), cs.end());
+}
+
+void World::ReleaseObject(GameObject* go) {
+    for (auto& c : go->components_) {
+        if (c->behaviourSlot_ != SIZE_MAX) behaviours_[c->behaviourSlot_] = nullptr;
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b) std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+    for (auto it = templates_.begin(); it != templates_.end(); ++it)
+        if (it->second == go) { templates_.erase(it); break; }
+    objects_[go->slot_].reset();
+    needsCompact_ = true;
+}
+
+void World::Compact() {
+    if (needsCompact_) {
+        needsCompact_ = false;
+        size_t j = 0;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            if (!objects_[i]) continue;
+            objects_[i]->slot_ = j;
+            if (i != j) objects_[j] = std::move(objects_[i]);
+            ++j;
+        }
+        objects_.resize(j);
+        j = 0;
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            if (!behaviours_[i]) continue;
+            behaviours_[i]->behaviourSlot_ = j;
+            behaviours_[j++] = behaviours_[i];
+        }
+        behaviours_.resize(j);
+    }
+    size_t j = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        auto& t = tasks_[i];
+        if (t->ended() && !t->running) {
+            if (t->handle) t->handle.destroy();
+            t->handle = {};
+            continue;
+        }
+        if (i != j) tasks_[j] = std::move(t);
+        ++j;
+    }
+    tasks_.resize(j);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+    hasPendingScene_ = true;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    std::string error;
+    if (!DoSceneLoad(name, error)) throw std::runtime_error(error);
+}
+
+void World::OnActiveSceneChanged(Object* owner, std::function<void(const std::string&, const std::string&)> fn) {
+    sceneListeners_.push_back(ActiveSceneListener{Ref<Object>(owner), owner != nullptr, std::move(fn)});
+}
+
+bool World::DoSceneLoad(const std::string& name, std::string& error) {
+    if (!sceneBuilder || (sceneExists && !sceneExists(name))) {
+        error = "Scene '" + name + "' couldn't be loaded: there is no such scene in the content";
+        return false;
+    }
+    auto scene = std::make_unique<Scene>();
+    scene->name = name;
+    try {
+        sceneBuilder(*this, name, *scene);
+    } catch (const std::exception& e) {
+        std::vector<GameObject*> roots = scene->roots;
+        for (GameObject* r : roots) DiscardDormant(r);
+        Compact();
+        error = "Scene '" + name + "' couldn't be loaded: " + e.what();
+        return false;
+    }
+    std::string from = activeScene_ ? activeScene_->name : std::string();
+    for (auto& s : scenes_) {
+        std::vector<GameObject*> roots = s->roots;
+        for (GameObject* r : roots) DestroyNow(r);
+    }
+    Compact();
+    scenes_.clear();
+    activeScene_ = scene.get();
+    scenes_.push_back(std::move(scene));
+    std::vector<GameObject*> roots = activeScene_->roots;
+    for (GameObject* r : roots) Awaken(r);
+    for (auto& s : services_) Guarded("scene loaded", [&] { s->SceneLoaded(*activeScene_); });
+    auto listeners = sceneListeners_;
+    for (auto& l : listeners)
+        if (!l.hasOwner || l.owner) Guarded("active scene changed", [&] { l.fn(from, name); });
+    std::erase_if(sceneListeners_, [](const ActiveSceneListener& l) { return l.hasOwner && !l.owner; });
+    return true;
+}
+
+// ---------------------------------------------------------------- Object statics
+
+void Object::Destroy(Object* obj, float delay) { World::current()->Destroy(obj, delay); }
+
+void Object::DontDestroyOnLoad(Object* obj) {
+    if (auto* g = dynamic_cast<GameObject*>(obj)) World::current()->DontDestroyOnLoad(g);
+    else if (auto* c = dynamic_cast<Component*>(obj)) World::current()->DontDestroyOnLoad(c->gameObject());
+}
+
+GameObject* Object::Instantiate(const GameObject* original) {
+    if (!original) return nullptr;
+    const Transform* t = original->transform();
+    return Instantiate(original, t->position(), t->rotation(), nullptr);
+}
+
+GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    World* w = World::current();
+    GameObject* g = w->Clone(original, parent, false);
+    g->name += "(Clone)";
+    w->Awaken(g);
+    return g;
+}
+
+GameObject* Object::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
+    if (!original) return nullptr;
+    World* w = World::current();
+    GameObject* g = w->Clone(original, parent, false);
+    g->name += "(Clone)";
+    g->transform()->SetPosition(position);
+    g->transform()->SetRotation(rotation);
+    w->Awaken(g);
+    return g;
+}
+
+}  // namespace engine

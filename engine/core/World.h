@@ -1,0 +1,207 @@
+#pragma once
+// The running game: every object, scene, behaviour, timed sequence and system, and the frame
+// loop that drives them (see Behaviour.h for the order of calls within a frame). One world is
+// current at a time; game code reaches it through the static helpers (GameObject::Find, Time,
+// SceneManager, Object::Destroy...).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Service.h"
+
+namespace engine {
+
+class Behaviour;
+struct CoroutineTask;
+
+class World {
+public:
+    // Fixed: every frame is exactly 1/60 s with one fixed step, game time = frame / 60.
+    // Real: frames take the time given to Step (capped at 1/3 s) and fixed steps catch up.
+    enum class TimeMode { Fixed, Real };
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code talks to: the most recently constructed one still alive.
+    static World* current();
+
+    // ---- frame loop ----
+    void Step(double realDeltaTime = 1.0 / 60.0);
+    void SetTimeMode(TimeMode m) { timeMode_ = m; }
+    // Index of the frame being run (or last run, between frames); the first frame is 0.
+    int64_t frameCount() const { return frameCount_; }
+    double time() const { return time_; }
+    double deltaTime() const { return inFixed_ ? fixedDeltaTime_ : deltaTime_; }
+    double fixedDeltaTime() const { return fixedDeltaTime_; }
+    double realtimeSinceStartup() const { return realtime_; }
+    int targetFrameRate = -1;
+    // Runs once at the start of the next update phase, after input is sampled (used for
+    // scripted clicks and calls). Exceptions are logged.
+    void QueueAction(std::function<void()> action);
+    // Called in phase e of windowed frames.
+    std::function<void()> drawHook;
+
+    // ---- scenes ----
+    // Builds the named scene's objects dormant into `scene` (resolving their references) or
+    // throws std::runtime_error; the world wakes them afterwards. Set by whoever owns content.
+    std::function<void(World&, const std::string& name, Scene& scene)> sceneBuilder;
+    std::function<bool(const std::string& name)> sceneExists;
+    // Builds a template object (dormant, flagged as template) or throws. Results are cached.
+    std::function<GameObject*(World&, const std::string& name)> templateBuilder;
+
+    Scene* activeScene() const { return activeScene_; }
+    Scene* persistentScene() const { return persistentScene_.get(); }
+    // Requests a load at the end of this frame. Unknown names are logged, not fatal.
+    void LoadScene(const std::string& name);
+    // Loads at once (start-up). Throws std::runtime_error with the builder's message.
+    void LoadSceneNow(const std::string& name);
+    void OnActiveSceneChanged(Object* owner, std::function<void(const std::string& from, const std::string& to)> fn);
+
+    // ---- objects ----
+    // A dormant object (no lifecycle calls yet) in `scene`, under `parent` when given.
+    GameObject* NewObject(const std::string& name, Scene* scene, Transform* parent = nullptr);
+    // A template: never woken, never found, used only as an original for Instantiate.
+    GameObject* NewTemplate(const std::string& name, Transform* parent = nullptr);
+    // Adds a component without lifecycle calls (loading and copying).
+    Component* AddComponentDormant(GameObject* go, const TypeDesc* type);
+    // Makes a dormant hierarchy live: Awake/OnEnable for everything active in it, in order.
+    void Awaken(GameObject* root);
+    // Frees a dormant hierarchy that never woke (a scene that failed to load).
+    void DiscardDormant(GameObject* root);
+    GameObject* Template(const std::string& name);
+    // The template's registry name if `go` is a cached template root.
+    const std::string* TemplateName(const GameObject* go) const;
+
+    GameObject* Clone(const GameObject* original, Transform* parent, bool asTemplate);
+    void Destroy(Object* obj, double delay);
+    void DontDestroyOnLoad(GameObject* go);
+
+    // All live objects in creation order (templates and dormant ones excluded).
+    template <class F> void ForEachObject(F&& f) const {
+        for (auto& o : objects_)
+            if (o && o->live_ && !o->destroying_) f(o.get());
+    }
+    // By "A/B/C" from the roots of `scene` (inactive objects included).
+    GameObject* FindByPath(const Scene& scene, const std::string& path) const;
+
+    // ---- behaviours and sequences ----
+    CoroutineId StartCoroutine(Behaviour* owner, Coroutine co);
+    void StopCoroutine(Behaviour* owner, CoroutineId id);
+    void StopCoroutines(Behaviour* owner);
+    void Invoke(Behaviour* owner, const std::string& method, double delay, double repeat);
+    void CancelInvoke(Behaviour* owner, const std::string* method);
+    bool IsInvoking(const Behaviour* owner, const std::string& method) const;
+    // Runs a coroutine started inside another (nested awaits) under the same owner.
+    std::shared_ptr<CoroutineTask> StartNested(CoroutineTask* parent, Coroutine::Handle child);
+
+    // ---- services ----
+    template <class T> T& GetService() {
+        auto it = serviceIndex_.find(typeid(T));
+        if (it != serviceIndex_.end()) return *static_cast<T*>(services_[it->second].get());
+        services_.push_back(std::make_unique<T>(*this));
+        serviceIndex_[typeid(T)] = services_.size() - 1;
+        return *static_cast<T*>(services_.back().get());
+    }
+    template <class T> T* FindService() const {
+        auto it = serviceIndex_.find(typeid(T));
+        return it == serviceIndex_.end() ? nullptr : static_cast<T*>(services_[it->second].get());
+    }
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void SetActive(GameObject* go, bool active);
+    void SetEnabled(Component* c, bool enabled);
+    void ComponentAdded(Component* c);
+    void HierarchyChanged(GameObject* go);
+
+private:
+    struct PendingDestroy { Ref<Object> target; double due; };
+    struct ActiveSceneListener { Ref<Object> owner; bool hasOwner; std::function<void(const std::string&, const std::string&)> fn; };
+
+    void RefreshActive(GameObject* go, bool parentActive);
+    void Activate(Component* c);
+    void Deactivate(Component* c, bool stopSequences);
+    void RunPendingStarts();
+    void RunFixedStep();
+    void RunSequences();
+    void ProcessDestroys();
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void ReleaseObject(GameObject* go);
+    void Compact();
+    // Returns false (with the reason in `error`) when the scene is unknown or broken; the
+    // current scene then stays.
+    bool DoSceneLoad(const std::string& name, std::string& error);
+    void Resume(const std::shared_ptr<CoroutineTask>& task);
+    template <class F> void Guarded(const char* phase, F&& f);
+
+    TimeMode timeMode_ = TimeMode::Fixed;
+    int64_t frameCount_ = 0;
+    bool ranFrame_ = false;
+    double time_ = 0, deltaTime_ = 1.0 / 60.0, fixedDeltaTime_ = 1.0 / 60.0, fixedTime_ = 0, realtime_ = 0;
+    bool inFixed_ = false;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;      // scene order; nulls compacted at end of frame
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<std::shared_ptr<CoroutineTask>> tasks_;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<std::function<void()>> actions_;
+    std::vector<ActiveSceneListener> sceneListeners_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistentScene_;
+    Scene* activeScene_ = nullptr;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+    std::map<std::string, GameObject*> templates_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::map<std::type_index, size_t> serviceIndex_;
+    uint64_t nextOrder_ = 1, nextTaskSeq_ = 1;
+    bool needsCompact_ = false;
+    World* previous_ = nullptr;
+};
+
+template <class T>
+T* Object::Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    if (!original) return nullptr;
+    const GameObject* src = original->gameObject();
+    GameObject* copy = Instantiate(src, position, rotation, parent);
+    if (!copy) return nullptr;
+    // The copy's component at the same index as the original's.
+    const auto& from = src->components();
+    for (size_t i = 0; i < from.size(); ++i)
+        if (from[i].get() == original) return static_cast<T*>(copy->components()[i].get());
+    return copy->GetComponent<T>();
+}
+
+template <class T>
+T* Object::FindObjectOfType() {
+    T* found = nullptr;
+    World::current()->ForEachObject([&](GameObject* g) {
+        if (!found && g->activeInHierarchy()) found = g->GetComponent<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Object::FindObjectsOfType() {
+    std::vector<T*> out;
+    World::current()->ForEachObject([&](GameObject* g) {
+        if (g->activeInHierarchy())
+            for (T* t : g->GetComponents<T>()) out.push_back(t);
+    });
+    return out;
+}
+
+}  // namespace engine
