@@ -1,0 +1,77 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace engine {
+namespace {
+
+constexpr const char* kKeyNames[] = {"None", "Space", "R", "P", "Escape", "Return", "W", "A", "S", "D",
+                                     "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "LeftShift"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
+
+struct State {
+    std::map<std::string, float> pendingAxes, axes;
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> pendingKeys{}, keys{}, prevKeys{};
+    Vector2 pendingPointer, pointer;
+    bool pendingButton = false, button = false, prevButton = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+
+}  // namespace
+
+KeyCode KeyCodeFromName(const std::string& name) {
+    for (size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (name == kKeyNames[i]) return static_cast<KeyCode>(i);
+    // Short forms used by input files.
+    static const std::map<std::string, KeyCode> aliases{
+        {"Up", KeyCode::Up}, {"Down", KeyCode::Down}, {"Left", KeyCode::Left}, {"Right", KeyCode::Right},
+        {"Enter", KeyCode::Return}, {"Esc", KeyCode::Escape}};
+    auto it = aliases.find(name);
+    return it == aliases.end() ? KeyCode::None : it->second;
+}
+
+const char* KeyCodeName(KeyCode k) { return kKeyNames[Index(k)]; }
+
+namespace Input {
+
+float GetAxis(const std::string& name) {
+    auto& a = state().axes;
+    auto it = a.find(name);
+    return it == a.end() ? 0.0f : it->second;
+}
+float GetAxisRaw(const std::string& name) { return GetAxis(name); }
+bool GetKey(KeyCode k) { return state().keys[Index(k)]; }
+bool GetKeyDown(KeyCode k) { return state().keys[Index(k)] && !state().prevKeys[Index(k)]; }
+bool GetKeyUp(KeyCode k) { return !state().keys[Index(k)] && state().prevKeys[Index(k)]; }
+Vector3 mousePosition() { return {state().pointer.x, state().pointer.y, 0}; }
+bool GetMouseButton(int b) { return b == 0 && state().button; }
+bool GetMouseButtonDown(int b) { return b == 0 && state().button && !state().prevButton; }
+bool GetMouseButtonUp(int b) { return b == 0 && !state().button && state().prevButton; }
+
+void SetAxis(const std::string& name, float value) { state().pendingAxes[name] = std::clamp(value, -1.0f, 1.0f); }
+void SetKey(KeyCode k, bool down) { state().pendingKeys[Index(k)] = down; }
+void SetPointer(Vector2 p) { state().pendingPointer = p; }
+void SetPointerButton(bool down) { state().pendingButton = down; }
+
+void Reset() { state() = State{}; }
+
+void Sample() {
+    State& s = state();
+    s.prevKeys = s.keys;
+    s.keys = s.pendingKeys;
+    s.prevButton = s.button;
+    s.button = s.pendingButton;
+    s.pointer = s.pendingPointer;
+    s.axes = s.pendingAxes;
+}
+
+}  // namespace Input
+}  // namespace engine

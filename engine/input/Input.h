@@ -1,0 +1,52 @@
+#pragma once
+// The input model the game reads: named virtual axes (-1..1), keys (held, pressed this frame,
+// released this frame) and the pointer (screen pixels, origin bottom-left; primary button held,
+// pressed and released this frame). Devices and scripted input write into it between frames;
+// the world samples it at the start of each update phase, so "this frame" edges last exactly
+// one frame.
+#include <string>
+
+#include "engine/core/Service.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+enum class KeyCode { None, Space, R, P, Escape, Return, W, A, S, D, Up, Down, Left, Right, F1, LeftShift, Count };
+
+// Key name as used in input files ("Space", "R", ...); None when unknown.
+KeyCode KeyCodeFromName(const std::string& name);
+const char* KeyCodeName(KeyCode k);
+
+namespace Input {
+
+float GetAxis(const std::string& name);
+float GetAxisRaw(const std::string& name);
+bool GetKey(KeyCode k);
+bool GetKeyDown(KeyCode k);
+bool GetKeyUp(KeyCode k);
+Vector3 mousePosition();
+// Button 0 is the primary (mouse left / touch).
+bool GetMouseButton(int button);
+bool GetMouseButtonDown(int button);
+bool GetMouseButtonUp(int button);
+
+// Writers (devices, the on-screen joystick, scripted input). Values take effect when sampled.
+void SetAxis(const std::string& name, float value);
+void SetKey(KeyCode k, bool down);
+void SetPointer(Vector2 position);
+void SetPointerButton(bool down);
+// Clears every axis, key and button (a new world, or a window losing focus).
+void Reset();
+// Moves written state into the frame's state; called by InputService once per frame.
+void Sample();
+
+}  // namespace Input
+
+// Samples the input model at the start of every update phase of the world it belongs to.
+class InputService : public Service {
+public:
+    explicit InputService(World&) {}
+    void PreUpdate() override { Input::Sample(); }
+};
+
+}  // namespace engine
