@@ -78,8 +78,7 @@ void World::Guarded(const char* phase, F&& f) {
 // ---------------------------------------------------------------- frame loop
 
 void World::Step(double realDeltaTime) {
-    if (ranFrame_) ++frameCount_;
-    ranFrame_ = true;
+    ++frameCount_;
     if (timeMode_ == TimeMode::Fixed) {
         deltaTime_ = fixedDeltaTime_;
         time_ = static_cast<double>(frameCount_) * fixedDeltaTime_;
@@ -87,7 +86,7 @@ void World::Step(double realDeltaTime) {
     } else {
         double dt = std::clamp(realDeltaTime, 0.0, 1.0 / 3.0);
         deltaTime_ = dt;
-        if (frameCount_ > 0) time_ += dt;  // the first frame runs at time 0
+        time_ += dt;
         realtime_ += realDeltaTime;
     }
 
@@ -96,9 +95,9 @@ void World::Step(double realDeltaTime) {
         fixedTime_ = time_;
         RunFixedStep();
     } else {
-        while (fixedTime_ <= time_ + 1e-9) {
-            RunFixedStep();
+        while (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
             fixedTime_ += fixedDeltaTime_;
+            RunFixedStep();
         }
     }
 
@@ -130,7 +129,10 @@ void World::Step(double realDeltaTime) {
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         std::string error;
-        if (!DoSceneLoad(pendingScene_, error)) Debug::LogError(error);
+        if (!DoSceneLoad(pendingScene_, error)) {
+            Debug::LogError(error);
+            if (sceneLoadFailed) sceneLoadFailed(pendingScene_, error);
+        }
     }
     Compact();
 }
@@ -435,11 +437,11 @@ const std::string* World::TemplateName(const GameObject* go) const {
     return nullptr;
 }
 
-GameObject* World::Clone(const GameObject* original, Transform* parent, bool asTemplate) {
+GameObject* World::Clone(const GameObject* original, Scene* scene, Transform* parent, bool asTemplate) {
     std::map<const Object*, Object*> map;
     std::vector<std::pair<const Component*, Component*>> copies;
     std::function<GameObject*(const GameObject*, Transform*)> copyTree = [&](const GameObject* src, Transform* p) {
-        GameObject* g = asTemplate ? NewTemplate(src->name, p) : NewObject(src->name, p ? nullptr : activeScene_, p);
+        GameObject* g = asTemplate ? NewTemplate(src->name, p) : NewObject(src->name, p ? nullptr : scene, p);
         g->tag = src->tag;
         g->layer = src->layer;
         g->activeSelf_ = src->activeSelf_;
@@ -689,7 +691,7 @@ GameObject* Object::Instantiate(const GameObject* original) {
 GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
     if (!original) return nullptr;
     World* w = World::current();
-    GameObject* g = w->Clone(original, parent, false);
+    GameObject* g = w->Clone(original, w->activeScene(), parent, false);
     g->name += "(Clone)";
     w->Awaken(g);
     return g;
@@ -699,7 +701,7 @@ GameObject* Object::Instantiate(const GameObject* original, const Vector3& posit
                                 Transform* parent) {
     if (!original) return nullptr;
     World* w = World::current();
-    GameObject* g = w->Clone(original, parent, false);
+    GameObject* g = w->Clone(original, w->activeScene(), parent, false);
     g->name += "(Clone)";
     g->transform()->SetPosition(position);
     g->transform()->SetRotation(rotation);

@@ -25,7 +25,7 @@ struct CoroutineTask;
 
 class World {
 public:
-    // Fixed: every frame is exactly 1/60 s with one fixed step, game time = frame / 60.
+    // Fixed: every frame is exactly 1/60 s with one fixed step, game time = frameCount / 60.
     // Real: frames take the time given to Step (capped at 1/3 s) and fixed steps catch up.
     enum class TimeMode { Fixed, Real };
 
@@ -40,7 +40,8 @@ public:
     // ---- frame loop ----
     void Step(double realDeltaTime = 1.0 / 60.0);
     void SetTimeMode(TimeMode m) { timeMode_ = m; }
-    // Index of the frame being run (or last run, between frames); the first frame is 0.
+    // Number of the frame being run (or last run, between frames): the first frame is 1 and
+    // runs at game time 1/60 s in fixed mode; 0 before any frame.
     int64_t frameCount() const { return frameCount_; }
     double time() const { return time_; }
     double deltaTime() const { return inFixed_ ? fixedDeltaTime_ : deltaTime_; }
@@ -52,12 +53,16 @@ public:
     void QueueAction(std::function<void()> action);
     // Called in phase e of windowed frames.
     std::function<void()> drawHook;
+    // Set when the game asks to quit; the runner ends after the current frame.
+    bool quitRequested = false;
 
     // ---- scenes ----
     // Builds the named scene's objects dormant into `scene` (resolving their references) or
     // throws std::runtime_error; the world wakes them afterwards. Set by whoever owns content.
     std::function<void(World&, const std::string& name, Scene& scene)> sceneBuilder;
     std::function<bool(const std::string& name)> sceneExists;
+    // Told about every scene load that failed (after the error went to the debug log).
+    std::function<void(const std::string& name, const std::string& error)> sceneLoadFailed;
     // Builds a template object (dormant, flagged as template) or throws. Results are cached.
     std::function<GameObject*(World&, const std::string& name)> templateBuilder;
 
@@ -84,7 +89,8 @@ public:
     // The template's registry name if `go` is a cached template root.
     const std::string* TemplateName(const GameObject* go) const;
 
-    GameObject* Clone(const GameObject* original, Transform* parent, bool asTemplate);
+    // A dormant deep copy in `scene` (or under `parent`, or as a template).
+    GameObject* Clone(const GameObject* original, Scene* scene, Transform* parent, bool asTemplate);
     void Destroy(Object* obj, double delay);
     void DontDestroyOnLoad(GameObject* go);
 
@@ -148,7 +154,6 @@ private:
 
     TimeMode timeMode_ = TimeMode::Fixed;
     int64_t frameCount_ = 0;
-    bool ranFrame_ = false;
     double time_ = 0, deltaTime_ = 1.0 / 60.0, fixedDeltaTime_ = 1.0 / 60.0, fixedTime_ = 0, realtime_ = 0;
     bool inFixed_ = false;
 

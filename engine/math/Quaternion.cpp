@@ -35,7 +35,7 @@ float WrapDegrees(float deg) {
     float d = std::fmod(deg, 360.0f);
     if (d < 0) d += 360.0f;
     if (d >= 360.0f) d -= 360.0f;
-    return d;
+    return d + 0.0f;  // no negative zero
 }
 
 }  // namespace

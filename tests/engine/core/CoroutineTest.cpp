@@ -64,10 +64,10 @@ protected:
 
 TEST_F(CoroutineTest, WaitOfPointFourSecondsResumesExactlyTwentyFourFramesLater) {
     Sequencer* s = Make();
-    Run(10);  // frames 0..9
+    Run(10);  // frames 1..10
     During([&] { s->StartCoroutine(s->Waits()); });
     Run(60);
-    EXPECT_EQ(s->marks, (std::vector<int64_t>{10, 34, 58}));
+    EXPECT_EQ(s->marks, (std::vector<int64_t>{11, 35, 59}));
 }
 
 TEST_F(CoroutineTest, NextFrameAndNestedSequences) {
@@ -78,8 +78,8 @@ TEST_F(CoroutineTest, NextFrameAndNestedSequences) {
         s->StartCoroutine(s->Outer());
     });
     Run(10);
-    // Frames: 2 and 3. Inner waits 0.1 s (6 frames) from frame 1; Outer resumes the frame after.
-    EXPECT_EQ(s->marks, (std::vector<int64_t>{2, 3, 7, 8}));
+    // Frames: 3 and 4. Inner waits 0.1 s (6 frames) from frame 2; Outer resumes the frame after.
+    EXPECT_EQ(s->marks, (std::vector<int64_t>{3, 4, 8, 9}));
 }
 
 TEST_F(CoroutineTest, DeactivationStopsSequencesButDisablingDoesNot) {
@@ -100,10 +100,10 @@ TEST_F(CoroutineTest, DeactivationStopsSequencesButDisablingDoesNot) {
 TEST_F(CoroutineTest, InvokeCallsByNameAfterDelayAndSurvivesDeactivation) {
     Sequencer* s = Make();
     world.Step();
-    During([&] { s->Invoke("Mark", 0.5f); });  // frame 1 + 30
+    During([&] { s->Invoke("Mark", 0.5f); });  // frame 2 + 30
     s->gameObject()->SetActive(false);
     Run(40);
-    EXPECT_EQ(s->marks, (std::vector<int64_t>{31}));
+    EXPECT_EQ(s->marks, (std::vector<int64_t>{32}));
 }
 
 TEST_F(CoroutineTest, StartingOnAnInactiveObjectIsRefused) {

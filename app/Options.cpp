@@ -1,0 +1,64 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace halvex::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const char* s, T& out) {
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: halvex [--headless] [--content DIR] [--data-dir DIR] [--scene NAME] [--frames N]\n"
+           "              [--seed N] [--clock TIME] [--input FILE] [--dump FILE] [--dump-every N]\n"
+           "              [--screenshot FILE] [--log FILE]\n";
+}
+
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        if (flag == "--headless") { o.headless = true; continue; }
+        if (flag == "--help" || flag == "-h") { o.help = true; continue; }
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        std::string* text = flag == "--content" ? &o.contentDir
+                            : flag == "--data-dir" ? &o.dataDir
+                            : flag == "--scene" ? &o.scene
+                            : flag == "--clock" ? &o.clock
+                            : flag == "--input" ? &o.inputFile
+                            : flag == "--dump" ? &o.dumpFile
+                            : flag == "--screenshot" ? &o.screenshotFile
+                            : flag == "--log" ? &o.logFile
+                                              : nullptr;
+        if (text) {
+            const char* v = value();
+            if (!v || !*v) return flag + " needs a value";
+            *text = v;
+            continue;
+        }
+        if (flag == "--frames" || flag == "--dump-every") {
+            const char* v = value();
+            long long n;
+            if (!v || !ParseNumber(v, n) || n < (flag == "--frames" ? 0 : 1))
+                return flag + " needs a whole number" + (flag == "--frames" ? "" : " of at least 1");
+            (flag == "--frames" ? o.frames : o.dumpEvery) = n;
+            continue;
+        }
+        if (flag == "--seed") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, o.seed)) return "--seed needs a whole number from 0 to 4294967295";
+            continue;
+        }
+        return "unknown flag '" + flag + "'";
+    }
+    if (o.dumpEvery > 0 && o.dumpFile.empty()) return "--dump-every needs --dump";
+    return std::nullopt;
+}
+
+}  // namespace halvex::app

@@ -1,0 +1,28 @@
+#pragma once
+// Command-line flags of the halvex executable.
+#include <optional>
+#include <string>
+
+namespace halvex::app {
+
+struct Options {
+    bool headless = false;
+    std::string contentDir = "content";
+    std::string dataDir;          // empty: the platform's default data folder
+    std::string scene;            // loaded at the end of the first frame
+    long long frames = -1;        // -1: until the game quits
+    unsigned seed = 0;
+    std::string clock;            // ISO 8601 local time, empty: system clock
+    std::string inputFile;
+    std::string dumpFile;
+    long long dumpEvery = 0;
+    std::string screenshotFile;
+    std::string logFile;
+    bool help = false;
+};
+
+// Parses argv; returns an error message (and leaves `out` partly filled) on bad flags.
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& out);
+const char* Usage();
+
+}  // namespace halvex::app

@@ -1,0 +1,27 @@
+#pragma once
+// JSON snapshots of a running world, the stable format tools and end-to-end tests read:
+//   {"frame", "time", "scene", "objects": [{"path", "name", "tag", "active", "activeInHierarchy",
+//    "position", "rotation", "components": [{"type", "enabled", "fields": {...}}]}],
+//    "log": [...], "screenLog": [...]}
+// Objects kept across loads come first, then the active scene, each hierarchy in order.
+// Enumerations appear by member name, references as the target's path (templates as
+// "prefab:Name/Child") or null, assets as "kind/name", rotations as Euler degrees.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+struct DumpOptions {
+    // Lines of the player-facing log, supplied by the game.
+    std::function<std::vector<std::string>()> screenLog;
+};
+
+// One snapshot as a JSON text (no trailing newline).
+std::string DumpState(const World& world, const DumpOptions& options);
+// Several snapshots as a JSON array.
+std::string DumpStates(const std::vector<std::string>& snapshots);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "game/demo/Mover.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+
+namespace halvex::demo {
+
+HALVEX_REGISTER(Mover, engine::Behaviour) {
+    t.Field("speed", &Mover::speed);
+    t.Field("distance", &Mover::distance);
+    t.Field("travelled", &Mover::travelled);
+}
+
+void Mover::Update() {
+    float step = speed * engine::Time::deltaTime();
+    transform()->Translate(engine::Vector3::forward() * step);
+    travelled += step;
+    if (travelled >= distance) {
+        travelled = 0;
+        transform()->Rotate({0, 180, 0});
+        engine::Debug::Log(name() + " turned at frame " + std::to_string(engine::Time::frameCount()));
+    }
+}
+
+}  // namespace halvex::demo

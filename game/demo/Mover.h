@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace halvex::demo {
+
+// Walks back and forth along its own forward axis, turning around every `distance` units.
+class Mover : public engine::Behaviour {
+    HALVEX_TYPE(Mover)
+public:
+    float speed = 2.0f;
+    float distance = 4.0f;
+
+protected:
+    void Update() override;
+
+private:
+    float travelled = 0;
+};
+
+}  // namespace halvex::demo

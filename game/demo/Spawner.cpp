@@ -1,0 +1,30 @@
+#include "game/demo/Spawner.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
+
+namespace halvex::demo {
+
+HALVEX_REGISTER(Spawner, engine::Behaviour) {
+    t.Field("crate", &Spawner::crate);
+    t.Field("interval", &Spawner::interval);
+    t.Field("lifetime", &Spawner::lifetime);
+    t.Field("count", &Spawner::count);
+    t.Field("spawned", &Spawner::spawned);
+}
+
+void Spawner::Start() { StartCoroutine(SpawnLoop()); }
+
+engine::Coroutine Spawner::SpawnLoop() {
+    while (spawned < count && crate) {
+        co_await engine::WaitForSeconds(interval);
+        engine::Vector3 at = transform()->position() + engine::Vector3::up() * (1.0f + static_cast<float>(spawned));
+        engine::GameObject* copy = Instantiate(crate.get(), at, engine::Quaternion::identity());
+        ++spawned;
+        Destroy(copy, lifetime);
+        engine::Debug::Log("spawned " + copy->name + " #" + std::to_string(spawned) + " at frame " +
+                           std::to_string(engine::Time::frameCount()));
+    }
+}
+
+}  // namespace halvex::demo

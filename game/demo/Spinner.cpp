@@ -1,0 +1,13 @@
+#include "game/demo/Spinner.h"
+
+#include "engine/core/Time.h"
+
+namespace halvex::demo {
+
+HALVEX_REGISTER(Spinner, engine::Behaviour) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
+
+void Spinner::FixedUpdate() {
+    transform()->Rotate(engine::Vector3::up(), degreesPerSecond * engine::Time::deltaTime(), engine::Space::World);
+}
+
+}  // namespace halvex::demo
