@@ -71,7 +71,7 @@ int RunHeadless(const Options& o) {
     content.Install(world);
     std::string fatal;
     world.sceneLoadFailed = [&](const std::string& name, const std::string& error) {
-        if (name == o.scene && world.frameCount() == 0) fatal = error;
+        if (name == o.scene && world.frameCount() == 1) fatal = error;
     };
     try {
         world.LoadSceneNow(kFirstScene);
@@ -84,9 +84,10 @@ int RunHeadless(const Options& o) {
 
     engine::DumpOptions dumpOptions;
     std::vector<std::string> snapshots;
+    script.Apply(0, world);  // entries for "frame 0" go in before the first frame
     long long frame = 0;
     for (; o.frames < 0 || frame < o.frames; ++frame) {
-        script.Apply(frame, world);
+        script.Apply(world.frameCount() + 1, world);
         world.Step();
         if (!fatal.empty()) break;
         if (o.dumpEvery > 0 && (frame + 1) % o.dumpEvery == 0) snapshots.push_back(engine::DumpState(world, dumpOptions));

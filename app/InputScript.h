@@ -5,8 +5,9 @@
 //    {"frame": 20, "pointer": [640, 360], "button": true},
 //    {"frame": 25, "click": "Canvas/GameUI/AttackButton"},
 //    {"frame": 30, "call": "Hero", "method": "UseSpellInput", "arg": 1}]
-// Device-like entries (axis, key, pointer) are written before the frame runs and sampled at its
-// update phase; clicks and calls run in that phase, after sampling, in file order.
+// Frames are numbered as the world counts them: the first frame is 1. Device-like entries (axis,
+// key, pointer) are written before the frame runs and sampled at its update phase; clicks and
+// calls run in that phase, after sampling, in file order.
 #include <functional>
 #include <map>
 #include <string>

@@ -18,7 +18,7 @@ bool ParseNumber(const char* s, T& out) {
 const char* Usage() {
     return "usage: halvex [--headless] [--content DIR] [--data-dir DIR] [--scene NAME] [--frames N]\n"
            "              [--seed N] [--clock TIME] [--input FILE] [--dump FILE] [--dump-every N]\n"
-           "              [--screenshot FILE] [--log FILE]\n";
+           "              [--log FILE]\n";
 }
 
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {

@@ -110,6 +110,9 @@ private:
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
         throw std::runtime_error(file_ + ": object '" + path + "': " + what);
     }
+    [[noreturn]] void Fail(const std::string& path, const std::string& type, const std::string& what) const {
+        throw std::runtime_error(file_ + ": object '" + path + "', component " + type + ", " + what);
+    }
 
     void ApplyObject(GameObject* go, const Json& j, const std::string& path, bool mergeComponents) {
         try {
@@ -172,17 +175,17 @@ private:
             const std::string& key = it.key();
             if (key == "type") continue;
             if (key == "enabled") {
-                if (!it.value().is_boolean()) Fail(path, "component " + type + ", field 'enabled': expected a boolean");
+                if (!it.value().is_boolean()) Fail(path, type, "field 'enabled': expected a boolean");
                 comp->SetEnabled(it.value().get<bool>());
                 continue;
             }
             const FieldDesc* f = td->FindField(key);
-            if (!f) Fail(path, "component " + type + ": unknown field '" + key + "'");
+            if (!f) Fail(path, type, "unknown field '" + key + "'");
             std::vector<PendingRef> refs;
             try {
-                detail::ReadField(it.value(), f->access(comp), f->type, "field '" + key + "'", refs);
+                detail::ReadField(it.value(), f->access(comp), f->type, key, refs);
             } catch (const std::exception& e) {
-                Fail(path, "component " + type + ", " + e.what());
+                Fail(path, type, e.what());
             }
             for (auto& r : refs) refs_.push_back(Pending{std::move(r), path, type});
         }
@@ -200,7 +203,7 @@ private:
 
     void Resolve(const PendingRef& r) {
         const Json& v = r.value;
-        const std::string& where = r.where;
+        const std::string where = "field '" + r.where + "'";
         if (v.is_null()) {
             r.type->setRef(r.field, nullptr);
             return;

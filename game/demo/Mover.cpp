@@ -9,17 +9,20 @@ HALVEX_REGISTER(Mover, engine::Behaviour) {
     t.Field("speed", &Mover::speed);
     t.Field("distance", &Mover::distance);
     t.Field("travelled", &Mover::travelled);
+    t.Method("TurnAround", &Mover::TurnAround);
+}
+
+void Mover::TurnAround() {
+    travelled = 0;
+    transform()->Rotate({0, 180, 0});
+    engine::Debug::Log(name() + " turned at frame " + std::to_string(engine::Time::frameCount()));
 }
 
 void Mover::Update() {
     float step = speed * engine::Time::deltaTime();
     transform()->Translate(engine::Vector3::forward() * step);
     travelled += step;
-    if (travelled >= distance) {
-        travelled = 0;
-        transform()->Rotate({0, 180, 0});
-        engine::Debug::Log(name() + " turned at frame " + std::to_string(engine::Time::frameCount()));
-    }
+    if (travelled >= distance) TurnAround();
 }
 
 }  // namespace halvex::demo

@@ -9,6 +9,8 @@ class Mover : public engine::Behaviour {
 public:
     float speed = 2.0f;
     float distance = 4.0f;
+    // Turns back at once (callable by name, e.g. from an input file).
+    void TurnAround();
 
 protected:
     void Update() override;

@@ -12,7 +12,7 @@ namespace engine::detail {
 namespace {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
+    throw std::runtime_error("field '" + where + "': " + what);
 }
 
 const char* JsonKind(const Json& j) {

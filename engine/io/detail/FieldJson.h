@@ -21,11 +21,11 @@ struct PendingRef {
     void* field;
     const TypeDesc* type;
     Json value;
-    std::string where;  // "field 'a.b[2]'" for messages
+    std::string where;  // the field's path for messages: "slots[2].target"
 };
 
-// Reads `j` into the field at `p`. References are queued, not resolved. Throws
-// std::runtime_error("field 'name': message").
+// Reads `j` into the field at `p`; `where` is the field's path ("slots[2].amount"). References
+// are queued, not resolved. Throws std::runtime_error("field 'slots[2].amount': message").
 void ReadField(const Json& j, void* p, const TypeDesc* t, const std::string& where, std::vector<PendingRef>& refs);
 
 // How a dump names a referenced object.

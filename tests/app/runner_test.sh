@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# End-to-end checks of the headless runner: dumps, determinism, input files and clear failures.
+set -u
+game=$1
+root=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$root"
+failures=0
+check() {  # check NAME COMMAND... : the command must succeed
+  local name=$1; shift
+  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+fails_with() {  # fails_with STATUS PATTERN ARGS... : the game must exit STATUS printing PATTERN
+  local status=$1 pattern=$2; shift 2
+  "$game" "$@" >"$tmp/out" 2>&1
+  local got=$?
+  [ "$got" -eq "$status" ] && grep -q -- "$pattern" "$tmp/out" || { echo "  exit $got:"; sed 's/^/    /' "$tmp/out"; return 1; }
+}
+
+cat >"$tmp/input.json" <<'JSON'
+[ {"frame": 10, "call": "Walker", "method": "TurnAround"},
+  {"frame": 12, "key": "Space", "down": true}, {"frame": 14, "key": "Space", "down": false},
+  {"frame": 15, "axis": "Horizontal", "value": 1.0},
+  {"frame": 20, "pointer": [640, 360], "button": true} ]
+JSON
+run() { "$game" --headless --content content --scene Demo --frames 120 --seed 7 --clock 2026-03-01T10:00:00 --input "$tmp/input.json" "$@"; }
+
+check "demo dump is written" run --dump "$tmp/a.json"
+check "dump has the frame, scene and fields" grep -q '"frame": 120' "$tmp/a.json"
+check "dump names the scene" grep -q '"scene": "Demo"' "$tmp/a.json"
+check "dump shows registered fields" grep -q '"degreesPerSecond": 45.0' "$tmp/a.json"
+check "input call reached the behaviour" grep -q 'Walker turned at frame 10' "$tmp/a.json"
+check "same inputs give identical dumps" bash -c "$(declare -f run); game='$game'; tmp='$tmp'; run --dump '$tmp/b.json' && cmp -s '$tmp/a.json' '$tmp/b.json'"
+check "dump-every writes an array" bash -c "'$game' --headless --content content --scene Demo --frames 60 --dump-every 30 --dump '$tmp/c.json' && head -c 1 '$tmp/c.json' | grep -q '\['"
+check "unknown flag" fails_with 2 "unknown flag '--bogus'" --headless --bogus
+check "bad frame count" fails_with 2 "--frames needs a whole number" --headless --frames ten
+check "unknown scene" fails_with 1 "unknown scene 'Nowhere'" --headless --content content --scene Nowhere --frames 1
+check "missing content" fails_with 1 "does not exist" --headless --content "$tmp/none" --frames 1
+check "broken scene names file, object and field" fails_with 1 "Broken.json: object 'Walker', component Mover, field 'speed': expected a number" --headless --content tests/fixtures/broken --scene Broken --frames 5
+echo '[{"frame": 1, "jump": true}]' >"$tmp/bad.json"
+check "bad input file" fails_with 1 "entry 0: expected one of axis, key, pointer, click, call" --headless --content content --input "$tmp/bad.json" --frames 1
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/World.h"
+#include "engine/io/Content.h"
+#include "engine/io/StateDump.h"
+
+namespace fixture {
+enum class Mood { Calm = 0, Angry = 2 };
+}
+HALVEX_ENUM(fixture::Mood, "Mood", {"Calm", 0}, {"Angry", 2})
+
+namespace engine {
+namespace {
+
+struct Slot {
+    HALVEX_RECORD(Slot)
+    std::string label;
+    int amount = 0;
+    Ref<GameObject> where;
+};
+HALVEX_REGISTER_RECORD(Slot, "Slot") {
+    t.Field("label", &Slot::label);
+    t.Field("amount", &Slot::amount);
+    t.Field("where", &Slot::where);
+}
+
+class Gadget : public Behaviour {
+    HALVEX_TYPE(Gadget)
+public:
+    int count = 0;
+    float speed = 0;
+    fixture::Mood mood = fixture::Mood::Calm;
+    Vector3 offset;
+    Color tint;
+    Ref<GameObject> target;
+    Ref<Transform> anchor;
+    Ref<Gadget> peer;
+    Ref<GameObject> spawn;
+    std::vector<Slot> slots;
+};
+HALVEX_REGISTER(Gadget, Behaviour) {
+    t.Field("count", &Gadget::count);
+    t.Field("speed", &Gadget::speed);
+    t.Field("mood", &Gadget::mood);
+    t.Field("offset", &Gadget::offset);
+    t.Field("tint", &Gadget::tint);
+    t.Field("target", &Gadget::target);
+    t.Field("anchor", &Gadget::anchor);
+    t.Field("peer", &Gadget::peer);
+    t.Field("spawn", &Gadget::spawn);
+    t.Field("slots", &Gadget::slots);
+}
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("halvex-content-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "prefabs");
+        Write("prefabs/Bot.json", R"({"name": "Bot", "components": [{"type": "Gadget", "count": 1,
+            "target": {"ref": "Arm"}, "peer": {"ref": ".", "component": "Gadget"}}],
+            "children": [{"name": "Arm", "position": [1, 0, 0]}]})");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void Load(const std::string& name) {
+        Content c(dir.string());
+        c.Install(world);
+        world.LoadSceneNow(name);
+    }
+    std::filesystem::path dir;
+    World world;
+};
+
+TEST_F(ContentTest, LoadsFieldsReferencesAndPrefabOverrides) {
+    Write("scenes/Main.json", R"({"objects": [
+        {"name": "Base", "position": [0, 1, 0], "children": [{"name": "Socket"}]},
+        {"name": "One", "components": [{"type": "Gadget", "count": 3, "speed": 1.5, "mood": "Angry",
+            "offset": [1, 2, 3], "tint": "#ff000080", "target": {"ref": "Base"},
+            "anchor": {"ref": "Base/Socket"}, "peer": {"ref": "Two"}, "spawn": {"prefab": "Bot"},
+            "slots": [{"label": "a", "amount": 2, "where": {"ref": "Base"}}]}]},
+        {"prefab": "Bot", "name": "Two", "position": [5, 0, 0],
+         "components": [{"type": "Gadget", "count": 7}],
+         "overrides": {"Arm": {"active": false}}}
+    ]})");
+    Load("Main");
+    GameObject* one = GameObject::Find("One");
+    ASSERT_NE(one, nullptr);
+    auto* g = one->GetComponent<Gadget>();
+    EXPECT_EQ(g->count, 3);
+    EXPECT_EQ(g->mood, fixture::Mood::Angry);
+    EXPECT_EQ(g->offset, (Vector3{1, 2, 3}));
+    EXPECT_NEAR(g->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(g->target.get(), GameObject::Find("Base"));
+    EXPECT_EQ(g->anchor->gameObject()->name, "Socket");
+    ASSERT_EQ(g->slots.size(), 1u);
+    EXPECT_EQ(g->slots[0].where.get(), GameObject::Find("Base"));
+    EXPECT_TRUE(g->spawn->isTemplate());
+
+    GameObject* two = GameObject::Find("Two");
+    auto* t = two->GetComponent<Gadget>();
+    EXPECT_EQ(t->count, 7);
+    EXPECT_EQ(g->peer.get(), t);
+    // References inside the template point into the copy.
+    EXPECT_EQ(t->target.get(), two->transform()->Find("Arm")->gameObject());
+    EXPECT_EQ(t->peer.get(), t);
+    EXPECT_FALSE(t->target->activeSelf());
+    EXPECT_EQ(t->target->transform()->position(), (Vector3{6, 0, 0}));
+}
+
+TEST_F(ContentTest, MalformedDataIsRejectedNamingFileObjectAndField) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* expect;
+    } cases[] = {
+        {"bad JSON", R"({"objects": [ {"name": "A",, } ]})", "invalid JSON"},
+        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object 'A': unknown component type 'Nope'"},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "colour": 1}]}]})",
+         "object 'A', component Gadget, unknown field 'colour'"},
+        {"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "count": "three"}]}]})",
+         "component Gadget, field 'count': expected an integer, got a string"},
+        {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mood": "Sad"}]}]})",
+         "field 'mood': 'Sad' is not a member of Mood (Calm, Angry)"},
+        {"dangling reference", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gadget", "target": {"ref": "Gone"}}]}]}]})",
+         "object 'A/B', component Gadget, field 'target': no object at path 'Gone'"},
+        {"nested field", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "slots": [{"amount": 1.5}]}]}]})",
+         "field 'slots[0].amount': expected an integer"},
+        {"unknown prefab", R"({"objects": [{"prefab": "Ghost"}]})", "prefabs/Ghost.json: cannot be read"},
+        {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key 'colour'"},
+        {"component missing", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Gadget", "peer": {"ref": "A"}}]}]})",
+         "field 'peer': 'A' has no Gadget"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("scenes/Bad.json", c.scene);
+        World w;
+        Content content(dir.string());
+        content.Install(w);
+        try {
+            w.LoadSceneNow("Bad");
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("Bad.json"), std::string::npos) << msg;
+            EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+        }
+        // Nothing of the broken scene is left behind.
+        int live = 0;
+        w.ForEachObject([&](GameObject*) { ++live; });
+        EXPECT_EQ(live, 0);
+    }
+}
+
+TEST_F(ContentTest, UnknownSceneNamesAreRefusedWithoutTouchingFiles) {
+    Content c(dir.string());
+    EXPECT_FALSE(c.SceneExists("Missing"));
+    EXPECT_FALSE(c.SceneExists("../prefabs/Bot"));
+    c.Install(world);
+    world.LoadScene("Missing");
+    world.Step();
+    EXPECT_EQ(world.activeScene()->name, "");
+}
+
+TEST_F(ContentTest, DumpShowsFieldsByNameAndReferencesByPath) {
+    Write("scenes/Main.json", R"({"objects": [{"name": "Base"},
+        {"name": "One", "components": [{"type": "Gadget", "speed": 0.1, "mood": "Angry",
+          "target": {"ref": "Base"}, "spawn": {"prefab": "Bot"}}]}]})");
+    Load("Main");
+    world.Step();
+    std::string d = DumpState(world, {});
+    EXPECT_NE(d.find("\"speed\": 0.1,"), std::string::npos);
+    EXPECT_NE(d.find("\"mood\": \"Angry\""), std::string::npos);
+    EXPECT_NE(d.find("\"target\": \"Base\""), std::string::npos);
+    EXPECT_NE(d.find("\"spawn\": \"prefab:Bot\""), std::string::npos);
+    EXPECT_NE(d.find("\"scene\": \"Main\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine
