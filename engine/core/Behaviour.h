@@ -15,6 +15,7 @@
 //  5. OnDisable  when the behaviour or its object is deactivated; OnDestroy when destroyed.
 // Within a phase, behaviours run in scene order: file order, then creation order.
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
@@ -45,6 +46,7 @@ public:
 
 protected:
     friend class World;
+    template <class> friend struct detail::PhaseProbe;
     virtual void Start() {}
     virtual void FixedUpdate() {}
     virtual void Update() {}
@@ -61,5 +63,16 @@ public:
     void SendTriggerExit(Collider* c) { OnTriggerExit(c); }
     void SendMouseDown() { OnMouseDown(); }
 };
+
+namespace detail {
+// A type defines a per-frame method when &C::Method no longer names Behaviour's own.
+template <class C>
+struct PhaseProbe {
+    static constexpr unsigned mask =
+        (std::is_same_v<decltype(&C::FixedUpdate), void (Behaviour::*)()> ? 0u : 1u) |
+        (std::is_same_v<decltype(&C::Update), void (Behaviour::*)()> ? 0u : 2u) |
+        (std::is_same_v<decltype(&C::LateUpdate), void (Behaviour::*)()> ? 0u : 4u);
+};
+}  // namespace detail
 
 }  // namespace engine

@@ -56,7 +56,8 @@ private:
     bool live_ = false;      // OnEnable has run and OnDisable has not
     bool started_ = false;
     bool destroying_ = false;
-    size_t behaviourSlot_ = SIZE_MAX;  // index in the world's behaviour list, for behaviours
+    // Behaviours: index in each of the world's per-phase lists (FixedUpdate, Update, LateUpdate).
+    size_t phaseSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
 };
 
 }  // namespace engine

@@ -86,6 +86,9 @@ struct TypeDesc {
     std::vector<FieldDesc> fields;  // own fields only; AllFields() includes the bases'
     std::vector<MethodDesc> methods;
     bool isComponent = false;
+    // Behaviours: which per-frame methods the type defines (bit 0 FixedUpdate, 1 Update,
+    // 2 LateUpdate), so the frame loop calls only those.
+    unsigned phases = 0;
     Component* (*create)() = nullptr;          // components: a new default instance
     bool (*isInstance)(const Component*) = nullptr;
     std::vector<const FieldDesc*> AllFields() const;
@@ -121,6 +124,11 @@ public:
 
 template <class E>
 struct EnumTraits;  // specialised by HALVEX_ENUM
+
+namespace detail {
+template <class C>
+struct PhaseProbe;  // defined in Behaviour.h
+}
 
 namespace detail {
 
@@ -312,6 +320,7 @@ TypeDesc* BuildType(const char* name) {
     if constexpr (!std::is_void_v<Base>) t->base = TypeOf<Base>();
     if constexpr (std::is_base_of_v<Component, T>) {
         t->isComponent = true;
+        if constexpr (std::is_base_of_v<Behaviour, T>) t->phases = PhaseProbe<T>::mask;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t->create = []() -> Component* { return new T(); };
         t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
@@ -332,6 +341,7 @@ struct AutoRegister {
 
 // Inside a component class: the type's reflection entry points.
 #define HALVEX_TYPE(Class)                                                   \
+    template <class> friend struct ::engine::detail::PhaseProbe;             \
 public:                                                                      \
     static const ::engine::TypeDesc* HalvexBuildType();                      \
     const ::engine::TypeDesc* type() const override;                         \

@@ -107,10 +107,7 @@ void World::Step(double realDeltaTime) {
     actions.swap(actions_);
     for (auto& a : actions) Guarded("input action", a);
     RunPendingStarts();
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) Guarded("Update", [b] { b->Update(); });
-    }
+    RunPhase(1, "Update", [](Behaviour* b) { b->Update(); });
     for (auto& s : services_) Guarded("update", [&] { s->PostUpdate(deltaTime_); });
 
     // c. sequences
@@ -118,10 +115,7 @@ void World::Step(double realDeltaTime) {
 
     // d. animation, LateUpdate
     for (auto& s : services_) Guarded("animation", [&] { s->Animate(deltaTime_); });
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) Guarded("LateUpdate", [b] { b->LateUpdate(); });
-    }
+    RunPhase(2, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
 
     // e. drawing, destruction, scene load
     if (drawHook) Guarded("draw", drawHook);
@@ -137,13 +131,26 @@ void World::Step(double realDeltaTime) {
     Compact();
 }
 
+template <class F>
+void World::RunPhase(int phase, const char* name, F&& call) {
+    // Behaviours added during the phase wait for the next one (they need their Start first).
+    std::vector<Behaviour*>& list = phase_[phase];
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b && b->live_ && b->started_) {
+            try {
+                call(b);
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string(name) + " of " + Describe(b) + ": " + e.what());
+            }
+        }
+    }
+}
+
 void World::RunFixedStep() {
     RunPendingStarts();
     inFixed_ = true;
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->live_ && b->started_) Guarded("FixedUpdate", [b] { b->FixedUpdate(); });
-    }
+    RunPhase(0, "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
     for (auto& s : services_) Guarded("physics", [&] { s->FixedStep(fixedDeltaTime_); });
     inFixed_ = false;
 }
@@ -326,8 +333,11 @@ Component* World::AddComponentDormant(GameObject* go, const TypeDesc* type) {
     c->gameObject_ = go;
     go->components_.emplace_back(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        b->behaviourSlot_ = behaviours_.size();
-        behaviours_.push_back(b);
+        for (int p = 0; p < 3; ++p)
+            if (type->phases & (1u << p)) {
+                b->phaseSlot_[p] = phase_[p].size();
+                phase_[p].push_back(b);
+            }
     }
     return c;
 }
@@ -568,10 +578,7 @@ void World::DestroyComponentNow(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) CancelInvoke(b, nullptr);
     c->destroying_ = true;
     if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
-    if (c->behaviourSlot_ != SIZE_MAX) {
-        behaviours_[c->behaviourSlot_] = nullptr;
-        needsCompact_ = true;
-    }
+    RemoveFromPhases(c);
     std::replace(pendingStart_.begin(), pendingStart_.end(), static_cast<Behaviour*>(c), static_cast<Behaviour*>(nullptr));
     auto& cs = g->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [c](auto& p) { return p.get() == c; }), cs.end());
@@ -579,7 +586,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::ReleaseObject(GameObject* go) {
     for (auto& c : go->components_) {
-        if (c->behaviourSlot_ != SIZE_MAX) behaviours_[c->behaviourSlot_] = nullptr;
+        RemoveFromPhases(c.get());
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (b) std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
     }
@@ -587,6 +594,15 @@ void World::ReleaseObject(GameObject* go) {
         if (it->second == go) { templates_.erase(it); break; }
     objects_[go->slot_].reset();
     needsCompact_ = true;
+}
+
+void World::RemoveFromPhases(Component* c) {
+    for (int p = 0; p < 3; ++p)
+        if (c->phaseSlot_[p] != SIZE_MAX) {
+            phase_[p][c->phaseSlot_[p]] = nullptr;
+            c->phaseSlot_[p] = SIZE_MAX;
+            needsCompact_ = true;
+        }
 }
 
 void World::Compact() {
@@ -600,13 +616,16 @@ void World::Compact() {
             ++j;
         }
         objects_.resize(j);
-        j = 0;
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            if (!behaviours_[i]) continue;
-            behaviours_[i]->behaviourSlot_ = j;
-            behaviours_[j++] = behaviours_[i];
+        for (int p = 0; p < 3; ++p) {
+            auto& list = phase_[p];
+            j = 0;
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (!list[i]) continue;
+                list[i]->phaseSlot_[p] = j;
+                list[j++] = list[i];
+            }
+            list.resize(j);
         }
-        behaviours_.resize(j);
     }
     size_t j = 0;
     for (size_t i = 0; i < tasks_.size(); ++i) {

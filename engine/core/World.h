@@ -151,6 +151,8 @@ private:
     bool DoSceneLoad(const std::string& name, std::string& error);
     void Resume(const std::shared_ptr<CoroutineTask>& task);
     template <class F> void Guarded(const char* phase, F&& f);
+    template <class F> void RunPhase(int phase, const char* name, F&& call);
+    void RemoveFromPhases(Component* c);
 
     TimeMode timeMode_ = TimeMode::Fixed;
     int64_t frameCount_ = 0;
@@ -158,7 +160,9 @@ private:
     bool inFixed_ = false;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;      // scene order; nulls compacted at end of frame
+    // Behaviours that define FixedUpdate, Update, LateUpdate, in scene order; entries of
+    // destroyed ones are nulled and compacted at the end of the frame.
+    std::vector<Behaviour*> phase_[3];
     std::vector<Behaviour*> pendingStart_;
     std::vector<std::shared_ptr<CoroutineTask>> tasks_;
     std::vector<PendingDestroy> destroys_;
