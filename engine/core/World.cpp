@@ -67,6 +67,12 @@ World::~World() {
 World* World::current() { return g_current; }
 
 template <class F>
+void World::ForEachService(F&& f) {
+    // Index, not iterate: a hook may create another service.
+    for (size_t i = 0; i < services_.size(); ++i) f(*services_[i]);
+}
+
+template <class F>
 void World::Guarded(const char* phase, F&& f) {
     try {
         f();
@@ -102,19 +108,19 @@ void World::Step(double realDeltaTime) {
     }
 
     // b. input, scripted actions, Update
-    for (auto& s : services_) Guarded("input", [&] { s->PreUpdate(); });
+    ForEachService([&](Service& s) { Guarded("input", [&] { s.PreUpdate(); }); });
     std::vector<std::function<void()>> actions;
     actions.swap(actions_);
     for (auto& a : actions) Guarded("input action", a);
     RunPendingStarts();
     RunPhase(1, "Update", [](Behaviour* b) { b->Update(); });
-    for (auto& s : services_) Guarded("update", [&] { s->PostUpdate(deltaTime_); });
+    ForEachService([&](Service& s) { Guarded("update", [&] { s.PostUpdate(deltaTime_); }); });
 
     // c. sequences
     RunSequences();
 
     // d. animation, LateUpdate
-    for (auto& s : services_) Guarded("animation", [&] { s->Animate(deltaTime_); });
+    ForEachService([&](Service& s) { Guarded("animation", [&] { s.Animate(deltaTime_); }); });
     RunPhase(2, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
 
     // e. drawing, destruction, scene load
@@ -151,7 +157,7 @@ void World::RunFixedStep() {
     RunPendingStarts();
     inFixed_ = true;
     RunPhase(0, "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
-    for (auto& s : services_) Guarded("physics", [&] { s->FixedStep(fixedDeltaTime_); });
+    ForEachService([&](Service& s) { Guarded("physics", [&] { s.FixedStep(fixedDeltaTime_); }); });
     inFixed_ = false;
 }
 
@@ -684,7 +690,7 @@ bool World::DoSceneLoad(const std::string& name, std::string& error) {
     scenes_.push_back(std::move(scene));
     std::vector<GameObject*> roots = activeScene_->roots;
     for (GameObject* r : roots) Awaken(r);
-    for (auto& s : services_) Guarded("scene loaded", [&] { s->SceneLoaded(*activeScene_); });
+    ForEachService([&](Service& s) { Guarded("scene loaded", [&] { s.SceneLoaded(*activeScene_); }); });
     auto listeners = sceneListeners_;
     for (auto& l : listeners)
         if (!l.hasOwner || l.owner) Guarded("active scene changed", [&] { l.fn(from, name); });

@@ -151,6 +151,7 @@ private:
     bool DoSceneLoad(const std::string& name, std::string& error);
     void Resume(const std::shared_ptr<CoroutineTask>& task);
     template <class F> void Guarded(const char* phase, F&& f);
+    template <class F> void ForEachService(F&& f);
     template <class F> void RunPhase(int phase, const char* name, F&& call);
     void RemoveFromPhases(Component* c);
 
