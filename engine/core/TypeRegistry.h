@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/Arg.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -44,6 +45,7 @@ enum class FieldKind {
     ObjectRef,  // Ref<GameObject>, Ref<Transform> or Ref<SomeComponent>
     Asset,      // std::shared_ptr<SomeAsset>
     Record,     // a registered plain struct, or (for TypeDesc of components) the component itself
+    Shared,     // std::shared_ptr<Record>: a record that several holders may share, or none
     List,       // std::vector<T>
 };
 
@@ -108,6 +110,12 @@ struct TypeDesc {
     Object* (*getRef)(const void*) = nullptr;
     bool (*setRef)(void*, Object*) = nullptr;  // false when the object is not of the target type
 
+    // Shared: `element` is the record's TypeDesc. Copying a Shared field (Instantiate, copy())
+    // makes a new record, as a copied component must not share its settings with the original.
+    void* (*sharedGet)(const void*) = nullptr;   // the record, or nullptr for none
+    void* (*sharedMake)(void*) = nullptr;        // replaces it with a new default record
+    void (*sharedReset)(void*) = nullptr;        // sets none
+
     // Asset
     std::string assetKind;
     std::shared_ptr<Asset> (*getAsset)(const void*) = nullptr;
@@ -138,6 +146,8 @@ template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsSharedPtr : std::false_type {};
 template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Target = T; };
+template <class T> struct IsSharedRecord : std::false_type {};
+template <class T> struct IsSharedRecord<std::shared_ptr<T>> : std::bool_constant<!std::is_base_of_v<Asset, T>> {};
 
 template <class T>
 void CopyAssign(void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
@@ -279,6 +289,27 @@ const TypeDesc* TypeOf() {
                 *static_cast<T*>(p) = r;
                 return true;
             };
+            return t;
+        }();
+        return d;
+    }
+    else if constexpr (IsSharedRecord<T>::value) {
+        using R = typename IsSharedPtr<T>::Target;
+        static const TypeDesc* d = [] {
+            auto* t = new TypeDesc;
+            t->kind = FieldKind::Shared;
+            t->element = TypeOf<R>();
+            t->name = "Shared<" + t->element->name + ">";
+            t->copy = [](void* dst, const void* src) {
+                const T& s = *static_cast<const T*>(src);
+                *static_cast<T*>(dst) = s ? std::make_shared<R>(*s) : nullptr;
+            };
+            t->sharedGet = [](const void* p) -> void* { return static_cast<const T*>(p)->get(); };
+            t->sharedMake = [](void* p) -> void* {
+                *static_cast<T*>(p) = std::make_shared<R>();
+                return static_cast<T*>(p)->get();
+            };
+            t->sharedReset = [](void* p) { static_cast<T*>(p)->reset(); };
             return t;
         }();
         return d;

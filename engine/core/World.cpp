@@ -31,6 +31,9 @@ void RemapRefs(void* p, const TypeDesc* t, const std::map<const Object*, Object*
             for (size_t i = 0; i < n; ++i) RemapRefs(t->listAt(p, i), t->element, map);
             return;
         }
+        case FieldKind::Shared:
+            if (void* r = t->sharedGet(p)) RemapRefs(r, t->element, map);
+            return;
         default:
             return;
     }

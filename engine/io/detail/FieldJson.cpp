@@ -168,6 +168,13 @@ void ReadField(const Json& j, void* p, const TypeDesc* t, const std::string& whe
             }
             return;
         }
+        case FieldKind::Shared:
+            if (j.is_null()) {
+                t->sharedReset(p);
+                return;
+            }
+            ReadField(j, t->sharedGet(p) ? t->sharedGet(p) : t->sharedMake(p), t->element, where, refs);
+            return;
         case FieldKind::List: {
             if (!j.is_array()) Fail(where, std::string("expected an array, got ") + JsonKind(j));
             t->listResize(p, j.size());
@@ -227,6 +234,10 @@ Json WriteField(const void* cp, const TypeDesc* t, const RefNamer& name) {
             Json out = Json::object();
             for (const FieldDesc* f : t->AllFields()) out[f->name] = WriteField(f->access(p), f->type, name);
             return out;
+        }
+        case FieldKind::Shared: {
+            const void* r = t->sharedGet(p);
+            return r ? WriteField(r, t->element, name) : Json(nullptr);
         }
         case FieldKind::List: {
             Json out = Json::array();
