@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/InputScript.h"
 #include "engine/core/Asset.h"
@@ -14,6 +15,9 @@
 #include "engine/input/Input.h"
 #include "engine/io/Content.h"
 #include "engine/io/StateDump.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/HttpService.h"
+#include "engine/platform/Storage.h"
 
 namespace halvex::app {
 namespace {
@@ -51,6 +55,11 @@ int RunHeadless(const Options& o) {
             return 1;
         }
     }
+    std::optional<engine::DateTime> clockStart;
+    if (!o.clock.empty() && !(clockStart = engine::Clock::ParseStartTime(o.clock))) {
+        std::cerr << "halvex: --clock needs a local time like 2026-03-01T10:00:00, not '" << o.clock << "'\n";
+        return 2;
+    }
     std::unique_ptr<std::ofstream> logFile;
     if (!o.logFile.empty()) {
         logFile = std::make_unique<std::ofstream>(o.logFile, std::ios::trunc);
@@ -65,9 +74,14 @@ int RunHeadless(const Options& o) {
     engine::Input::Reset();
     engine::Random::InitState(o.seed);
     engine::Assets::SetContentDir(o.contentDir);
+    if (!o.dataDir.empty()) engine::Storage::SetDataDirOverride(o.dataDir);
     engine::World world;
     world.SetTimeMode(engine::World::TimeMode::Fixed);
+    // The device clock runs with game time, so a headless run repeats exactly.
+    if (clockStart) engine::Clock::UseFixedStart(*clockStart, [&world] { return world.time(); });
+    else engine::Clock::UseSystemTime();
     world.GetService<engine::InputService>();
+    world.GetService<engine::HttpService>();
     content.Install(world);
     std::string fatal;
     world.sceneLoadFailed = [&](const std::string& name, const std::string& error) {
@@ -97,6 +111,7 @@ int RunHeadless(const Options& o) {
         }
     }
     engine::Debug::SetSink(nullptr);
+    engine::Clock::UseSystemTime();  // the fixed clock reads this world's time
     if (!fatal.empty()) {
         std::cerr << "halvex: " << fatal << '\n';
         return 1;
