@@ -92,6 +92,7 @@ struct TypeDesc {
     // 2 LateUpdate), so the frame loop calls only those.
     unsigned phases = 0;
     Component* (*create)() = nullptr;          // components: a new default instance
+    std::shared_ptr<void> (*makeRecord)() = nullptr;  // records: a new default instance
     bool (*isInstance)(const Component*) = nullptr;
     std::vector<const FieldDesc*> AllFields() const;
     const FieldDesc* FindField(const std::string& name) const;
@@ -115,6 +116,7 @@ struct TypeDesc {
     void* (*sharedGet)(const void*) = nullptr;   // the record, or nullptr for none
     void* (*sharedMake)(void*) = nullptr;        // replaces it with a new default record
     void (*sharedReset)(void*) = nullptr;        // sets none
+    void (*sharedAlias)(void* dst, const void* src) = nullptr;  // dst holds src's record too
 
     // Asset
     std::string assetKind;
@@ -310,6 +312,7 @@ const TypeDesc* TypeOf() {
                 return static_cast<T*>(p)->get();
             };
             t->sharedReset = [](void* p) { static_cast<T*>(p)->reset(); };
+            t->sharedAlias = [](void* dst, const void* src) { *static_cast<T*>(dst) = *static_cast<const T*>(src); };
             return t;
         }();
         return d;
@@ -357,6 +360,8 @@ TypeDesc* BuildType(const char* name) {
         t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     } else {
         t->copy = &CopyAssign<T>;
+        if constexpr (std::is_default_constructible_v<T>)
+            t->makeRecord = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
     }
     TypeBuilder<T> b(*t);
     T::HalvexReflect(b);

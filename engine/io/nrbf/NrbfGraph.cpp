@@ -32,8 +32,8 @@ ArrayNode& Graph::NewArray(TypeSpec element, ArrayShape shape, std::vector<std::
   std::string problem = CheckArrayShape(shape, lengths, lowerBounds, count);
   if (problem.empty()) problem = CheckTypeSpec(element);
   if (!problem.empty()) throw NrbfError("cannot make array: " + problem);
-  ArrayNode& node = Make<ArrayNode>(std::move(element), shape, std::move(lengths),
-                                    std::move(lowerBounds));
+  ArrayNode& node =
+      Make<ArrayNode>(std::move(element), shape, std::move(lengths), std::move(lowerBounds));
   Value fill = node.element.binary == BinaryType::Primitive ? Value(ZeroOf(node.element.primitive))
                                                             : Value();
   node.elements.assign(count, fill);
@@ -64,11 +64,6 @@ class Comparer {
   }
 
  private:
-  static std::string Where(const Node& n) {
-    Value v(const_cast<Node*>(&n));
-    return v.Describe();
-  }
-
   std::string Link(const Node* a, const Node* b, const std::string& where) {
     auto ia = ab_.find(a);
     auto ib = ba_.find(b);
@@ -90,11 +85,11 @@ class Comparer {
   }
 
   std::string CompareNodes(const Node& a, const Node& b) {
-    std::string where = Where(a);
-    if (a.Kind() != b.Kind()) return where + " vs " + Where(b);
+    std::string where = a.Describe();
+    if (a.Kind() != b.Kind()) return where + " vs " + b.Describe();
     if (a.Kind() == NodeKind::String) {
       if (static_cast<const StringNode&>(a).text != static_cast<const StringNode&>(b).text)
-        return where + " vs " + Where(b);
+        return where + " vs " + b.Describe();
       return {};
     }
     if (a.Kind() == NodeKind::Class) {

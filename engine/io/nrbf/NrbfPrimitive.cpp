@@ -9,9 +9,9 @@ namespace {
 
 // Indexed like the alternatives of PrimitiveValue.
 constexpr PrimitiveType kTypes[] = {
-    PrimitiveType::Boolean, PrimitiveType::Byte,   PrimitiveType::SByte,  PrimitiveType::Char,
-    PrimitiveType::Int16,   PrimitiveType::UInt16, PrimitiveType::Int32,  PrimitiveType::UInt32,
-    PrimitiveType::Int64,   PrimitiveType::UInt64, PrimitiveType::Single, PrimitiveType::Double,
+    PrimitiveType::Boolean, PrimitiveType::Byte,     PrimitiveType::SByte,   PrimitiveType::Char,
+    PrimitiveType::Int16,   PrimitiveType::UInt16,   PrimitiveType::Int32,   PrimitiveType::UInt32,
+    PrimitiveType::Int64,   PrimitiveType::UInt64,   PrimitiveType::Single,  PrimitiveType::Double,
     PrimitiveType::Decimal, PrimitiveType::DateTime, PrimitiveType::TimeSpan};
 static_assert(std::size(kTypes) == std::variant_size_v<PrimitiveValue>);
 
@@ -49,22 +49,38 @@ bool IsValidDecimalText(std::string_view text) {
 
 PrimitiveValue ZeroOf(PrimitiveType t) {
   switch (t) {
-    case PrimitiveType::Boolean: return false;
-    case PrimitiveType::Byte: return std::uint8_t{0};
-    case PrimitiveType::SByte: return std::int8_t{0};
-    case PrimitiveType::Char: return Char{};
-    case PrimitiveType::Int16: return std::int16_t{0};
-    case PrimitiveType::UInt16: return std::uint16_t{0};
-    case PrimitiveType::Int32: return std::int32_t{0};
-    case PrimitiveType::UInt32: return std::uint32_t{0};
-    case PrimitiveType::Int64: return std::int64_t{0};
-    case PrimitiveType::UInt64: return std::uint64_t{0};
-    case PrimitiveType::Single: return 0.0f;
-    case PrimitiveType::Double: return 0.0;
-    case PrimitiveType::Decimal: return Decimal{"0"};
-    case PrimitiveType::DateTime: return DateTime{};
-    case PrimitiveType::TimeSpan: return TimeSpan{};
-    default: return std::int32_t{0};
+    case PrimitiveType::Boolean:
+      return false;
+    case PrimitiveType::Byte:
+      return std::uint8_t{0};
+    case PrimitiveType::SByte:
+      return std::int8_t{0};
+    case PrimitiveType::Char:
+      return Char{};
+    case PrimitiveType::Int16:
+      return std::int16_t{0};
+    case PrimitiveType::UInt16:
+      return std::uint16_t{0};
+    case PrimitiveType::Int32:
+      return std::int32_t{0};
+    case PrimitiveType::UInt32:
+      return std::uint32_t{0};
+    case PrimitiveType::Int64:
+      return std::int64_t{0};
+    case PrimitiveType::UInt64:
+      return std::uint64_t{0};
+    case PrimitiveType::Single:
+      return 0.0f;
+    case PrimitiveType::Double:
+      return 0.0;
+    case PrimitiveType::Decimal:
+      return Decimal{"0"};
+    case PrimitiveType::DateTime:
+      return DateTime{};
+    case PrimitiveType::TimeSpan:
+      return TimeSpan{};
+    default:
+      return std::int32_t{0};
   }
 }
 

@@ -40,10 +40,9 @@ struct TimeSpan {
   bool operator==(const TimeSpan&) const = default;
 };
 
-using PrimitiveValue =
-    std::variant<bool, std::uint8_t, std::int8_t, Char, std::int16_t, std::uint16_t, std::int32_t,
-                 std::uint32_t, std::int64_t, std::uint64_t, float, double, Decimal, DateTime,
-                 TimeSpan>;
+using PrimitiveValue = std::variant<bool, std::uint8_t, std::int8_t, Char, std::int16_t,
+                                    std::uint16_t, std::int32_t, std::uint32_t, std::int64_t,
+                                    std::uint64_t, float, double, Decimal, DateTime, TimeSpan>;
 
 PrimitiveType TypeOf(const PrimitiveValue& v);
 
@@ -62,22 +61,38 @@ std::string Describe(const PrimitiveValue& v);
 // Maps a C++ type to its primitive code (Boolean for bool, Int32 for std::int32_t, ...).
 template <class T>
 constexpr PrimitiveType PrimitiveTypeOf() {
-  if constexpr (std::is_same_v<T, bool>) return PrimitiveType::Boolean;
-  else if constexpr (std::is_same_v<T, std::uint8_t>) return PrimitiveType::Byte;
-  else if constexpr (std::is_same_v<T, std::int8_t>) return PrimitiveType::SByte;
-  else if constexpr (std::is_same_v<T, Char>) return PrimitiveType::Char;
-  else if constexpr (std::is_same_v<T, std::int16_t>) return PrimitiveType::Int16;
-  else if constexpr (std::is_same_v<T, std::uint16_t>) return PrimitiveType::UInt16;
-  else if constexpr (std::is_same_v<T, std::int32_t>) return PrimitiveType::Int32;
-  else if constexpr (std::is_same_v<T, std::uint32_t>) return PrimitiveType::UInt32;
-  else if constexpr (std::is_same_v<T, std::int64_t>) return PrimitiveType::Int64;
-  else if constexpr (std::is_same_v<T, std::uint64_t>) return PrimitiveType::UInt64;
-  else if constexpr (std::is_same_v<T, float>) return PrimitiveType::Single;
-  else if constexpr (std::is_same_v<T, double>) return PrimitiveType::Double;
-  else if constexpr (std::is_same_v<T, Decimal>) return PrimitiveType::Decimal;
-  else if constexpr (std::is_same_v<T, DateTime>) return PrimitiveType::DateTime;
-  else if constexpr (std::is_same_v<T, TimeSpan>) return PrimitiveType::TimeSpan;
-  else static_assert(sizeof(T) == 0, "not a primitive of the format");
+  if constexpr (std::is_same_v<T, bool>)
+    return PrimitiveType::Boolean;
+  else if constexpr (std::is_same_v<T, std::uint8_t>)
+    return PrimitiveType::Byte;
+  else if constexpr (std::is_same_v<T, std::int8_t>)
+    return PrimitiveType::SByte;
+  else if constexpr (std::is_same_v<T, Char>)
+    return PrimitiveType::Char;
+  else if constexpr (std::is_same_v<T, std::int16_t>)
+    return PrimitiveType::Int16;
+  else if constexpr (std::is_same_v<T, std::uint16_t>)
+    return PrimitiveType::UInt16;
+  else if constexpr (std::is_same_v<T, std::int32_t>)
+    return PrimitiveType::Int32;
+  else if constexpr (std::is_same_v<T, std::uint32_t>)
+    return PrimitiveType::UInt32;
+  else if constexpr (std::is_same_v<T, std::int64_t>)
+    return PrimitiveType::Int64;
+  else if constexpr (std::is_same_v<T, std::uint64_t>)
+    return PrimitiveType::UInt64;
+  else if constexpr (std::is_same_v<T, float>)
+    return PrimitiveType::Single;
+  else if constexpr (std::is_same_v<T, double>)
+    return PrimitiveType::Double;
+  else if constexpr (std::is_same_v<T, Decimal>)
+    return PrimitiveType::Decimal;
+  else if constexpr (std::is_same_v<T, DateTime>)
+    return PrimitiveType::DateTime;
+  else if constexpr (std::is_same_v<T, TimeSpan>)
+    return PrimitiveType::TimeSpan;
+  else
+    static_assert(sizeof(T) == 0, "not a primitive of the format");
 }
 
 }  // namespace engine::nrbf

@@ -66,11 +66,18 @@ std::string CheckValue(const TypeSpec& type, const Value& value) {
   if (!node) return {};
   bool fits = false;
   switch (type.binary) {
-    case BinaryType::Primitive: break;
-    case BinaryType::Object: fits = true; break;
-    case BinaryType::String: fits = node->Kind() == NodeKind::String; break;
+    case BinaryType::Primitive:
+      break;
+    case BinaryType::Object:
+      fits = true;
+      break;
+    case BinaryType::String:
+      fits = node->Kind() == NodeKind::String;
+      break;
     case BinaryType::SystemClass:
-    case BinaryType::Class: fits = node->Kind() != NodeKind::String; break;
+    case BinaryType::Class:
+      fits = node->Kind() != NodeKind::String;
+      break;
     case BinaryType::ObjectArray:
       fits = value.AsArray() && value.AsArray()->element.binary == BinaryType::Object;
       break;

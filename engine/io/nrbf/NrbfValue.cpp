@@ -4,11 +4,16 @@ namespace engine::nrbf {
 
 std::string TypeSpec::Describe() const {
   switch (binary) {
-    case BinaryType::Primitive: return std::string(Name(primitive));
-    case BinaryType::PrimitiveArray: return "PrimitiveArray " + std::string(Name(primitive));
-    case BinaryType::SystemClass: return "SystemClass " + className;
-    case BinaryType::Class: return "Class " + className;
-    default: return std::string(Name(binary));
+    case BinaryType::Primitive:
+      return std::string(Name(primitive));
+    case BinaryType::PrimitiveArray:
+      return "PrimitiveArray " + std::string(Name(primitive));
+    case BinaryType::SystemClass:
+      return "SystemClass " + className;
+    case BinaryType::Class:
+      return "Class " + className;
+    default:
+      return std::string(Name(binary));
   }
 }
 
@@ -30,12 +35,22 @@ ArrayNode* Value::AsArray() const {
 std::string Value::Describe() const {
   if (IsNull()) return "null";
   if (auto* p = Primitive()) return nrbf::Describe(*p);
-  if (auto* s = AsString()) {
-    constexpr std::size_t kShown = 40;
-    return "string \"" + s->text.substr(0, kShown) + (s->text.size() > kShown ? "...\"" : "\"");
+  return GetNode()->Describe();
+}
+
+std::string Node::Describe() const {
+  switch (kind_) {
+    case NodeKind::String: {
+      const std::string& text = static_cast<const StringNode*>(this)->text;
+      constexpr std::size_t kShown = 40;
+      return "string \"" + text.substr(0, kShown) + (text.size() > kShown ? "...\"" : "\"");
+    }
+    case NodeKind::Class:
+      return "object " + static_cast<const ClassNode*>(this)->TypeName();
+    case NodeKind::Array:
+      return "array of " + static_cast<const ArrayNode*>(this)->element.Describe();
   }
-  if (auto* c = AsClass()) return "object " + c->TypeName();
-  return "array of " + AsArray()->element.Describe();
+  return "node";
 }
 
 void Value::ThrowNotPrimitive(PrimitiveType wanted) const {
@@ -64,7 +79,7 @@ ClassNode& ClassNode::Add(std::string name, TypeSpec type, Value value) {
     layout_ = std::move(copy);
   }
   ownedLayout_->members.push_back({std::move(name), std::move(type)});
-  values_.push_back(value);
+  values_.push_back(std::move(value));
   return *this;
 }
 

@@ -54,9 +54,8 @@ class ClassNode;
 class ArrayNode;
 
 template <class T>
-concept PrimitiveAlternative =
-    std::is_same_v<T, bool> || std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int8_t> ||
-    std::is_same_v<T, Char> || std::is_same_v<T, std::int16_t> ||
+concept PrimitiveAlternative = std::is_same_v<T, bool> || std::is_same_v<T, std::uint8_t> ||
+    std::is_same_v<T, std::int8_t> || std::is_same_v<T, Char> || std::is_same_v<T, std::int16_t> ||
     std::is_same_v<T, std::uint16_t> || std::is_same_v<T, std::int32_t> ||
     std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int64_t> ||
     std::is_same_v<T, std::uint64_t> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
@@ -107,6 +106,8 @@ class Node {
  public:
   virtual ~Node() = default;
   NodeKind Kind() const { return kind_; }
+  // "string \"abc\"" (first 40 bytes), "object TestData.Map", "array of Int32".
+  std::string Describe() const;
 
  protected:
   explicit Node(NodeKind kind) : kind_(kind) {}
