@@ -1,0 +1,152 @@
+#include "engine/media/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioService.h"
+
+namespace engine {
+namespace {
+
+constexpr double kTolerance = 1e-6;
+
+double Now() { return World::current()->time(); }
+AudioService& Audio() { return World::current()->GetService<AudioService>(); }
+
+}  // namespace
+
+HALVEX_REGISTER(AudioSource, Component) {
+    t.Field("clip", &AudioSource::clip);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("pitch", &AudioSource::pitch);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("mute", &AudioSource::mute);
+    t.Method("Play", &AudioSource::Play);
+    t.Method("Stop", &AudioSource::Stop);
+    t.Method("Pause", &AudioSource::Pause);
+    t.Method("UnPause", &AudioSource::UnPause);
+}
+
+bool AudioSource::Sounding(const Voice& v, double now) const {
+    if (!v.id || !v.clock.running()) return false;
+    return v.loop || v.clock.Position(now) < v.clip->lengthSeconds() - kTolerance;
+}
+
+void AudioSource::StartVoice(Voice& v, const std::shared_ptr<AudioClip>& c, bool looping, float volumeScale) {
+    AudioService& service = Audio();
+    EndVoice(v);
+    v.id = service.NewVoice();
+    v.clip = c;
+    v.loop = looping;
+    v.volumeScale = volumeScale;
+    v.clock.Start(0, std::fabs(pitch), Now());
+    v.sentVolume = EffectiveVolume(v);
+    if (AudioOutput* out = service.output()) out->Start(v.id, c, v.sentVolume, pitch, looping);
+}
+
+void AudioSource::EndVoice(Voice& v) {
+    if (!v.id) return;
+    if (AudioService* service = World::current()->FindService<AudioService>())
+        if (AudioOutput* out = service->output()) out->Stop(v.id);
+    v = Voice{};
+}
+
+void AudioSource::Play() {
+    if (!isActiveAndEnabled() || !clip) return;
+    if (paused_) UnPause();
+    StartVoice(main_, clip, loop, 1);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!isActiveAndEnabled() || !oneShot) return;
+    if (paused_) UnPause();
+    oneShots_.emplace_back();
+    StartVoice(oneShots_.back(), oneShot, false, volumeScale);
+}
+
+void AudioSource::Stop() {
+    EndVoice(main_);
+    for (Voice& v : oneShots_) EndVoice(v);
+    oneShots_.clear();
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    double now = Now();
+    AudioService* service = World::current()->FindService<AudioService>();
+    AudioOutput* out = service ? service->output() : nullptr;
+    auto pause = [&](Voice& v) {
+        if (!v.id) return;
+        v.clock.Pause(now);
+        if (out) out->Pause(v.id);
+    };
+    pause(main_);
+    for (Voice& v : oneShots_) pause(v);
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    double now = Now();
+    AudioService* service = World::current()->FindService<AudioService>();
+    AudioOutput* out = service ? service->output() : nullptr;
+    auto resume = [&](Voice& v) {
+        if (!v.id) return;
+        v.clock.Start(v.clock.Position(now), v.clock.rate(), now);
+        if (out) out->Resume(v.id);
+    };
+    resume(main_);
+    for (Voice& v : oneShots_) resume(v);
+}
+
+bool AudioSource::isPlaying() const {
+    double now = Now();
+    if (Sounding(main_, now)) return true;
+    return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const Voice& v) { return Sounding(v, now); });
+}
+
+float AudioSource::time() const {
+    if (!main_.id) return 0;
+    double len = main_.clip->lengthSeconds();
+    double pos = main_.clock.Position(Now());
+    if (main_.loop && len > 0) return static_cast<float>(std::fmod(pos, len));
+    return static_cast<float>(std::min(pos, len));
+}
+
+void AudioSource::Refresh() {
+    if (paused_) return;
+    double now = Now();
+    AudioOutput* out = Audio().output();
+    auto refresh = [&](Voice& v) {
+        if (!v.id) return;
+        if (!Sounding(v, now)) {
+            EndVoice(v);
+            return;
+        }
+        float vol = EffectiveVolume(v);
+        if (vol != v.sentVolume) {
+            v.sentVolume = vol;
+            if (out) out->SetVolume(v.id, vol);
+        }
+    };
+    refresh(main_);
+    for (Voice& v : oneShots_) refresh(v);
+    std::erase_if(oneShots_, [](const Voice& v) { return !v.id; });
+}
+
+void AudioSource::OnEnable() {
+    Audio().Add(this);
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+    if (AudioService* service = World::current()->FindService<AudioService>()) service->Remove(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/media/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+constexpr double kTolerance = 1e-6;
+double Now() { return World::current()->time(); }
+}  // namespace
+
+HALVEX_REGISTER_RECORD(ParticleSystem::EmissionModule, "ParticleSystem.EmissionModule") {
+    t.Field("enabled", &ParticleSystem::EmissionModule::enabled);
+    t.Field("rateOverTime", &ParticleSystem::EmissionModule::rateOverTime);
+}
+
+HALVEX_REGISTER(ParticleSystem, Component) {
+    t.Field("emission", &ParticleSystem::emission);
+    t.Field("duration", &ParticleSystem::duration);
+    t.Field("loop", &ParticleSystem::loop);
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("startLifetime", &ParticleSystem::startLifetime);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("startColor", &ParticleSystem::startColor);
+    using Action = void (ParticleSystem::*)();
+    t.Method("Play", static_cast<Action>(&ParticleSystem::Play));
+    t.Method("Stop", static_cast<Action>(&ParticleSystem::Stop));
+    t.Method("Pause", static_cast<Action>(&ParticleSystem::Pause));
+}
+
+template <class F>
+void ParticleSystem::ForSystems(bool withChildren, F&& f) {
+    if (!withChildren) {
+        f(this);
+        return;
+    }
+    for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(p);
+}
+
+void ParticleSystem::Play(bool withChildren) { ForSystems(withChildren, [](ParticleSystem* p) { p->PlayOne(); }); }
+void ParticleSystem::Stop(bool withChildren) { ForSystems(withChildren, [](ParticleSystem* p) { p->StopOne(); }); }
+void ParticleSystem::Pause(bool withChildren) { ForSystems(withChildren, [](ParticleSystem* p) { p->PauseOne(); }); }
+
+void ParticleSystem::PlayOne() {
+    if (paused_) {
+        paused_ = false;
+        clock_.Start(clock_.Position(Now()), 1, Now());
+        return;
+    }
+    // Playing an already playing system leaves it be.
+    if (isPlaying()) return;
+    clock_.Start(0, 1, Now());
+    started_ = true;
+}
+
+void ParticleSystem::StopOne() {
+    clock_.Reset();
+    started_ = false;
+    paused_ = false;
+}
+
+void ParticleSystem::PauseOne() {
+    if (!started_ || paused_) return;
+    clock_.Pause(Now());
+    paused_ = true;
+}
+
+double ParticleSystem::Position() const { return clock_.Position(Now()); }
+
+bool ParticleSystem::isPlaying() const {
+    if (!started_ || paused_) return false;
+    return loop || Position() < static_cast<double>(duration) + startLifetime - kTolerance;
+}
+
+bool ParticleSystem::isEmitting() const {
+    if (!started_ || paused_ || !emission.enabled) return false;
+    return loop || Position() < static_cast<double>(duration) - kTolerance;
+}
+
+float ParticleSystem::time() const {
+    if (!started_) return 0;
+    double pos = Position();
+    if (duration <= 0) return 0;
+    return static_cast<float>(loop ? std::fmod(pos, static_cast<double>(duration)) : std::min(pos, static_cast<double>(duration)));
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) PlayOne();
+}
+
+void ParticleSystem::OnDisable() { StopOne(); }
+
+}  // namespace engine

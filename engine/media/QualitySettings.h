@@ -1,0 +1,45 @@
+#pragma once
+// Render quality profiles and the one in use; the renderer reads the current profile each
+// frame. Profiles are assets ("quality/<name>" from <content>/quality/<name>.json:
+// {"resolutionScale": 0.75, "msaa": 2, "shadows": true}) so scene objects can name them, and
+// QualitySettings keeps the ordered list the levels index. The list starts as Low, Medium, High
+// with High selected.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+class QualityProfile final : public Asset {
+public:
+    static constexpr const char* kAssetKind = "quality";
+
+    std::string name;
+    float resolutionScale = 1;  // fraction of the window's pixels rendered, 0.25 to 2
+    int msaa = 1;               // samples per pixel: 1, 2, 4 or 8
+    bool shadows = true;
+
+    static std::shared_ptr<QualityProfile> Make(const std::string& name, float resolutionScale, int msaa, bool shadows);
+    // Throws std::runtime_error naming the profile and the offending key.
+    static std::shared_ptr<QualityProfile> FromJson(const std::string& name, const std::string& json);
+};
+
+class QualitySettings {
+public:
+    static const std::vector<std::shared_ptr<QualityProfile>>& profiles();
+    static std::vector<std::string> names();
+    // Replaces the list (empty lists and null entries are refused) and selects `level`, clamped.
+    static bool SetProfiles(std::vector<std::shared_ptr<QualityProfile>> list, int level);
+    static int GetQualityLevel();
+    // Indices outside the list are ignored.
+    static void SetQualityLevel(int index);
+    static const QualityProfile& current();
+    // Selects `profile`, appending it to the list when it is not there; null is ignored.
+    static void SetActiveProfile(const std::shared_ptr<QualityProfile>& profile);
+    // Back to the default list and level.
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The FFmpeg side of video clips, kept out of public headers: reading a container's header and
+// decoding frames into a render texture.
+#include <memory>
+#include <string>
+
+namespace engine {
+class RenderTexture;
+}
+
+namespace engine::detail {
+
+struct VideoInfo {
+    double length = 0;     // seconds
+    int width = 0, height = 0;
+    double frameRate = 0;  // frames per second, 0 when the container does not say
+};
+
+// Reads the duration and picture size without decoding pictures. Throws std::runtime_error.
+VideoInfo ProbeVideo(const std::string& path);
+
+class VideoDecoder {
+public:
+    // Throws std::runtime_error when the file has no decodable video stream.
+    explicit VideoDecoder(const std::string& path);
+    ~VideoDecoder();
+    VideoDecoder(const VideoDecoder&) = delete;
+    VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+    // Decodes forward to the picture due at `seconds` and writes it into `target` (created, any
+    // size: the picture is scaled). Returns true when the pixels changed. At the end of the
+    // stream the last picture stays.
+    bool Show(double seconds, RenderTexture& target);
+    // Back to the first picture (a loop).
+    void Rewind();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,23 @@
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+HALVEX_REGISTER(Toggle, Selectable) {
+    t.Field("isOn", &Toggle::isOn_);
+    t.Field("onValueChanged", &Toggle::onValueChanged);
+    t.Method("SetIsOn", &Toggle::SetIsOn);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    onValueChanged.Invoke(on);
+}
+
+bool Toggle::Click() {
+    if (!IsInteractable()) return false;
+    SetIsOn(!isOn_);
+    return true;
+}
+
+}  // namespace engine
