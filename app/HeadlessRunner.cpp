@@ -18,6 +18,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/HttpService.h"
 #include "engine/platform/Storage.h"
+#include "engine/ui/UIService.h"
 
 namespace halvex::app {
 namespace {
@@ -82,6 +83,7 @@ int RunHeadless(const Options& o) {
     else engine::Clock::UseSystemTime();
     world.GetService<engine::InputService>();
     world.GetService<engine::HttpService>();
+    script.click = [&world](engine::GameObject* widget) { return world.GetService<engine::UIService>().Click(widget); };
     content.Install(world);
     std::string fatal;
     world.sceneLoadFailed = [&](const std::string& name, const std::string& error) {
