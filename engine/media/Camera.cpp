@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/media/Screen.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,17 @@ public:
     explicit CameraList(World&) {}
     std::vector<Camera*> cameras;
 };
+
+// Taps on objects are cast from the main camera.
+const bool pointerRays = [] {
+    Physics::SetPointerRayProvider([](Vector2 screen, Ray& ray) {
+        Camera* cam = Camera::main();
+        if (!cam) return false;
+        ray = cam->ScreenPointToRay({screen.x, screen.y, 0});
+        return true;
+    });
+    return true;
+}();
 
 }  // namespace
 

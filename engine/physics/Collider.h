@@ -1,7 +1,8 @@
 #pragma once
 // Collision shapes. A collider takes part in the physics world while it is enabled and its object
 // is active. Sizes are in the object's local units (scaled by the transform), `center` is a local
-// offset. Triggers report overlaps instead of blocking movement.
+// offset. Triggers report overlaps instead of blocking movement. The physics world reads poses
+// and sizes at each physics step (see PhysicsWorld.h).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,10 @@
 namespace engine {
 
 class Rigidbody;
+class PhysicsWorld;
+namespace detail {
+struct ColliderProxy;
+}
 
 class Collider : public Component {
     HALVEX_TYPE(Collider)
@@ -29,6 +34,11 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The collider's entry in the physics world while it takes part; null otherwise.
+    detail::ColliderProxy* proxy_ = nullptr;
+
+private:
+    friend class PhysicsWorld;
 };
 
 class BoxCollider final : public Collider {
@@ -54,7 +64,9 @@ public:
     void AppendTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
 };
 
-// Static triangle geometry (terrain, ramps); triangles index into vertices, three per face.
+// Static triangle geometry (terrain, ramps); triangles index into vertices, three per face
+// (faces with an index out of range are skipped). The physics world rebuilds its shape when the
+// number of vertices or indices changes; after editing them in place, disable and re-enable it.
 class MeshCollider final : public Collider {
     HALVEX_TYPE(MeshCollider)
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 
 // Registration and world-space triangles of the collider shapes. Joining the physics world is
@@ -77,6 +78,11 @@ void SphereCollider::AppendTriangles(std::vector<Vector3>& v, std::vector<int>& 
 void CapsuleCollider::AppendTriangles(std::vector<Vector3>& v, std::vector<int>& idx) const {
     float stretch = std::max(0.0f, height * 0.5f - radius);
     AddRound(transform(), center, radius, direction, stretch, v, idx);
+}
+
+void CharacterController::AppendTriangles(std::vector<Vector3>& v, std::vector<int>& idx) const {
+    float stretch = std::max(0.0f, height * 0.5f - radius);
+    AddRound(transform(), center, radius, 1, stretch, v, idx);
 }
 
 void MeshCollider::AppendTriangles(std::vector<Vector3>& v, std::vector<int>& idx) const {

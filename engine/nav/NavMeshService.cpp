@@ -1,0 +1,549 @@
+#include "engine/nav/NavMeshService.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/detail/NavGeometry.h"
+#include "engine/nav/detail/NavMeshBuilder.h"
+
+namespace engine {
+namespace {
+
+constexpr int kQueryNodes = 4096;
+constexpr int kMaxPathPolys = 256;
+// The crowd slows agents down over the last two radii of a path, in proportion to the distance
+// left, so they would only creep up on its end. Once that end is in sight and this near
+// (radii), the agent is driven straight at it instead, braking as it would, and arrives this
+// close (units) when it has no stopping distance.
+constexpr float kApproachRadii = 2.0f;
+constexpr float kArriveDistance = 0.01f;
+// A destination that moves less than the larger of these (the share of the agent's distance to
+// the destination its path was planned for) drags the end of the path along instead of
+// planning anew, so that chasing a moving target every frame stays cheap and the planner's
+// queue does not fill with paths that are stale before they are done.
+constexpr float kMinRetarget = 1.0f;
+constexpr float kRetargetShare = 0.2f;
+// Below this speed (squared, units per second) an agent keeps its heading.
+constexpr float kTurnMinSpeedSqr = 1e-4f;
+
+struct CrowdFree {
+    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+struct QueryFree {
+    void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+using CrowdPtr = std::unique_ptr<dtCrowd, CrowdFree>;
+
+void ToDt(Vector3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+Vector3 FromDt(const float* p) { return {p[0], p[1], p[2]}; }
+
+Vector3 Feet(const NavMeshAgent* a) { return a->transform()->position() - Vector3{0, a->baseOffset, 0}; }
+
+// Length of the agent's path from its position through the corners found at the last update.
+float CornerDistance(const dtCrowdAgent* ag) {
+    float d = 0;
+    const float* from = ag->npos;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        d += dtVdist(from, &ag->cornerVerts[3 * i]);
+        from = &ag->cornerVerts[3 * i];
+    }
+    return d;
+}
+
+// The corners reach the end of the planned path.
+bool CornersReachEnd(const dtCrowdAgent* ag) {
+    return ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+}
+
+}  // namespace
+
+struct NavMeshService::Impl {
+    explicit Impl(World& w, NavMeshSettings& s) : world(w), settings(s) {}
+
+    World& world;
+    NavMeshSettings& settings;
+    nav::NavMeshPtr mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryFree> query;
+    CrowdPtr crowd;
+    int capacity = 0;
+    int placed = 0;
+    bool baked = false;
+    std::vector<NavMeshAgent*> agents;  // in the order they were enabled
+    dtQueryFilter filter;
+
+    // On its last leg an agent steers straight: avoidance would shy away from the walls the end of
+    // a path often lies against. Other agents still push it aside.
+    static dtCrowdAgentParams Params(const NavMeshAgent* a, float maxSpeed) {
+        dtCrowdAgentParams p{};
+        p.radius = std::max(a->radius, 0.01f);
+        p.height = std::max(a->height, 0.01f);
+        p.maxAcceleration = std::max(a->acceleration, 0.0f);
+        p.maxSpeed = std::max(maxSpeed, 0.0f);
+        p.collisionQueryRange = p.radius * 8.0f;
+        p.pathOptimizationRange = p.radius * 30.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        if (a->leg_ != NavMeshAgent::Leg::Approach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = 0;
+        p.queryFilterType = 0;
+        return p;
+    }
+
+    void EnsureBaked(NavMeshService& self) {
+        if (!baked) self.Bake();
+    }
+
+    bool Snap(Vector3 point, dtPolyRef& ref, float* out) const {
+        if (!query) return false;
+        float p[3], ext[3];
+        ToDt(point, p);
+        ToDt(settings.queryExtents, ext);
+        ref = 0;
+        return dtStatusSucceed(query->findNearestPoly(p, ext, &filter, &ref, out)) && ref != 0;
+    }
+
+    CrowdPtr MakeCrowd(int cap) const {
+        CrowdPtr c(dtAllocCrowd());
+        // The crowd's neighbour grid has cells of three times this radius; twice the agent's
+        // keeps a neighbour query to a few cells.
+        if (!c || !c->init(cap, 2.0f * std::max(settings.agentRadius, 0.1f), mesh.get())) return nullptr;
+        dtObstacleAvoidanceParams p = *c->getObstacleAvoidanceParams(0);
+        p.adaptiveDivs = 5;
+        p.adaptiveRings = 2;
+        p.adaptiveDepth = 2;
+        c->setObstacleAvoidanceParams(0, &p);
+        return c;
+    }
+
+    void Halt(int slot) {
+        const float zero[3] = {0, 0, 0};
+        crowd->requestMoveVelocity(slot, zero);
+    }
+
+    void RequestTarget(NavMeshAgent* a) {
+        float p[3];
+        dtPolyRef ref = 0;
+        if (!Snap(a->destination_, ref, p)) {
+            a->leg_ = NavMeshAgent::Leg::None;
+            Halt(a->slot_);
+            return;
+        }
+        a->leg_ = NavMeshAgent::Leg::Path;
+        a->destination_ = a->requested_ = FromDt(p);
+        crowd->requestMoveTarget(a->slot_, ref, p);
+    }
+
+    // Slides the end of the agent's planned path over to `p` (on the mesh) without planning
+    // afresh. Only for short moves (measured from the destination the path was planned for, so
+    // drift adds up to a new plan) that stay clear of walls; false leaves a full plan to do.
+    bool MoveTarget(NavMeshAgent* a, const float* p) {
+        dtCrowdAgent* ag = crowd->getEditableAgent(a->slot_);
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+        const float reach = std::max(kMinRetarget, kRetargetShare * Vector3::Distance(FromDt(ag->npos), a->requested_));
+        if (Vector3::Distance(FromDt(p), a->requested_) > reach) return false;
+        if (!ag->corridor.moveTargetPosition(p, query.get(), &filter) || dtVdist(ag->corridor.getTarget(), p) > 1e-3f)
+            return false;
+        ag->targetRef = ag->corridor.getLastPoly();
+        dtVcopy(ag->targetPos, p);
+        return true;
+    }
+
+    // Nothing but open navmesh between the agent and `p`.
+    bool InSight(const dtCrowdAgent* ag, const float* p) const {
+        float t = 0, normal[3];
+        dtPolyRef visited[16];
+        int n = 0;
+        return dtStatusSucceed(
+                   query->raycast(ag->corridor.getFirstPoly(), ag->npos, p, &filter, &t, normal, visited, &n, 16)) &&
+               t >= 1.0f;
+    }
+
+    void Arrive(NavMeshAgent* a) {
+        a->leg_ = NavMeshAgent::Leg::Arrived;
+        Halt(a->slot_);
+    }
+
+    // Gives a placed agent the move request its state calls for; an agent on its way plans its
+    // path afresh.
+    void Restore(NavMeshAgent* a) {
+        using Leg = NavMeshAgent::Leg;
+        if (a->leg_ == Leg::None || a->leg_ == Leg::Arrived || a->isStopped)
+            Halt(a->slot_);
+        else
+            RequestTarget(a);
+    }
+
+    // Doubles the crowd. Agents move over in their order, from where they stand, and plan
+    // their paths afresh.
+    bool Grow() {
+        const int cap = std::max(1, capacity) * 2;
+        CrowdPtr bigger = MakeCrowd(cap);
+        if (!bigger) return false;
+        std::vector<std::array<float, 3>> at;
+        for (NavMeshAgent* a : agents)
+            if (a->slot_ >= 0) {
+                const float* p = crowd->getAgent(a->slot_)->npos;
+                at.push_back({p[0], p[1], p[2]});
+            }
+        crowd = std::move(bigger);
+        capacity = cap;
+        size_t i = 0;
+        for (NavMeshAgent* a : agents)
+            if (a->slot_ >= 0) {
+                const dtCrowdAgentParams params = Params(a, a->speed);
+                a->slot_ = crowd->addAgent(at[i++].data(), &params);
+                Restore(a);
+            }
+        return true;
+    }
+
+    void Remove(NavMeshAgent* a) {
+        if (a->slot_ < 0) return;
+        crowd->removeAgent(a->slot_);
+        a->slot_ = -1;
+        --placed;
+    }
+
+    // Puts the agent on the navmesh nearest its transform's position. Nothing is written to the
+    // transform here: that happens after the next crowd update, so placing an agent during a
+    // scene load (before that scene's bake) leaves its position for the bake to use.
+    void Place(NavMeshAgent* a) {
+        a->placePending_ = false;
+        a->syncedPosition_ = a->transform()->position();
+        if (!crowd) return;
+        float p[3];
+        dtPolyRef ref = 0;
+        if (!Snap(Feet(a), ref, p)) {
+            Vector3 at = Feet(a);
+            Debug::LogWarning("NavMeshAgent '" + a->transform()->Path() + "': no navmesh near (" +
+                              std::to_string(at.x) + ", " + std::to_string(at.y) + ", " + std::to_string(at.z) + ")");
+            return;
+        }
+        if (placed >= capacity && !Grow()) {
+            Debug::LogError("NavMeshAgent '" + a->transform()->Path() + "': the crowd could not grow");
+            return;
+        }
+        const dtCrowdAgentParams params = Params(a, a->speed);
+        a->slot_ = crowd->addAgent(p, &params);
+        if (a->slot_ < 0) return;
+        ++placed;
+        a->stoppedApplied_ = a->isStopped;
+        Restore(a);
+    }
+
+    void EnsurePlaced(NavMeshService& self, NavMeshAgent* a) {
+        EnsureBaked(self);
+        if (a->placePending_) Place(a);
+    }
+
+    // Corners of the path between two points on the mesh; false when it stops short of `end`.
+    bool StraightPath(dtPolyRef startRef, const float* start, dtPolyRef endRef, const float* end,
+                      std::vector<Vector3>& corners) const {
+        corners.clear();
+        dtPolyRef path[kMaxPathPolys];
+        int n = 0;
+        if (dtStatusFailed(query->findPath(startRef, endRef, start, end, &filter, path, &n, kMaxPathPolys)) || n == 0)
+            return false;
+        float goal[3];
+        dtVcopy(goal, end);
+        const bool complete = path[n - 1] == endRef;
+        if (!complete && dtStatusFailed(query->closestPointOnPoly(path[n - 1], end, goal, nullptr))) return false;
+        float pts[3 * kMaxPathPolys];
+        int np = 0;
+        if (dtStatusFailed(query->findStraightPath(start, goal, path, n, pts, nullptr, nullptr, &np, kMaxPathPolys)))
+            return false;
+        for (int i = 0; i < np; ++i) corners.push_back(FromDt(&pts[3 * i]));
+        return complete;
+    }
+
+    // Before the crowd steps: follow the transform if code moved it, hand the crowd the agent's
+    // current settings, steer the last leg, and set off again when pushed off after arriving.
+    void BeforeStep(NavMeshAgent* a, float dt) {
+        using Leg = NavMeshAgent::Leg;
+        if (a->placePending_) Place(a);
+        if (!(a->transform()->position() == a->syncedPosition_)) {
+            Remove(a);
+            Place(a);
+        }
+        if (a->slot_ < 0) return;
+        const dtCrowdAgent* ag = crowd->getAgent(a->slot_);
+
+        float maxSpeed = a->speed;
+        if (a->autoBraking && a->acceleration > 0 && a->leg_ == Leg::Path &&
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID && CornersReachEnd(ag)) {
+            const float left = std::max(CornerDistance(ag) - a->stoppingDistance, 0.0f);
+            maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * a->acceleration * left));
+        }
+        const dtCrowdAgentParams params = Params(a, maxSpeed);
+        crowd->updateAgentParameters(a->slot_, &params);
+
+        if (a->isStopped != a->stoppedApplied_) {
+            a->stoppedApplied_ = a->isStopped;
+            Restore(a);
+            return;
+        }
+        if (a->isStopped || (a->leg_ != Leg::Approach && a->leg_ != Leg::Arrived)) return;
+        const float d = Vector3::Distance(FromDt(ag->npos), a->endPoint_);
+        if (a->leg_ == Leg::Arrived) {
+            if (d > a->stoppingDistance + a->radius) {
+                a->leg_ = Leg::Path;
+                Restore(a);
+            }
+            return;
+        }
+        if (d <= std::max(a->stoppingDistance, kArriveDistance)) {
+            Arrive(a);
+        } else if (d > a->stoppingDistance + 2 * kApproachRadii * params.radius) {
+            a->leg_ = Leg::Path;  // pushed off the last leg: plan again
+            Restore(a);
+        } else {
+            Drive(a, ag, d, dt);
+        }
+    }
+
+    // Heads straight for the end of the path, no faster than braking (and the frame) allows.
+    void Drive(NavMeshAgent* a, const dtCrowdAgent* ag, float d, float dt) {
+        const float left = d - std::max(a->stoppingDistance, 0.0f);
+        float v = std::min(a->speed, left / dt);
+        if (a->autoBraking && a->acceleration > 0) v = std::min(v, std::sqrt(2.0f * a->acceleration * left));
+        Vector3 dir = a->endPoint_ - FromDt(ag->npos);
+        dir.y = 0;
+        float vel[3];
+        ToDt(dir.normalized() * std::max(v, 0.0f), vel);
+        crowd->requestMoveVelocity(a->slot_, vel);
+    }
+
+    // After the crowd steps: move and turn the transform; note an agent that has arrived or
+    // reached its last leg.
+    void AfterStep(NavMeshAgent* a, float dt) {
+        using Leg = NavMeshAgent::Leg;
+        if (a->slot_ < 0) return;
+        const dtCrowdAgent* ag = crowd->getAgent(a->slot_);
+        if (ag->state == DT_CROWDAGENT_STATE_INVALID) return;
+        Transform* t = a->transform();
+        t->SetPosition(FromDt(ag->npos) + Vector3{0, a->baseOffset, 0});
+        a->syncedPosition_ = t->position();
+        const Vector3 heading{ag->vel[0], 0, ag->vel[2]};
+        if (a->updateRotation && heading.sqrMagnitude() > kTurnMinSpeedSqr)
+            t->SetRotation(
+                Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(heading), a->angularSpeed * dt));
+
+        if (a->leg_ != Leg::Path || a->isStopped || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+            !CornersReachEnd(ag))
+            return;
+        const float left = CornerDistance(ag);
+        if (left <= std::max(a->stoppingDistance, kArriveDistance)) {
+            a->endPoint_ = FromDt(ag->corridor.getTarget());
+            Arrive(a);
+        } else if (ag->ncorners <= 1 && left <= kApproachRadii * ag->params.radius) {
+            a->endPoint_ = FromDt(ag->corridor.getTarget());
+            a->leg_ = Leg::Approach;
+        }
+    }
+};
+
+NavMeshService::NavMeshService(World& world) : impl_(std::make_unique<Impl>(world, settings)) {}
+
+NavMeshService::~NavMeshService() {
+    for (NavMeshAgent* a : impl_->agents) {
+        a->service_ = nullptr;
+        a->slot_ = -1;
+    }
+}
+
+bool NavMeshService::Bake() {
+    Impl& m = *impl_;
+    m.baked = true;
+    // Agents leave the old crowd before the mesh under it goes.
+    for (NavMeshAgent* a : m.agents) a->slot_ = -1;
+    m.placed = 0;
+    m.crowd.reset();
+    m.query.reset();
+    m.mesh.reset();
+
+    const nav::NavGeometry geometry = nav::CollectGeometry(m.world, settings.agentMaxSlope);
+    std::string error;
+    m.mesh = nav::BuildNavMesh(geometry, settings, error);
+    if (!error.empty()) Debug::LogError("NavMesh bake failed: " + error);
+    if (m.mesh) {
+        m.query.reset(dtAllocNavMeshQuery());
+        if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), kQueryNodes))) {
+            Debug::LogError("NavMesh bake failed: no memory for queries");
+            m.query.reset();
+            m.mesh.reset();
+        }
+    }
+    if (m.mesh) {
+        m.capacity = std::max({settings.crowdCapacity, static_cast<int>(m.agents.size()), 1});
+        m.crowd = m.MakeCrowd(m.capacity);
+        if (!m.crowd) Debug::LogError("NavMesh bake failed: no memory for the crowd");
+    }
+    if (!m.crowd && !m.agents.empty())
+        Debug::LogWarning("NavMesh: nothing walkable was baked; " + std::to_string(m.agents.size()) +
+                          " agents stay off the navmesh");
+    for (NavMeshAgent* a : m.agents) m.Place(a);
+    return m.crowd != nullptr;
+}
+
+bool NavMeshService::hasNavMesh() const { return impl_->crowd != nullptr; }
+
+int NavMeshService::polygonCount() const {
+    const dtNavMesh* mesh = impl_->mesh.get();
+    if (!mesh) return 0;
+    int n = 0;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh->getTile(i); tile && tile->header) n += tile->header->polyCount;
+    return n;
+}
+
+int NavMeshService::crowdCapacity() const { return impl_->capacity; }
+
+bool NavMeshService::SamplePosition(Vector3 point, float maxDistance, Vector3& hit) {
+    Impl& m = *impl_;
+    m.EnsureBaked(*this);
+    if (!m.query || !(maxDistance >= 0)) return false;
+    float p[3], ext[3] = {maxDistance, maxDistance, maxDistance}, nearest[3];
+    ToDt(point, p);
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(m.query->findNearestPoly(p, ext, &m.filter, &ref, nearest)) || !ref) return false;
+    if (Vector3::Distance(point, FromDt(nearest)) > maxDistance) return false;
+    hit = FromDt(nearest);
+    return true;
+}
+
+bool NavMeshService::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) {
+    Impl& m = *impl_;
+    corners.clear();
+    m.EnsureBaked(*this);
+    float a[3], b[3];
+    dtPolyRef ra = 0, rb = 0;
+    if (!m.Snap(from, ra, a) || !m.Snap(to, rb, b)) return false;
+    return m.StraightPath(ra, a, rb, b, corners);
+}
+
+void NavMeshService::PostUpdate(double dt) {
+    Impl& m = *impl_;
+    m.EnsureBaked(*this);
+    if (!m.crowd || dt <= 0) return;
+    for (NavMeshAgent* a : m.agents) m.BeforeStep(a, static_cast<float>(dt));
+    m.crowd->update(static_cast<float>(dt), nullptr);
+    for (NavMeshAgent* a : m.agents) m.AfterStep(a, static_cast<float>(dt));
+}
+
+void NavMeshService::SceneLoaded(Scene&) { Bake(); }
+
+void NavMeshService::Join(NavMeshAgent* a) {
+    impl_->agents.push_back(a);
+    a->service_ = this;
+    a->slot_ = -1;
+    a->placePending_ = true;
+    a->leg_ = NavMeshAgent::Leg::None;
+}
+
+void NavMeshService::Leave(NavMeshAgent* a) {
+    Impl& m = *impl_;
+    m.Remove(a);
+    std::erase(m.agents, a);
+    a->service_ = nullptr;
+    a->placePending_ = false;
+    a->leg_ = NavMeshAgent::Leg::None;
+}
+
+bool NavMeshService::IsOnNavMesh(NavMeshAgent* a) {
+    impl_->EnsurePlaced(*this, a);
+    return a->slot_ >= 0;
+}
+
+bool NavMeshService::SetDestination(NavMeshAgent* a, Vector3 target) {
+    using Leg = NavMeshAgent::Leg;
+    Impl& m = *impl_;
+    m.EnsurePlaced(*this, a);
+    if (a->slot_ < 0) return false;
+    float p[3];
+    dtPolyRef ref = 0;
+    if (!m.Snap(target, ref, p)) return false;
+    const Vector3 snapped = FromDt(p);
+    if (a->leg_ != Leg::None && snapped == a->destination_) return true;
+    a->destination_ = snapped;
+    const dtCrowdAgent* ag = m.crowd->getAgent(a->slot_);
+    const float near = Vector3::Distance(snapped, a->endPoint_);
+    if (a->leg_ == Leg::Arrived && Vector3::Distance(FromDt(ag->npos), snapped) <= a->stoppingDistance) {
+        a->endPoint_ = snapped;  // still close enough where it stands
+        return true;
+    }
+    if (!a->isStopped) {
+        if (a->leg_ == Leg::Path && m.MoveTarget(a, p)) return true;
+        if (a->leg_ == Leg::Approach && near <= kMinRetarget && m.InSight(ag, p)) {
+            a->endPoint_ = snapped;
+            return true;
+        }
+    }
+    a->leg_ = Leg::Path;
+    m.Restore(a);
+    return true;
+}
+
+float NavMeshService::RemainingDistance(const NavMeshAgent* a) const {
+    Impl& m = *impl_;
+    using Leg = NavMeshAgent::Leg;
+    if (a->slot_ < 0 || a->leg_ == Leg::None) return 0;
+    const dtCrowdAgent* ag = m.crowd->getAgent(a->slot_);
+    if (a->leg_ == Leg::Approach || a->leg_ == Leg::Arrived) return Vector3::Distance(FromDt(ag->npos), a->endPoint_);
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && CornersReachEnd(ag)) return CornerDistance(ag);
+    // The path is still being planned (or the agent is held): measure it in full.
+    float end[3];
+    dtPolyRef endRef = 0;
+    if (!m.Snap(a->destination_, endRef, end)) return Mathf::Infinity;
+    std::vector<Vector3> corners;
+    m.StraightPath(ag->corridor.getFirstPoly(), ag->npos, endRef, end, corners);
+    if (corners.empty()) return Mathf::Infinity;
+    float d = 0;
+    Vector3 from = FromDt(ag->npos);
+    for (Vector3 c : corners) {
+        d += Vector3::Distance(from, c);
+        from = c;
+    }
+    return d;
+}
+
+Vector3 NavMeshService::Velocity(const NavMeshAgent* a) const {
+    if (a->slot_ < 0) return {};
+    return FromDt(impl_->crowd->getAgent(a->slot_)->vel);
+}
+
+bool NavMeshService::Warp(NavMeshAgent* a, Vector3 position) {
+    Impl& m = *impl_;
+    m.EnsureBaked(*this);
+    if (!m.crowd) return false;
+    float p[3];
+    dtPolyRef ref = 0;
+    if (!m.Snap(position, ref, p)) return false;
+    m.Remove(a);
+    a->leg_ = NavMeshAgent::Leg::None;
+    a->transform()->SetPosition(FromDt(p) + Vector3{0, a->baseOffset, 0});
+    m.Place(a);
+    return a->slot_ >= 0;
+}
+
+void NavMeshService::ResetPath(NavMeshAgent* a) {
+    a->leg_ = NavMeshAgent::Leg::None;
+    if (a->slot_ >= 0) impl_->Halt(a->slot_);
+}
+
+}  // namespace engine

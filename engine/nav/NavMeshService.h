@@ -1,0 +1,56 @@
+#pragma once
+// The world's navigation: one navmesh baked from the level's static colliders and one crowd that
+// moves every enabled NavMeshAgent. The bake runs when a scene has loaded, on Bake(), and on
+// first use in a world that has not baked yet (worlds built in code). The crowd steps once per
+// frame after Update, agents in the order they were enabled, so runs repeat exactly.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Service.h"
+#include "engine/math/Vector.h"
+#include "engine/nav/NavMeshSettings.h"
+
+namespace engine {
+
+class NavMeshAgent;
+
+class NavMeshService final : public Service {
+public:
+    explicit NavMeshService(World& world);
+    ~NavMeshService() override;
+
+    NavMeshSettings settings;
+
+    // Rebuilds the navmesh from the colliders live now and puts every agent back on it at its
+    // transform's position, keeping destinations that are still on the mesh. False when nothing
+    // is walkable or the settings cannot be baked (the reason goes to the debug log); agents are
+    // then off the navmesh.
+    bool Bake();
+    bool hasNavMesh() const;
+    int polygonCount() const;
+    // Agents the crowd has room for now; it doubles when a new agent finds it full.
+    int crowdCapacity() const;
+
+    bool SamplePosition(Vector3 point, float maxDistance, Vector3& hit);
+    bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+
+    void PostUpdate(double dt) override;
+    void SceneLoaded(Scene& scene) override;
+
+private:
+    friend class NavMeshAgent;
+    struct Impl;
+
+    void Join(NavMeshAgent* agent);
+    void Leave(NavMeshAgent* agent);
+    bool IsOnNavMesh(NavMeshAgent* agent);
+    bool SetDestination(NavMeshAgent* agent, Vector3 target);
+    float RemainingDistance(const NavMeshAgent* agent) const;
+    Vector3 Velocity(const NavMeshAgent* agent) const;
+    bool Warp(NavMeshAgent* agent, Vector3 position);
+    void ResetPath(NavMeshAgent* agent);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/physics/detail/BulletWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+
+namespace engine::detail {
+namespace {
+
+bool Overlapping(btManifoldArray& manifolds) {
+    for (int m = 0; m < manifolds.size(); ++m) {
+        const btPersistentManifold* pm = manifolds[m];
+        for (int i = 0; i < pm->getNumContacts(); ++i)
+            if (pm->getContactPoint(i).getDistance() <= 0) return true;
+    }
+    return false;
+}
+
+// Convex shapes overlap when their cores (shapes without margin) are closer than the margins
+// add up to: one GJK distance query, far cheaper than the contact manifold Bullet would build.
+// Returns false when GJK cannot tell (degenerate shapes); the caller then asks for contacts.
+bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b, bool& overlapping) {
+    auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+    auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+    btGjkEpaSolver2::sResults r;
+    btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    if (guess.length2() < SIMD_EPSILON) guess.setValue(0, 1, 0);
+    if (btGjkEpaSolver2::Distance(sa, a.getWorldTransform(), sb, b.getWorldTransform(), guess, r)) {
+        overlapping = r.distance <= sa->getMargin() + sb->getMargin();
+        return true;
+    }
+    if (r.status != btGjkEpaSolver2::sResults::Penetrating) return false;
+    overlapping = true;
+    return true;
+}
+
+}  // namespace
+
+bool SweepFilter::Blocks(const ColliderProxy* p) const {
+    if (!p || p == self || p->trigger) return false;
+    if (body && p->body == body) return false;
+    if (carrier && p->transform && p->transform->IsChildOf(carrier)) return false;
+    return true;
+}
+
+bool TriggerPairAdmitted(const ColliderProxy& a, const ColliderProxy& b) {
+    if (!a.trigger && !b.trigger) return false;
+    if (!a.moving && !b.moving) return false;
+    return !(a.body && a.body == b.body);
+}
+
+bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    auto* pa = ColliderProxy::Of(static_cast<const btCollisionObject*>(a->m_clientObject));
+    auto* pb = ColliderProxy::Of(static_cast<const btCollisionObject*>(b->m_clientObject));
+    return pa && pb && TriggerPairAdmitted(*pa, *pb);
+}
+
+BulletWorld::BulletWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {
+    broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // Bounds are refreshed by SetPose for what moved; nothing is updated wholesale.
+    world_.setForceUpdateAllAabbs(false);
+}
+
+BulletWorld::~BulletWorld() {
+    // Proxies may outlive the backend (pair records); take their objects out first.
+    for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) {
+        btCollisionObject* o = world_.getCollisionObjectArray()[i];
+        if (auto* p = ColliderProxy::Of(o)) Remove(*p);
+        else world_.removeCollisionObject(o);
+    }
+}
+
+void BulletWorld::PlaceSolid(ColliderProxy& p) {
+    if (!p.registered || p.trigger || !p.shape) {
+        if (p.solidLeaf) solids_.remove(p.solidLeaf);
+        p.solidLeaf = nullptr;
+        return;
+    }
+    btVector3 lo, hi;
+    p.shape->getAabb(p.pose, lo, hi);
+    btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    if (p.solidLeaf) solids_.update(p.solidLeaf, volume);
+    else p.solidLeaf = solids_.insert(volume, &p);
+}
+
+void BulletWorld::Add(ColliderProxy& p) {
+    p.object.setUserPointer(&p);
+    p.object.setCollisionFlags(0);
+    p.object.setActivationState(DISABLE_DEACTIVATION);
+    p.object.setWorldTransform(p.pose);
+    world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    p.registered = true;
+    PlaceSolid(p);
+}
+
+void BulletWorld::Remove(ColliderProxy& p) {
+    if (!p.registered) return;
+    world_.removeCollisionObject(&p.object);
+    p.registered = false;
+    PlaceSolid(p);
+}
+
+void BulletWorld::Refilter(ColliderProxy& p) {
+    if (!p.registered) return;
+    world_.removeCollisionObject(&p.object);
+    world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    PlaceSolid(p);
+}
+
+void BulletWorld::SetPose(ColliderProxy& p, const btTransform& pose) {
+    p.pose = pose;
+    p.object.setWorldTransform(pose);
+    if (!p.registered) return;
+    world_.updateSingleAabb(&p.object);
+    PlaceSolid(p);
+}
+
+void BulletWorld::SetShape(ColliderProxy& p, std::unique_ptr<btCollisionShape> shape,
+                           std::unique_ptr<btTriangleMesh> mesh) {
+    bool wasIn = p.registered;
+    // A new shape needs a new broadphase entry: its bounds and pair algorithms change.
+    if (wasIn) Remove(p);
+    p.object.setCollisionShape(shape.get());
+    p.shape = std::move(shape);
+    p.mesh = std::move(mesh);
+    if (wasIn) Add(p);
+}
+
+void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, ColliderProxy*>>& out) {
+    out.clear();
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+    // Once a step, a little rebalancing keeps the solid tree good as things move.
+    solids_.optimizeIncremental(1);
+    btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphasePair& pair = pairs[i];
+        auto* oa = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* ob = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        auto* a = ColliderProxy::Of(oa);
+        auto* b = ColliderProxy::Of(ob);
+        // Flags may have changed since the pair was admitted.
+        if (!a || !b || !TriggerPairAdmitted(*a, *b)) continue;
+        bool overlapping = false;
+        if (!oa->getCollisionShape()->isConvex() || !ob->getCollisionShape()->isConvex() ||
+            !ConvexOverlap(*oa, *ob, overlapping)) {
+            // Triangle meshes (and what GJK could not settle) take Bullet's contact algorithm,
+            // kept on the pair like the dispatcher would.
+            btCollisionObjectWrapper wa(nullptr, oa->getCollisionShape(), oa, oa->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper wb(nullptr, ob->getCollisionShape(), ob, ob->getWorldTransform(), -1, -1);
+            if (!pair.m_algorithm)
+                pair.m_algorithm = dispatcher_.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            if (!pair.m_algorithm) continue;
+            btManifoldResult contacts(&wa, &wb);
+            pair.m_algorithm->processCollision(&wa, &wb, world_.getDispatchInfo(), &contacts);
+            manifolds_.resize(0);
+            pair.m_algorithm->getAllContactManifolds(manifolds_);
+            overlapping = Overlapping(manifolds_);
+        }
+        if (!overlapping) continue;
+        if (b->order < a->order) std::swap(a, b);
+        out.emplace_back(a, b);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
+        if (x.first->order != y.first->order) return x.first->order < y.first->order;
+        return x.second->order < y.second->order;
+    });
+}
+
+}  // namespace engine::detail

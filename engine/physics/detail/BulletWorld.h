@@ -1,0 +1,153 @@
+#pragma once
+// The Bullet side of the physics world: one btCollisionWorld over a dbvt broadphase, with one
+// collision object per collider. Private to engine/physics (and its benchmarks); nothing outside
+// the module sees a Bullet type.
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+class Collider;
+class PhysicsWorld;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+inline btVector3 ToBullet(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBullet(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// The parameters a shape was built from; a change rebuilds the shape.
+struct ShapeKey {
+    int kind = -1;
+    float a = 0, b = 0, c = 0;
+    size_t vertexCount = 0, indexCount = 0;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+// One collider's collision object and what the pair and sweep filters need to know about it.
+// Shared so that pair records of the last step keep it readable after its collider left.
+struct ColliderProxy : std::enable_shared_from_this<ColliderProxy> {
+    Ref<Collider> collider;          // none for proxies made directly on the backend
+    Transform* transform = nullptr;  // the collider's transform, valid while registered
+    PhysicsWorld* owner = nullptr;   // the physics world that made it
+    btCollisionObject object;
+    std::unique_ptr<btTriangleMesh> mesh;  // triangle data behind a mesh shape
+    std::unique_ptr<btCollisionShape> shape;
+    ShapeKey key;
+    int kind = 0;                  // the owner's shape kind
+    size_t slot = 0;               // index in the owner's list
+    int order = 0;                 // the collider's creation order: sorts pairs and results
+    bool registered = false;       // in the collision world
+    bool trigger = false;
+    bool moving = false;           // a character controller, or attached to a Rigidbody
+    bool controller = false;
+    const void* body = nullptr;    // the Rigidbody it belongs to; one body's colliders never pair
+    btTransform pose = btTransform::getIdentity();
+    btDbvtNode* solidLeaf = nullptr;  // in the backend's tree of solid colliders
+
+    static ColliderProxy* Of(const btCollisionObject* o) {
+        return static_cast<ColliderProxy*>(o->getUserPointer());
+    }
+};
+
+// Which colliders stop a sweep: solid ones other than the mover itself, what it carries (its
+// object's descendants) and the other colliders of its own body.
+struct SweepFilter {
+    const ColliderProxy* self = nullptr;
+    const Transform* carrier = nullptr;
+    const void* body = nullptr;
+    bool Blocks(const ColliderProxy* p) const;
+};
+
+// Which colliders a ray may hit. Rays that may hit triggers say so: the others search only
+// the solid colliders.
+struct RayFilter {
+    explicit RayFilter(bool withTriggers) : triggers(withTriggers) {}
+    virtual ~RayFilter() = default;
+    virtual bool Accepts(const ColliderProxy& p) const = 0;
+    bool triggers;
+};
+
+struct RayHit {
+    bool hit = false;
+    float distance = 0;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};  // facing the ray
+    const ColliderProxy* proxy = nullptr;
+};
+
+struct SweepHit {
+    bool hit = false;
+    float distance = 0;  // along the motion
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};  // from the surface towards the mover
+    const btCollisionObject* object = nullptr;
+};
+
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    btCollisionWorld& world() { return world_; }
+    const btCollisionWorld& world() const { return world_; }
+
+    // The proxy needs its shape and pose set; flag changes later go through Refilter.
+    void Add(ColliderProxy& p);
+    void Remove(ColliderProxy& p);
+    // Drops the proxy's broadphase pairs so that they are filtered again with its new flags.
+    void Refilter(ColliderProxy& p);
+    void SetPose(ColliderProxy& p, const btTransform& pose);
+    void SetShape(ColliderProxy& p, std::unique_ptr<btCollisionShape> shape,
+                  std::unique_ptr<btTriangleMesh> mesh = nullptr);
+
+    // Pairs whose shapes overlap now, among those the trigger rule admits, each with the lower
+    // order first, sorted by (first order, second order).
+    void CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, ColliderProxy*>>& out);
+
+    // The closest hit of `shape` moved by `motion` from `from` (rotation kept).
+    SweepHit Sweep(const btConvexShape& shape, const btTransform& from, const btVector3& motion,
+                   const SweepFilter& filter) const;
+    // The surface normal of `object` straight below a point near `point`, for telling faces
+    // from edges; `fallback` when the probe misses.
+    btVector3 FaceNormalBelow(const btCollisionObject* object, const btVector3& point,
+                              const btVector3& fallback) const;
+
+    // The nearest hit along a unit direction within maxDistance (which may be infinite).
+    RayHit Raycast(const btVector3& from, const btVector3& direction, float maxDistance, const RayFilter& filter) const;
+
+private:
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+    // Keeps the proxy's leaf in the solid tree in step with its pose, shape and flags.
+    void PlaceSolid(ColliderProxy& p);
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    // Mutable: ray walks use scratch stacks inside it.
+    mutable btDbvtBroadphase broadphase_;
+    btCollisionWorld world_;
+    PairFilter filter_;
+    btManifoldArray manifolds_;
+    // The solid colliders alone, exact bounds: sweeps and most rays never meet a trigger, and
+    // levels hold many more trigger volumes than walls.
+    btDbvt solids_;
+    mutable btAlignedObjectArray<const btDbvtNode*> stack_;
+};
+
+// The trigger pair rule: one of them is a trigger, one of them is moved by a body, and they do
+// not belong to the same body.
+bool TriggerPairAdmitted(const ColliderProxy& a, const ColliderProxy& b);
+
+}  // namespace engine::detail

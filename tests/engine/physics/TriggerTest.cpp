@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::test {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class TriggerTest : public ::testing::Test {
+protected:
+    void SetUp() override { PhysicsLog().clear(); }
+
+    GameObject* KinematicMover(const std::string& name, Vector3 at, Vector3 size = {0.5f, 0.5f, 0.5f}) {
+        return LiveRecordedBox(world, {name, at, size}, [&](GameObject* go) {
+            AddDormant<Rigidbody>(world, go)->isKinematic = true;
+        });
+    }
+
+    World world;
+};
+
+TEST_F(TriggerTest, KinematicBodyMovedThroughStaticTriggerGetsEnterStayExitOnBothSides) {
+    LiveRecordedBox(world, {"Zone", {0, 0, 0}, {1, 1, 1}, true});
+    GameObject* mover = KinematicMover("Mover", {-1.6f, 0, 0});
+    Log want;
+    // The boxes overlap while |x| < 0.75: x = -0.6 ... 0.65 (six steps), apart again at 0.9.
+    for (int k = 0; k < 12; ++k) {
+        float x = -1.6f + 0.25f * static_cast<float>(k);
+        mover->transform()->SetPosition({x, 0, 0});
+        world.Step();
+        if (k == 4) want.insert(want.end(), {"Zone enter Mover", "Mover enter Zone"});
+        if (k > 4 && k < 10) want.insert(want.end(), {"Zone stay Mover", "Mover stay Zone"});
+        if (k == 10) want.insert(want.end(), {"Zone exit Mover", "Mover exit Zone"});
+    }
+    EXPECT_EQ(PhysicsLog(), want);
+}
+
+TEST_F(TriggerTest, PairsReportOnlyWithATriggerAndABody) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> build;
+        bool reports;
+    };
+    auto body = [](World& w, GameObject* go, bool kinematic) { AddDormant<Rigidbody>(w, go)->isKinematic = kinematic; };
+    const Case cases[] = {
+        {"static trigger over static solid", [](World& w) {
+             LiveRecordedBox(w, {"Zone", {}, Vector3::one(), true});
+             LiveRecordedBox(w, {"Wall", {0.2f, 0, 0}});
+         }, false},
+        {"two static triggers", [](World& w) {
+             LiveRecordedBox(w, {"Zone", {}, Vector3::one(), true});
+             LiveRecordedBox(w, {"Other", {0.2f, 0, 0}, Vector3::one(), true});
+         }, false},
+        {"trigger and solid of one body", [&](World& w) {
+             GameObject* owner = NewBox(w, {"Owner", {}});
+             body(w, owner, true);
+             NewBox(w, {"Blade", {0.2f, 0, 0}, Vector3::one(), true, owner->transform()});
+             AddDormant<TriggerRecorder>(w, owner);
+             w.Awaken(owner);
+         }, false},
+        {"two solid bodies", [&](World& w) {
+             LiveRecordedBox(w, {"A", {}}, [&](GameObject* go) { body(w, go, true); });
+             LiveRecordedBox(w, {"B", {0.2f, 0, 0}}, [&](GameObject* go) { body(w, go, true); });
+         }, false},
+        {"trigger under a controller without a body, over a static solid", [](World& w) {
+             CharacterController* cc = LiveController(w, "Hero", {5, 0, 0});
+             LiveRecordedBox(w, {"Sensor", {-5, 0, 0}, Vector3::one(), true, cc->transform()});
+             LiveRecordedBox(w, {"Prop", {0.2f, 0, 0}});
+         }, false},
+        {"static trigger and kinematic solid", [&](World& w) {
+             LiveRecordedBox(w, {"Zone", {}, Vector3::one(), true});
+             LiveRecordedBox(w, {"Mover", {0.2f, 0, 0}}, [&](GameObject* go) { body(w, go, true); });
+         }, true},
+        {"dynamic body's trigger over a static solid", [&](World& w) {
+             LiveRecordedBox(w, {"Totem", {}});
+             LiveRecordedBox(w, {"Spell", {0.2f, 0, 0}, Vector3::one(), true}, [&](GameObject* go) {
+                 auto* rb = AddDormant<Rigidbody>(w, go);
+                 rb->useGravity = false;
+             });
+         }, true},
+        {"trigger on a child of a body over a static solid", [&](World& w) {
+             LiveRecordedBox(w, {"Totem", {}});
+             GameObject* owner = w.NewObject("Owner", w.activeScene());
+             body(w, owner, true);
+             NewBox(w, {"Sword", {0.2f, 0, 0}, Vector3::one(), true, owner->transform()});
+             AddDormant<TriggerRecorder>(w, owner->transform()->GetChild(0)->gameObject());
+             w.Awaken(owner);
+         }, true},
+        {"body's trigger over static mesh ground", [&](World& w) {
+             GameObject* ground = w.NewObject("Ground", w.activeScene());
+             auto* mesh = AddDormant<MeshCollider>(w, ground);
+             mesh->vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+             mesh->triangles = {0, 1, 2, 0, 2, 3};
+             w.Awaken(ground);
+             LiveRecordedBox(w, {"Arrow", {0, 0.2f, 0}, Vector3::one(), true}, [&](GameObject* go) { body(w, go, true); });
+         }, true},
+        {"controller in a static trigger", [](World& w) {
+             LiveRecordedBox(w, {"Zone", {0, 1, 0}, {2, 2, 2}, true});
+             LiveController(w, "Hero", {0, 0, 0});
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsLog().clear();
+        World w;
+        c.build(w);
+        for (int i = 0; i < 3; ++i) w.Step();
+        EXPECT_EQ(!PhysicsLog().empty(), c.reports);
+    }
+}
+
+TEST_F(TriggerTest, PairEndedByLeavingTheWorldReportsNoExit) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* mover)> leave, rejoin;
+        size_t staysBeforeGone;  // Destroy takes effect at the end of the frame
+    };
+    const Case cases[] = {
+        {"object deactivated", [](GameObject* m) { m->SetActive(false); }, [](GameObject* m) { m->SetActive(true); }, 0},
+        {"collider disabled", [](GameObject* m) { m->GetComponent<BoxCollider>()->SetEnabled(false); },
+         [](GameObject* m) { m->GetComponent<BoxCollider>()->SetEnabled(true); }, 0},
+        {"body's parent deactivated", [](GameObject* m) { m->transform()->parent()->gameObject()->SetActive(false); },
+         [](GameObject* m) { m->transform()->parent()->gameObject()->SetActive(true); }, 0},
+        {"object destroyed", [](GameObject* m) { Object::Destroy(m); }, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsLog().clear();
+        World w;
+        LiveRecordedBox(w, {"Zone", {}, Vector3::one(), true});
+        GameObject* holder = w.NewObject("Holder", w.activeScene());
+        GameObject* mover = NewBox(w, {"Mover", {0.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, false, holder->transform()});
+        AddDormant<Rigidbody>(w, mover)->isKinematic = true;
+        w.Awaken(holder);
+        w.Step();
+        w.Step();
+        EXPECT_EQ(PhysicsLog(), (Log{"Zone enter Mover", "Zone stay Mover"}));
+        c.leave(mover);
+        w.Step();
+        w.Step();
+        EXPECT_EQ(PhysicsLog().size(), 2u + c.staysBeforeGone) << "no Exit";
+        EXPECT_EQ(PhysicsLog().back(), "Zone stay Mover");
+        if (c.rejoin) {
+            c.rejoin(mover);
+            w.Step();
+            EXPECT_EQ(PhysicsLog().back(), "Zone enter Mover");
+        }
+    }
+}
+
+TEST_F(TriggerTest, PairsAreToldInCollidersCreationOrder) {
+    LiveRecordedBox(world, {"B", {}, Vector3::one(), true});
+    LiveRecordedBox(world, {"A", {5, 0, 0}, Vector3::one(), true});
+    KinematicMover("M1", {5.2f, 0, 0});
+    KinematicMover("M2", {0.2f, 0, 0});
+    KinematicMover("M3", {5.1f, 0.1f, 0});
+    world.Step();
+    EXPECT_EQ(PhysicsLog(), (Log{"B enter M2", "M2 enter B", "A enter M1", "M1 enter A", "A enter M3", "M3 enter A"}));
+}
+
+TEST_F(TriggerTest, HandlersMayDeactivateOrDestroyWhatIsStillToBeTold) {
+    GameObject* zone = LiveRecordedBox(world, {"Zone", {}, Vector3::one(), true});
+    GameObject* first = KinematicMover("First", {0.1f, 0, 0});
+    GameObject* second = KinematicMover("Second", {-0.1f, 0, 0});
+    zone->GetComponent<TriggerRecorder>()->onEnter = [&](Collider* other) {
+        if (other->gameObject() == first) first->SetActive(false);
+        else Object::Destroy(zone);
+    };
+    world.Step();
+    // First left before its own side was told; Second is still told (Destroy waits for the end
+    // of the frame), then the zone is gone and nothing more reports.
+    EXPECT_EQ(PhysicsLog(), (Log{"Zone enter First", "Zone enter Second", "Second enter Zone"}));
+    world.Step();
+    EXPECT_EQ(PhysicsLog().size(), 3u);
+    EXPECT_TRUE(second->activeInHierarchy());
+}
+
+TEST_F(TriggerTest, FailingHandlerIsLoggedAndTheOtherSideStillTold) {
+    GameObject* zone = LiveRecordedBox(world, {"Zone", {}, Vector3::one(), true});
+    KinematicMover("Mover", {0.1f, 0, 0});
+    zone->GetComponent<TriggerRecorder>()->onEnter = [](Collider*) { throw std::runtime_error("boom"); };
+    world.Step();
+    EXPECT_EQ(PhysicsLog(), (Log{"Zone enter Mover", "Mover enter Zone"}));
+    world.Step();
+    EXPECT_EQ(PhysicsLog().back(), "Mover stay Zone");
+}
+
+}  // namespace
+}  // namespace engine::test
