@@ -23,16 +23,12 @@ public:
     std::vector<Camera*> cameras;
 };
 
-// Taps on objects are cast from the main camera.
-const bool pointerRays = [] {
-    Physics::SetPointerRayProvider([](Vector2 screen, Ray& ray) {
-        Camera* cam = Camera::main();
-        if (!cam) return false;
-        ray = cam->ScreenPointToRay({screen.x, screen.y, 0});
-        return true;
-    });
+bool MainCameraRay(Vector2 screen, Ray& ray) {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    ray = cam->ScreenPointToRay({screen.x, screen.y, 0});
     return true;
-}();
+}
 
 }  // namespace
 
@@ -46,7 +42,11 @@ HALVEX_REGISTER(Camera, Component) {
     t.Field("depth", &Camera::depth);
 }
 
-void Camera::OnEnable() { World::current()->GetService<CameraList>().cameras.push_back(this); }
+void Camera::OnEnable() {
+    World::current()->GetService<CameraList>().cameras.push_back(this);
+    // Taps on objects are cast from the main camera of the world that has cameras.
+    Physics::SetPointerRayProvider(&MainCameraRay);
+}
 
 void Camera::OnDisable() {
     if (auto* list = World::current()->FindService<CameraList>()) std::erase(list->cameras, this);
