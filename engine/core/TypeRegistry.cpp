@@ -1,5 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/Behaviour.h"
@@ -55,7 +57,15 @@ bool TypeDesc::IsA(const TypeDesc* other) const {
     return false;
 }
 
-void TypeRegistry::Add(const TypeDesc* t) { registry()[t->name] = t; }
+void TypeRegistry::Add(const TypeDesc* t) {
+    auto [it, added] = registry().emplace(t->name, t);
+    if (!added && it->second != t) {
+        // Scenes name types by these names, so two types under one name is a build fault that
+        // must not pass silently; this runs before main, where nothing else could report it.
+        std::fprintf(stderr, "halvex: two registered types are named '%s'\n", t->name.c_str());
+        std::abort();
+    }
+}
 
 const TypeDesc* TypeRegistry::Find(const std::string& name) {
     auto it = registry().find(name);
