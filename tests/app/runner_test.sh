@@ -7,6 +7,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$root"
 failures=0
+# The game writes its save file on start-up: keep it out of the user's folder.
+export HALVEX_DATA_DIR="$tmp/data"
 check() {  # check NAME COMMAND... : the command must succeed
   local name=$1; shift
   if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
@@ -24,7 +26,8 @@ cat >"$tmp/input.json" <<'JSON'
   {"frame": 15, "axis": "Horizontal", "value": 1.0},
   {"frame": 20, "pointer": [640, 360], "button": true} ]
 JSON
-run() { "$game" --headless --content content --scene Demo --frames 120 --seed 7 --clock 2026-03-01T10:00:00 --input "$tmp/input.json" "$@"; }
+# Every run starts from an empty data folder, so that equal inputs give equal dumps.
+run() { rm -rf "$HALVEX_DATA_DIR"; "$game" --headless --content content --scene Demo --frames 120 --seed 7 --clock 2026-03-01T10:00:00 --input "$tmp/input.json" "$@"; }
 
 check "demo dump is written" run --dump "$tmp/a.json"
 check "dump has the frame, scene and fields" grep -q '"frame": 120' "$tmp/a.json"

@@ -1,0 +1,384 @@
+#include "game/managers/DataManager.h"
+
+#include <exception>
+#include <span>
+
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/io/SaveGraph.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/HttpService.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/platform/Storage.h"
+#include "game/managers/GameManager.h"
+#include "game/managers/QKLogger.h"
+#include "game/managers/UIManager.h"
+
+namespace Halvex::v1::Managers {
+
+using Characters::Player;
+using LogType = QKLogger::LogType;
+
+engine::Ref<DataManager> DataManager::instance;
+
+HALVEX_REGISTER_RECORD(DataManager::SpellStyle, "DataManager.SpellStyle") {
+    using S = DataManager::SpellStyle;
+    t.FullName("Halvex.v1.Managers.DataManager+SpellStyle");
+    t.Field("style1", &S::style1);
+    t.Field("style2", &S::style2);
+    t.Field("style3", &S::style3);
+    t.Field("style1Cost", &S::style1Cost);
+    t.Field("style2Cost", &S::style2Cost);
+    t.Field("style3Cost", &S::style3Cost);
+}
+
+HALVEX_REGISTER_RECORD(DataManager::Level, "DataManager.Level") {
+    using L = DataManager::Level;
+    t.FullName("Halvex.v1.Managers.DataManager+Level");
+    t.Field("levelName", &L::levelName);
+    t.Field("nextLevelName", &L::nextLevelName);
+    t.Field("nextChapterName", &L::nextChapterName);
+    t.Field("chapterName", &L::chapterName);
+    t.Field("starCounts", &L::starCounts);
+    t.Field("unlock", &L::unlock);
+}
+
+HALVEX_REGISTER_RECORD(DataManager::Chapter, "DataManager.Chapter") {
+    using C = DataManager::Chapter;
+    t.FullName("Halvex.v1.Managers.DataManager+Chapter");
+    t.Field("chapterName", &C::chapterName);
+    t.Field("levels", &C::levels);
+    t.Field("unlock", &C::unlock);
+    t.Field("flagUnlock", &C::flagUnlock);
+    t.Field("price", &C::price);
+}
+
+HALVEX_REGISTER_RECORD(DataManager::Data, "DataManager.Data") {
+    using D = DataManager::Data;
+    t.FullName("Halvex.v1.Managers.DataManager+Data");
+    t.Field("playerProperties", &D::playerProperties);
+    t.Field("chapters", &D::chapters);
+    t.Field("shadow", &D::shadow);
+    t.Field("music", &D::music);
+    t.Field("fog", &D::fog);
+    t.Field("resoValue", &D::resoValue);
+    t.Field("shadowResoValue", &D::shadowResoValue);
+    t.Field("tokenAmount", &D::tokenAmount);
+    t.Field("spell1StyleIndex", &D::spell1StyleIndex);
+    t.Field("spell2StyleIndex", &D::spell2StyleIndex);
+    t.Field("spell3StyleIndex", &D::spell3StyleIndex);
+    t.Field("spell1Style", &D::spell1Style);
+    t.Field("spell2Style", &D::spell2Style);
+    t.Field("spell3Style", &D::spell3Style);
+}
+
+HALVEX_REGISTER(DataManager, engine::Behaviour) {
+    t.Field("checkUpgradeURL", &DataManager::checkUpgradeURL);
+    t.Field("data", &DataManager::data);
+    t.Field("dataFileName", &DataManager::dataFileName);
+    t.Field("currentVersion", &DataManager::currentVersion);
+    t.Field("EraseDataOnLoad", &DataManager::EraseDataOnLoad);
+    t.Field("unlockAllLevel", &DataManager::unlockAllLevel);
+    t.Field("godMode", &DataManager::godMode);
+    t.Field("currentChapter", &DataManager::currentChapter);
+    t.Field("currentLevel", &DataManager::currentLevel);
+    t.Field("filePath", &DataManager::filePath);
+    t.Field("updateURL", &DataManager::updateURL);
+    t.Field("forceSaving", &DataManager::forceSaving);
+
+    t.Method("SaveData", &DataManager::SaveData);
+    t.Method("SaveCoin", &DataManager::SaveCoin);
+    t.Method("LoadData", &DataManager::LoadData);
+    t.Method("Initialize", &DataManager::Initialize);
+    t.Method("UpgradeGame", &DataManager::UpgradeGame);
+    t.Method("TryToConnect", &DataManager::TryToConnect);
+    t.Method("CheckUpdate", &DataManager::CheckUpdate);
+    t.Method("InitData", &DataManager::InitData);
+    t.Method("Cheat", &DataManager::Cheat);
+}
+
+namespace {
+
+void WriteLog(const std::string& message, LogType type) {
+    if (QKLogger* logger = QKLogger::instance.get()) logger->WriteLog(message, type);
+}
+
+// The live hero's stats while a level runs, else none.
+std::shared_ptr<Player::CharacterProperties> LiveStats() {
+    GameManager* gm = GameManager::instance.get();
+    Player* hero = gm ? gm->player.get() : nullptr;
+    return hero ? hero->cProps : nullptr;
+}
+
+// Parts of `text` between commas, as many as there are (one for a text without a comma).
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == ',') parts.emplace_back();
+        else parts.back() += c;
+    }
+    return parts;
+}
+
+// The stream format allows a null in any reference; the game's data does not, except for the
+// spell-style records.
+void CheckComplete(const DataManager::Data& d) {
+    if (!d.playerProperties) throw std::runtime_error("the save data has no hero stats");
+    for (const auto& chapter : d.chapters) {
+        if (!chapter) throw std::runtime_error("the save data has an empty chapter entry");
+        for (const auto& level : chapter->levels)
+            if (!level) throw std::runtime_error("chapter " + chapter->chapterName + " has an empty level entry");
+    }
+}
+
+}  // namespace
+
+void DataManager::Awake() {
+    instance = this;
+    Invoke("CheckUpdate", 0.5f);
+}
+
+void DataManager::Start() {
+    Initialize();
+    engine::SceneManager::OnActiveSceneChanged(this, [this](const std::string&, const std::string& to) {
+        OnActiveSceneChanged(to);
+    });
+}
+
+void DataManager::Update() {
+    if (forceSaving) SaveData(false);
+}
+
+void DataManager::Initialize() {
+    filePath = engine::Storage::DataDir().string() + "/" + dataFileName + ".QK";
+    DontDestroyOnLoad(gameObject());
+    engine::Time::SetTargetFrameRate(60);
+    if (EraseDataOnLoad) {
+        WriteLog("Data erase to default !! [Path]" + filePath, LogType::Warning);
+        InitData();
+        return;
+    }
+    WriteLog("Loading data from " + filePath, LogType::Debug);
+    try {
+        if (engine::Storage::Exists(filePath)) {
+            LoadData();
+            Cheat();
+        } else {
+            WriteLog("Data file doesn't exit, current data will be overwitten by default one !!", LogType::Error);
+            InitData();
+        }
+    } catch (const std::exception& e) {
+        WriteLog(std::string("An error encounter !! [Reason] ") + e.what(), LogType::Error);
+    }
+}
+
+void DataManager::LoadData() {
+    try {
+        std::string bytes;
+        engine::FileStatus read = engine::Storage::ReadFile(filePath, bytes);
+        if (!read) throw std::runtime_error(read.error());
+        auto loaded = std::make_shared<Data>();
+        engine::LoadRecord(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), *loaded);
+        CheckComplete(*loaded);
+        data = loaded;
+        WriteLog("Data loaded from " + filePath, LogType::Debug);
+    } catch (const std::exception& e) {
+        keepUnreadableFile_ = engine::Storage::Exists(filePath);
+        WriteLog(std::string("Cannot load data from file !!  [Reason] ") + e.what(), LogType::Error);
+    }
+}
+
+void DataManager::SaveData(bool handle) {
+    if (!handle && data)
+        if (auto live = LiveStats()) data->playerProperties = live;
+    WriteFile();
+}
+
+void DataManager::SaveCoin() {
+    if (auto live = LiveStats())
+        if (data && data->playerProperties) data->playerProperties->coin = live->coin;
+    WriteFile();
+}
+
+void DataManager::WriteFile() {
+    try {
+        if (!data) throw std::runtime_error("there is no data to save");
+        std::vector<uint8_t> bytes = engine::SaveRecord(*data);
+        engine::FileStatus status = engine::Storage::CreateFolder(std::filesystem::path(filePath).parent_path());
+        if (status && keepUnreadableFile_) {
+            // Best effort: a failure to set the old file aside must not cost the player this save.
+            engine::FileStatus aside = engine::Storage::RenameAside(filePath, ".bad");
+            engine::Debug::Log(aside ? "Unreadable save file kept as " + filePath + ".bad"
+                                     : "Cannot keep the unreadable save file: " + aside.error());
+            keepUnreadableFile_ = false;
+        }
+        if (status)
+            status = engine::Storage::WriteFileAtomic(
+                filePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        if (!status) throw std::runtime_error(status.error());
+        WriteLog("Data saved to " + filePath, LogType::Debug);
+    } catch (const std::exception& e) {
+        WriteLog(std::string("Cannot save data to file !!  [Reason] ") + e.what(), LogType::Error);
+    }
+}
+
+void DataManager::InitData() {
+    if (!data) data = std::make_shared<Data>();
+    if (!data->playerProperties) data->playerProperties = std::make_shared<Player::CharacterProperties>();
+    Player::CharacterProperties& p = *data->playerProperties;
+    p.runSpeed = 6.5f;
+    p.lookSpeed = 40;
+    p.pullSpeed = 2;
+    p.attackExitTime = 0.6f;
+    p.doDamageTime = 0.4f;
+    p.level = 1;
+    p.nextExp = 10;
+    p.exp = 0;
+    p.manaPortionAmount = 10;
+    p.healthPortionAmount = 10;
+    p.maxHealth = 1000;
+    p.maxMana = 1000;
+    p.mana = p.maxMana;
+    p.baseDamage = 23;
+    p.coin = 2300;
+    p.gen = 10;
+    p.battlePoint = 0;
+
+    data->spell1StyleIndex = 1;
+    data->spell2StyleIndex = 1;
+    data->spell3StyleIndex = 1;
+    for (const auto& style : {data->spell1Style, data->spell2Style, data->spell3Style}) {
+        if (!style) continue;
+        style->style1 = true;
+        style->style2 = false;
+        style->style3 = false;
+    }
+
+    for (const auto& chapter : data->chapters)
+        for (const auto& level : chapter->levels) {
+            level->starCounts = 0;
+            level->unlock = false;
+        }
+    // The second chapter's first level is open already, so it is playable once that chapter
+    // is bought.
+    for (size_t c = 0; c < 2 && c < data->chapters.size(); ++c)
+        if (!data->chapters[c]->levels.empty()) data->chapters[c]->levels[0]->unlock = true;
+    if (!data->chapters.empty()) data->chapters[0]->unlock = true;
+
+    data->shadow = true;
+    data->music = true;
+    data->fog = true;
+    data->resoValue = 2;
+    data->shadowResoValue = 2;
+
+    WriteLog("properties set to default", LogType::Warning);
+    SaveData(false);
+    Cheat();
+}
+
+void DataManager::Cheat() {
+    if (!data) return;
+    if (unlockAllLevel)
+        for (const auto& chapter : data->chapters)
+            for (const auto& level : chapter->levels) {
+                level->starCounts = 3;
+                level->unlock = true;
+            }
+    if (godMode && data->playerProperties) {
+        Player::CharacterProperties& p = *data->playerProperties;
+        p.baseDamage = 10000000;
+        p.coin = 1000000000;
+        p.level = 99;
+        p.maxMana = 1000000;
+        p.maxHealth = 10000000;
+        p.manaPortionAmount = 99;
+        p.battlePoint = 99;
+        p.healthPortionAmount = 99;
+    }
+}
+
+std::shared_ptr<DataManager::Level> DataManager::NextLevel() const {
+    if (!currentChapter || !currentLevel) return nullptr;
+    for (const auto& level : currentChapter->levels)
+        if (level && level->levelName == currentLevel->nextLevelName) return level;
+    return nullptr;
+}
+
+std::shared_ptr<DataManager::Chapter> DataManager::NextChapter() const {
+    if (!currentLevel || !data) return nullptr;
+    for (const auto& chapter : data->chapters)
+        if (chapter && chapter->chapterName == currentLevel->nextChapterName) return chapter;
+    return nullptr;
+}
+
+void DataManager::CheckUpdate() {
+    // A retry while a check is still waiting replaces it, so one answer is handled once.
+    StopCoroutine(check_);
+    check_ = StartCoroutine(IECheckUpgrade());
+}
+
+void DataManager::TryToConnect() {
+    if (UIManager* ui = UIManager::instance.get()) Show(ui->mainMenuUI.noConnectionUI, false);
+    CheckUpdate();
+}
+
+void DataManager::UpgradeGame() {
+    // Only http, https and market links are opened; anything else is refused and logged.
+    engine::OpenUrl(updateURL);
+}
+
+engine::Coroutine DataManager::IECheckUpgrade() {
+    co_await engine::WaitForSeconds(2);
+    if (checkUpgradeURL.empty()) {
+        engine::Debug::Log("No version endpoint; version " + currentVersion + " counts as current");
+        ShowVersionResult(true, "");
+        co_return;
+    }
+    // Requests advance only while the frame loop polls them.
+    engine::World::current()->GetService<engine::HttpService>();
+    std::unique_ptr<engine::HttpRequest> request = engine::HttpRequest::Post(checkUpgradeURL, {});
+    co_await engine::WaitUntil([&request] { return request->isDone(); });
+    const std::string& body = request->text();
+    engine::Debug::Log(body);
+    if (body.empty()) {
+        UIManager* ui = UIManager::instance.get();
+        if (ui) {
+            Show(ui->mainMenuUI.fade, false);
+            Show(ui->mainMenuUI.noConnectionUI, true);
+        }
+        engine::Debug::Log("No internet connections");
+        co_return;
+    }
+    std::vector<std::string> parts = SplitAtCommas(body);
+    ShowVersionResult(parts[0] == currentVersion, parts.size() > 1 ? parts[1] : std::string());
+}
+
+void DataManager::ShowVersionResult(bool current, const std::string& link) {
+    UIManager* ui = UIManager::instance.get();
+    if (ui) Show(ui->mainMenuUI.fade, false);
+    if (current) {
+        engine::SceneManager::LoadScene("StartScreen");
+    } else {
+        if (ui) {
+            Show(ui->upgradeUI.checkingUI, true);
+            Show(ui->upgradeUI.UI, true);
+        }
+        engine::Debug::Log("Upgrade URL : " + link);
+        updateURL = link;
+    }
+    if (ui) SetText(ui->mainMenuUI.version, "ver " + currentVersion);
+}
+
+void DataManager::OnActiveSceneChanged(const std::string& to) {
+    if (to != "StartScreen") return;
+    UIManager* ui = UIManager::instance.get();
+    if (!ui) return;
+    Show(ui->upgradeUI.UI, false);
+    Show(ui->upgradeUI.checkingUI, false);
+    ui->SwitchUImode(UIMode::Play);
+    Show(ui->mainMenuUI.fade, true);
+}
+
+}  // namespace Halvex::v1::Managers

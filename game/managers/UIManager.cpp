@@ -1,0 +1,298 @@
+#include "game/managers/UIManager.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Joystick.h"
+#include "game/characters/Player.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/GameManager.h"
+#include "game/managers/LoadingUI.h"
+
+namespace Halvex::v1::Managers {
+
+using Characters::Player;
+
+engine::Ref<UIManager> UIManager::instance;
+
+HALVEX_REGISTER_RECORD(UIManager::LevelSelectionUI, "UIManager.LevelSelectionUI") {
+    t.Field("UI", &UIManager::LevelSelectionUI::UI);
+}
+
+HALVEX_REGISTER_RECORD(UIManager::LoadingUI, "UIManager.LoadingUI") {
+    t.Field("baseBg", &UIManager::LoadingUI::baseBg);
+    t.Field("UI", &UIManager::LoadingUI::UI);
+    t.Field("bgs", &UIManager::LoadingUI::bgs);
+}
+
+HALVEX_REGISTER(UIManager, engine::Behaviour) {
+    t.Field("gameUI", &UIManager::gameUI);
+    t.Field("loseUI", &UIManager::loseUI);
+    t.Field("winUI", &UIManager::winUI);
+    t.Field("mainMenuUI", &UIManager::mainMenuUI);
+    t.Field("levelSelectionUI", &UIManager::levelSelectionUI);
+    t.Field("natInformationUI", &UIManager::natInformationUI);
+    t.Field("playerUpgradeUI", &UIManager::playerUpgradeUI);
+    t.Field("menuUI", &UIManager::menuUI);
+    t.Field("respawnUI", &UIManager::respawnUI);
+    t.Field("upgradeUI", &UIManager::upgradeUI);
+    t.Field("waveUI", &UIManager::waveUI);
+    t.Field("luckySpinUI", &UIManager::luckySpinUI);
+    t.Field("buySpellStyleUI", &UIManager::buySpellStyleUI);
+    t.Field("infoUI", &UIManager::infoUI);
+    t.Field("currentNetEvent", &UIManager::currentNetEvent);
+    t.Field("fadeInFadeOutUI", &UIManager::fadeInFadeOutUI);
+    t.Field("loadingUI", &UIManager::loadingUI);
+    t.Field("oneTimeTalkUI", &UIManager::oneTimeTalkUI);
+    t.Field("cinameticUI", &UIManager::cinameticUI);
+    t.Field("s", &UIManager::s);
+    t.Field("player", &UIManager::player);
+    t.Field("dataManager", &UIManager::dataManager);
+    t.Field("spellStyleBtn", &UIManager::spellStyleBtn);
+    t.Field("playUI", &UIManager::playUI);
+    t.Field("bloodUICounter", &UIManager::bloodUICounter);
+
+    t.Method("ToggleInGameUI", &UIManager::ToggleInGameUI);
+    t.Method("UpdatePlayerUI", &UIManager::UpdatePlayerUI);
+    t.Method("ShowBlood", &UIManager::ShowBlood);
+    t.Method("CheckBloodUI", &UIManager::CheckBloodUI);
+    t.Method("SetPlayer", &UIManager::SetPlayer);
+    t.Method("LoadMenu", &UIManager::LoadMenu);
+    t.Method("LoadMenuFirst", &UIManager::LoadMenuFirst);
+    t.Method("LoadNextLevel", &UIManager::LoadNextLevel);
+    t.Method("LoadChallenge", &UIManager::LoadChallenge);
+    t.Method("EnterLuckySpin", &UIManager::EnterLuckySpin);
+    t.Method("Play", &UIManager::Play);
+    t.Method("PlayerAttackInput", &UIManager::PlayerAttackInput);
+    t.Method("PlayerRollingInput", &UIManager::PlayerRollingInput);
+    t.Method("UseSpell", &UIManager::UseSpell);
+    t.Method("UseMana", &UIManager::UseMana);
+    t.Method("UseHealth", &UIManager::UseHealth);
+    t.Method("PullBlock", &UIManager::PullBlock);
+    t.Method("ReleaseBlock", &UIManager::ReleaseBlock);
+    t.Method("PullCrossArrow", &UIManager::PullCrossArrow);
+    t.Method("ReleaseCrossBow", &UIManager::ReleaseCrossBow);
+}
+
+namespace {
+
+// The hero of the running level, or none outside a level.
+Player* LevelHero() {
+    GameManager* gm = GameManager::instance.get();
+    return gm ? gm->player.get() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::Awake() { instance = this; }
+
+void UIManager::Start() {
+    dataManager = DataManager::instance;
+    engine::SceneManager::OnActiveSceneChanged(this, [this](const std::string&, const std::string& to) {
+        OnActiveSceneChanged(to);
+    });
+    DontDestroyOnLoad(gameObject());
+}
+
+void UIManager::Update() {
+    UpdateMenuCounters();
+    CheckBloodUI();
+}
+
+void UIManager::SwitchUImode(UIMode uIMode) {
+    switch (uIMode) {
+        case UIMode::MainMenu:
+            Show(winUI.UI, false);
+            Show(gameUI.UI, false);
+            Show(mainMenuUI.UI, true);
+            Show(loseUI.UI, false);
+            Show(levelSelectionUI.UI, false);
+            Show(respawnUI.UI, false);
+            Show(waveUI.UI, false);
+            Show(luckySpinUI.UI, false);
+            Show(mainMenuUI.playUI, false);
+            Show(gameUI.girlUI, false);
+            Show(gameUI.bossUI, false);
+            Show(gameUI.chestRewardUI, false);
+            SetText(gameUI.chestRewardText, "");
+            Show(gameUI.pullButton, false);
+            break;
+        case UIMode::InGame:
+            Show(winUI.UI, false);
+            Show(gameUI.UI, true);
+            Show(mainMenuUI.UI, false);
+            Show(loseUI.UI, false);
+            Show(respawnUI.UI, false);
+            SetState(gameUI.blood, 0);
+            break;
+        case UIMode::Win:
+            Show(winUI.UI, true);
+            Show(gameUI.UI, false);
+            Show(mainMenuUI.UI, false);
+            break;
+        case UIMode::Lose:
+            break;
+        case UIMode::VideoPlay:
+            Show(gameUI.UI, false);
+            break;
+        case UIMode::Play:
+            Show(winUI.UI, false);
+            Show(gameUI.UI, false);
+            Show(mainMenuUI.UI, false);
+            Show(loseUI.UI, false);
+            Show(levelSelectionUI.UI, false);
+            Show(respawnUI.UI, false);
+            Show(waveUI.UI, false);
+            Show(luckySpinUI.UI, false);
+            break;
+    }
+}
+
+void UIManager::ToggleInGameUI(bool value) {
+    Show(gameUI.UI, value);
+    if (gameUI.js)
+        if (auto* stick = gameUI.js->GetComponentInChildren<engine::Joystick>(true)) stick->ResetJoystick();
+}
+
+void UIManager::UpdatePlayerUI() {
+    if (!player || !player->cProps) return;
+    const Player::CharacterProperties& p = *player->cProps;
+    SetFill(gameUI.healthBar, player->baseProperties.health / p.maxHealth);
+    SetFill(gameUI.manaBar, p.mana / p.maxMana);
+    SetFill(gameUI.expBar, p.exp / p.nextExp);
+    SetText(gameUI.levelAmmount, std::to_string(p.level));
+    SetText(gameUI.coinAmmount, std::to_string(p.coin));
+    SetText(gameUI.manaPortionAmmount, std::to_string(p.manaPortionAmount));
+    SetText(gameUI.healthPortionAmmount, std::to_string(p.healthPortionAmount));
+}
+
+void UIManager::UpdateMenuCounters() {
+    if (!dataManager || !dataManager->data || !dataManager->data->playerProperties) return;
+    const DataManager::Data& d = *dataManager->data;
+    const Player::CharacterProperties& p = *d.playerProperties;
+    SetText(mainMenuUI.coinAmount, std::to_string(p.coin));
+    SetText(mainMenuUI.genAmount, std::to_string(p.gen));
+    SetText(mainMenuUI.shop_genAmount, std::to_string(p.gen));
+    SetText(mainMenuUI.shop_coinAmount, std::to_string(p.coin));
+    SetText(luckySpinUI.goldTextUI, std::to_string(p.coin));
+    SetText(luckySpinUI.gemTextUI, std::to_string(p.gen));
+    SetText(luckySpinUI.tokenTextUI, std::to_string(d.tokenAmount));
+    SetText(mainMenuUI.manaPortionAmount, std::to_string(p.manaPortionAmount));
+    SetText(mainMenuUI.healthPortionAmount, std::to_string(p.healthPortionAmount));
+    SetText(mainMenuUI.shop_mana_amount, std::to_string(p.manaPortionAmount));
+    SetText(mainMenuUI.shop_health_amount, std::to_string(p.healthPortionAmount));
+    SetText(mainMenuUI.shop_token_amount, std::to_string(d.tokenAmount));
+}
+
+void UIManager::ShowBlood() {
+    SetState(gameUI.blood, 1);
+    gameUI.hit = true;
+}
+
+// A hit keeps the overlay on for 51 frames; at or below a tenth of the maximum health it stays
+// on and is switched off for one frame in every 51, which restarts its animation. Both share
+// one counter, reset only when it passes 50.
+void UIManager::CheckBloodUI() {
+    if (!GameManager::instance) return;
+    Player* hero = LevelHero();
+    if (!hero || !hero->cProps) return;
+    float health = hero->baseProperties.health;
+    float maxHealth = hero->cProps->maxHealth;
+    if (health > maxHealth / 10) {
+        if (!gameUI.hit) return;
+        if (++bloodUICounter > kBloodFrames) {
+            SetState(gameUI.blood, 0);
+            gameUI.hit = false;
+            bloodUICounter = 0;
+        }
+    } else {
+        ++bloodUICounter;
+        SetState(gameUI.blood, 1);
+        if (bloodUICounter > kBloodFrames) {
+            SetState(gameUI.blood, 0);
+            bloodUICounter = 0;
+        }
+    }
+}
+
+void UIManager::SetPlayer(Player* hero) { player = hero; }
+
+void UIManager::OnActiveSceneChanged(const std::string& to) {
+    if (to != "MainMenu") return;
+    Show(loadingUI.UI, false);
+    Show(mainMenuUI.fade, true);
+    SwitchUImode(UIMode::MainMenu);
+    if (mainMenuUI.simpleLoading && mainMenuUI.simpleLoading->activeSelf()) Show(mainMenuUI.simpleLoading, false);
+}
+
+void UIManager::LoadMenu(bool saveData) {
+    engine::SceneManager::LoadScene("MainMenu");
+    Show(mainMenuUI.simpleLoading, true);
+    if (saveData && dataManager) dataManager->SaveData(false);
+}
+
+void UIManager::LoadMenuFirst() { engine::SceneManager::LoadScene("MainMenu"); }
+
+void UIManager::LoadNextLevel() {
+    if (!dataManager) return;
+    std::shared_ptr<DataManager::Level> next = dataManager->NextLevel();
+    if (!next) {
+        engine::Debug::Log("No next level after " +
+                           (dataManager->currentLevel ? dataManager->currentLevel->levelName : std::string("(none)")) +
+                           "; back to the main menu");
+        LoadMenu(true);
+        return;
+    }
+    dataManager->currentLevel = next;
+    engine::SceneManager::LoadScene(next->levelName);
+    dataManager->SaveData(false);
+}
+
+void UIManager::LoadChallenge() {
+    engine::SceneManager::LoadScene("Wave Terrain");
+    Show(mainMenuUI.simpleLoading, true);
+}
+
+void UIManager::EnterLuckySpin() {
+    Show(mainMenuUI.UI, false);
+    Show(luckySpinUI.UI, true);
+    Show(luckySpinUI.notenoughUI, false);
+    engine::SceneManager::LoadScene("LuckySpin");
+    Show(mainMenuUI.simpleLoading, true);
+}
+
+// Without a loading screen in the scene data the main menu opens at once.
+void UIManager::Play() {
+    if (Managers::LoadingUI* loading = Managers::LoadingUI::instance.get()) loading->Show(2);
+    else LoadMenuFirst();
+    Show(mainMenuUI.fade, false);
+}
+
+void UIManager::PlayerAttackInput() {
+    if (player) player->AttackInput();
+}
+void UIManager::PlayerRollingInput() {
+    if (player) player->RollingInput();
+}
+void UIManager::UseSpell(int index) {
+    if (Player* hero = LevelHero()) hero->UseSpellInput(index);
+}
+void UIManager::UseMana() {
+    if (Player* hero = LevelHero()) hero->UseMana();
+}
+void UIManager::UseHealth() {
+    if (Player* hero = LevelHero()) hero->UseHealth();
+}
+void UIManager::PullBlock() {
+    if (Player* hero = LevelHero()) hero->PullBlockInput();
+}
+void UIManager::ReleaseBlock() {
+    if (Player* hero = LevelHero()) hero->ReleasePullBlockInput();
+}
+void UIManager::PullCrossArrow() {
+    if (player) player->PullCrossBow();
+}
+void UIManager::ReleaseCrossBow() {
+    if (player) player->ReleaseCrossBow();
+}
+
+}  // namespace Halvex::v1::Managers

@@ -1,0 +1,114 @@
+#pragma once
+// Owns every screen-space widget of the game through the records below, which the scene data
+// wires to the widgets of the one persistent canvas. Other classes reach the widgets through
+// `UIManager::instance` and show, hide or fill them themselves. The UI manager itself switches
+// the coarse UI modes, refreshes the HUD and, every frame, the menus' balance counters, drives
+// the blood overlay, reacts to the main menu becoming active, and carries the handlers the
+// buttons are bound to (scene navigation and the hero's inputs).
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "game/managers/UIRecords.h"
+
+namespace Halvex::v1::Characters {
+class Player;
+}
+
+namespace Halvex::v1::Managers {
+
+class DataManager;
+
+enum class UIMode { MainMenu = 0, InGame = 1, Win = 2, Lose = 3, VideoPlay = 4, Play = 5 };
+
+class UIManager : public engine::Behaviour {
+    HALVEX_TYPE(UIManager)
+public:
+    struct LevelSelectionUI {
+        HALVEX_RECORD(LevelSelectionUI)
+        Widget UI;
+    };
+
+    struct LoadingUI {
+        HALVEX_RECORD(LoadingUI)
+        ImageRef baseBg;
+        Widget UI;
+        std::vector<Picture> bgs;  // one becomes the background each time the screen shows
+    };
+
+    // The blood overlay's frame counter switches it off once it passes this: a hit shows the
+    // overlay for 51 frames.
+    static constexpr int kBloodFrames = 50;
+
+    static engine::Ref<UIManager> instance;
+
+    GameUI gameUI;
+    LoseUI loseUI;
+    WinUI winUI;
+    MainMenuUI mainMenuUI;
+    LevelSelectionUI levelSelectionUI;
+    NatInformationUI natInformationUI;
+    PlayerUpgradeUI playerUpgradeUI;
+    MenuUI menuUI;
+    RespawnUI respawnUI;
+    UpgradeUI upgradeUI;
+    WaveUI waveUI;
+    LuckySpinUI luckySpinUI;
+    BuySpellStyleUI buySpellStyleUI;
+    InfoUI infoUI;
+    // The net event whose dialog is open, written by that event.
+    engine::Ref<engine::Behaviour> currentNetEvent;
+    FadeInFadeOutUI fadeInFadeOutUI;
+    LoadingUI loadingUI;
+    OneTimeTalkUI oneTimeTalkUI;
+    CinameticUI cinameticUI;
+    // The chapter card tapped last.
+    engine::Ref<engine::Behaviour> s;
+    // The spell-style button tapped last.
+    engine::Ref<engine::Behaviour> spellStyleBtn;
+    // The level play dialog opened last.
+    engine::Ref<engine::Behaviour> playUI;
+
+    void SwitchUImode(UIMode uIMode);
+    // Shows or hides the HUD and recentres its joystick, so no direction stays applied.
+    void ToggleInGameUI(bool value);
+    // Bars and counters of the HUD from the hero of the running level.
+    void UpdatePlayerUI();
+    void ShowBlood();
+    void CheckBloodUI();
+    void SetPlayer(Characters::Player* player);
+
+    void LoadMenu(bool saveData);
+    void LoadMenuFirst();
+    // Makes the next level of the chapter the current one, opens it and saves; without a next
+    // level it returns to the main menu (saving), so the win panel never leads nowhere.
+    void LoadNextLevel();
+    void LoadChallenge();
+    void EnterLuckySpin();
+    void Play();
+
+    void PlayerAttackInput();
+    void PlayerRollingInput();
+    void UseSpell(int index);
+    void UseMana();
+    void UseHealth();
+    void PullBlock();
+    void ReleaseBlock();
+    void PullCrossArrow();
+    void ReleaseCrossBow();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void UpdateMenuCounters();
+    void OnActiveSceneChanged(const std::string& to);
+
+    engine::Ref<Characters::Player> player;
+    engine::Ref<DataManager> dataManager;
+    int bloodUICounter = 0;
+};
+
+}  // namespace Halvex::v1::Managers
