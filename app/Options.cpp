@@ -15,10 +15,13 @@ bool ParseNumber(const char* s, T& out) {
 
 }  // namespace
 
-const char* Usage() {
-    return "usage: halvex [--headless] [--content DIR] [--data-dir DIR] [--scene NAME] [--frames N]\n"
-           "              [--seed N] [--clock TIME] [--input FILE] [--dump FILE] [--dump-every N]\n"
-           "              [--log FILE]\n";
+std::string Usage(bool windowed) {
+    std::string text =
+        "usage: halvex [--headless] [--content DIR] [--data-dir DIR] [--scene NAME] [--frames N]\n"
+        "              [--seed N] [--clock TIME] [--input FILE] [--dump FILE] [--dump-every N]\n"
+        "              [--log FILE]";
+    if (windowed) text += " [--screenshot FILE] [--fixed-step]";
+    return text + "\n";
 }
 
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
@@ -26,6 +29,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         std::string flag = argv[i];
         if (flag == "--headless") { o.headless = true; continue; }
         if (flag == "--help" || flag == "-h") { o.help = true; continue; }
+        if (flag == "--fixed-step") { o.fixedStep = true; continue; }
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         std::string* text = flag == "--content" ? &o.contentDir
                             : flag == "--data-dir" ? &o.dataDir
@@ -58,6 +62,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         return "unknown flag '" + flag + "'";
     }
     if (o.dumpEvery > 0 && o.dumpFile.empty()) return "--dump-every needs --dump";
+    if (o.headless && !o.screenshotFile.empty()) return "--screenshot needs the window (not --headless)";
     return std::nullopt;
 }
 

@@ -18,11 +18,14 @@ struct Options {
     long long dumpEvery = 0;
     std::string screenshotFile;
     std::string logFile;
+    // Windowed runs in fixed 1/60 s frames, as headless ones (implied by --input).
+    bool fixedStep = false;
     bool help = false;
 };
 
 // Parses argv; returns an error message (and leaves `out` partly filled) on bad flags.
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& out);
-const char* Usage();
+// The flags of a build with a window (`windowed`) or without one.
+std::string Usage(bool windowed);
 
 }  // namespace halvex::app

@@ -1,13 +1,104 @@
 #include "game/managers/GameManager.h"
 
+#include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
+#include "game/ai/BossBaseAI.h"
+#include "game/ai/GirlAI.h"
+#include "game/cameras/CameraLook.h"
+#include "game/characters/StoneOwnl.h"
+#include "game/combat/CrossBow.h"
+#include "game/events/ArenaWave.h"
+#include "game/events/BoatEvent.h"
+#include "game/events/ExitTagiEvent.h"
+#include "game/events/GirlEvent.h"
+#include "game/events/OneTimeTalkEvent.h"
+#include "game/events/TagiEvent.h"
+#include "game/events/TwoDoorEvent.h"
+#include "game/events/WaveEvent.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/PrefabManager.h"
+#include "game/managers/UIManager.h"
+
 namespace Halvex::v1::Managers {
 
 engine::Ref<GameManager> GameManager::instance;
 
 HALVEX_REGISTER(GameManager, engine::Behaviour) {
+    t.Field("cinematicClip", &GameManager::cinematicClip);
+    t.Field("cacheStoneOwl", &GameManager::cacheStoneOwl);
     t.Field("player", &GameManager::player);
+    t.Field("camLook", &GameManager::camLook);
+    t.Field("cam", &GameManager::cam);
+    t.Field("initialCoin", &GameManager::initialCoin);
+    t.Field("spawnedEnemies", &GameManager::spawnedEnemies);
+    t.Field("cacheBlock", &GameManager::cacheBlock);
+    t.Field("cacheBoatEvent", &GameManager::cacheBoatEvent);
+    t.Field("currentWaveEvent", &GameManager::currentWaveEvent);
+    t.Field("boss", &GameManager::boss);
+    t.Field("crossBow", &GameManager::crossBow);
+    t.Field("tagiEvent", &GameManager::tagiEvent);
+    t.Field("exitTagiEvent", &GameManager::exitTagiEvent);
+    t.Field("twoDoorEvent", &GameManager::twoDoorEvent);
+    t.Field("arenaWave", &GameManager::arenaWave);
+    t.Field("currentOneTimeTalkEvent", &GameManager::currentOneTimeTalkEvent);
+    t.Field("girlAI", &GameManager::girlAI);
+    t.Field("girlEvent", &GameManager::girlEvent);
+    t.Field("uiManager", &GameManager::uiManager);
+    t.Field("playerRespawnPoint", &GameManager::playerRespawnPoint);
+    t.Field("spawnCost", &GameManager::spawnCost);
+    t.Field("currentState", &GameManager::currentState);
+    t.Field("currentPlayerCharacter", &GameManager::currentPlayerCharacter);
+    t.Field("deadByTrap", &GameManager::deadByTrap);
+    t.Field("PlayerSpawnPoint", &GameManager::PlayerSpawnPoint);
+    t.Method("InitializeUI", &GameManager::InitializeUI);
+    t.Method("SpawnPlayer", &GameManager::SpawnPlayer);
 }
 
 void GameManager::Awake() { instance = this; }
+
+void GameManager::Start() {
+    InitializeUI();
+    if (uiManager) Show(uiManager->gameUI.stickIcon, false);
+    if (cinematicClip && uiManager && uiManager->cinameticUI.videoPlayer) {
+        // The cinematic panel plays the clip; the loading screen stays until its first frame is ready.
+        uiManager->SwitchUImode(UIMode::VideoPlay);
+        Show(uiManager->cinameticUI.UI, true);
+        engine::VideoPlayer* video = uiManager->cinameticUI.videoPlayer.get();
+        video->clip = cinematicClip;
+        video->Prepare();
+        video->Play();
+        StartCoroutine(HideLoadingWhenPrepared());
+    } else if (uiManager) {
+        Show(uiManager->loadingUI.UI, false);
+    }
+    DataManager* dm = DataManager::instance.get();
+    bool music = dm && dm->data && dm->data->music;
+    // Only the sources present now: one-shot sounds made later play regardless.
+    for (engine::AudioSource* source : engine::Object::FindObjectsOfType<engine::AudioSource>())
+        if (source->enabled()) source->SetEnabled(music);
+}
+
+engine::Coroutine GameManager::HideLoadingWhenPrepared() {
+    co_await engine::WaitUntil([this] {
+        return !uiManager || !uiManager->cinameticUI.videoPlayer || uiManager->cinameticUI.videoPlayer->isPrepared();
+    });
+    if (uiManager) Show(uiManager->loadingUI.UI, false);
+}
+
+void GameManager::InitializeUI() {
+    uiManager = UIManager::instance;
+    if (!uiManager) return;
+    uiManager->SwitchUImode(UIMode::InGame);
+    uiManager->SetPlayer(player.get());
+}
+
+void GameManager::SpawnPlayer() {
+    PrefabManager* prefabs = PrefabManager::instance.get();
+    const PrefabManager::Prefab* hero = prefabs ? prefabs->GetPrefab("Player") : nullptr;
+    if (!hero || !hero->Obj || !PlayerSpawnPoint) return;
+    Instantiate(hero->Obj.get(), PlayerSpawnPoint->position(), PlayerSpawnPoint->rotation());
+}
+
+void GameManager::RaiseSpawnCost() { spawnCost = spawnCost == 0 ? kFirstSpawnCost : spawnCost * 2; }
 
 }  // namespace Halvex::v1::Managers

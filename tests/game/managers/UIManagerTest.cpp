@@ -76,6 +76,9 @@ struct HeroInLevel {
         player->cProps->maxHealth = 1000;
         player->baseProperties.health = 1000;
         engine::GameObject::Create("GameManager")->AddComponent<GameManager>()->player = player;
+        // The level starts: the hero takes the saved stats and the manager puts the HUD in the
+        // level's mode. Tests set up the hero's state after that.
+        engine::World::current()->Step();
     }
     Player* player;
 };

@@ -1,0 +1,67 @@
+#pragma once
+// One run of the game as both front ends share it: checks the options, sets up content, data
+// folder, random seed, clock, input script and log, creates the world and its first scene, runs
+// frames with the scripted input, and writes the dumps at the end. The headless runner and the
+// window differ only in how they pace frames and what they do around them.
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "engine/core/World.h"
+#include "engine/io/StateDump.h"
+
+namespace halvex::app {
+
+class Session {
+public:
+    struct Setup {
+        engine::World::TimeMode timeMode = engine::World::TimeMode::Fixed;
+        // Runs after the world exists and before the first scene loads (audio output, screen
+        // size: what the scene's objects meet when they wake).
+        std::function<void(engine::World&)> beforeLoad;
+    };
+
+    // The session ready for its first frame, or nullptr after a message on stderr, with the exit
+    // status in `status` (1 for bad content or input, 2 for a bad flag value).
+    static std::unique_ptr<Session> Open(const Options& options, const Setup& setup, int& status);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::World& world() { return *world_; }
+    const Options& options() const { return options_; }
+    // Frames run so far by this session.
+    long long frame() const { return frame_; }
+    // Whether the next frame is the last one --frames allows.
+    bool NextIsLast() const { return options_.frames >= 0 && frame_ + 1 >= options_.frames; }
+    // Whether the run is over: --frames reached, the game quit, or the requested scene failed.
+    bool done() const { return done_; }
+
+    // Runs one frame of `realDeltaTime` seconds (ignored in fixed time) with the scripted input
+    // due for it. Does nothing once done().
+    void Step(double realDeltaTime);
+    // Writes a line to the --log file only: the debug log (and so the dump) stays the same
+    // whatever the front end reports about itself.
+    void LogLine(const std::string& line);
+    // Ends the run: writes the dump or prints the summary. Returns the exit status.
+    int Finish();
+
+private:
+    explicit Session(const Options& options) : options_(options) {}
+
+    Options options_;
+    InputScript script_;
+    std::unique_ptr<std::ofstream> logFile_;
+    std::unique_ptr<engine::World> world_;
+    engine::DumpOptions dumpOptions_;
+    std::vector<std::string> snapshots_;
+    std::string fatal_;
+    long long frame_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace halvex::app

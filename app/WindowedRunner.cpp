@@ -1,0 +1,161 @@
+#include "app/WindowedRunner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "app/HeadlessRunner.h"
+#include "app/Session.h"
+#include "app/audio/MixerOutput.h"
+#include "app/debug/FrameStats.h"
+#include "app/debug/Overlay.h"
+#include "app/render/Png.h"
+#include "app/render/Renderer.h"
+#include "app/window/InputDevices.h"
+#include "app/window/Window.h"
+#include "engine/input/Input.h"
+#include "engine/media/AudioService.h"
+#include "engine/media/Screen.h"
+#include "engine/media/VideoPlayer.h"
+
+namespace halvex::app {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+
+double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+bool IsFullscreenToggle(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    SDL_Scancode s = e.key.keysym.scancode;
+    return s == SDL_SCANCODE_F11 || (s == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT));
+}
+
+std::string SummaryLine(long long frame, const FrameStats::Summary& s, const Renderer::Stats& r) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "frame %lld: %.1f frames/s, simulation %.2f ms, drawing %.2f ms per frame (slowest %.2f ms); "
+                  "%d draw calls for %d mesh renderers",
+                  frame, s.framesPerSecond, s.simulationMs, s.drawingMs, s.slowestMs, r.drawCalls, r.meshRenderers);
+    return line;
+}
+
+}  // namespace
+
+int RunWindowed(const Options& o) {
+    std::string error;
+    Window::Config config;
+    config.vsync = !getenv("NOVSYNC");
+    std::unique_ptr<Window> window = Window::Open(config, error);
+    if (!window) {
+        if (!o.screenshotFile.empty()) {
+            std::cerr << "halvex: cannot open a window for --screenshot: " << error << '\n';
+            return 1;
+        }
+        std::cerr << "halvex: no window (" << error << "); running headless\n";
+        return RunHeadless(o);
+    }
+    Renderer renderer(window->gles());
+    if (!renderer.Init(error)) {
+        std::cerr << "halvex: the renderer cannot start: " << error << '\n';
+        return 1;
+    }
+    Overlay overlay(*window);
+    if (!overlay.Init(error)) std::cerr << "halvex: " << error << '\n';
+    std::shared_ptr<MixerOutput> audio = MixerOutput::Open(error);
+    if (!audio) std::cerr << "halvex: no sound (" << error << ")\n";
+    InputDevices devices(*window);
+
+    const bool scripted = !o.inputFile.empty();
+    const bool fixed = scripted || o.fixedStep;
+    Session::Setup setup;
+    setup.timeMode = fixed ? engine::World::TimeMode::Fixed : engine::World::TimeMode::Real;
+    setup.beforeLoad = [&](engine::World& world) {
+        engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        engine::VideoPlayer::SetDecoding(true);
+        if (audio) world.GetService<engine::AudioService>().SetOutput(audio);
+    };
+    int status = 0;
+    std::unique_ptr<Session> session = Session::Open(o, setup, status);
+    if (!session) {
+        engine::VideoPlayer::SetDecoding(false);
+        return status;
+    }
+    engine::World& world = session->world();
+    session->LogLine("window: " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
+                     " pixels, " + renderer.description() + (window->vsync() ? ", vsync" : ", no vsync"));
+
+    FrameStats frames;
+    double drawSeconds = 0;
+    std::vector<uint8_t> shot;
+    int shotWidth = 0, shotHeight = 0;
+    auto drawFrame = [&](bool capture) {
+        const int w = window->drawableWidth(), h = window->drawableHeight();
+        renderer.Draw(world, w, h);
+        overlay.Draw(world, frames, renderer.stats());
+        if (capture) {
+            shot = renderer.ReadPixels(w, h);
+            shotWidth = w;
+            shotHeight = h;
+        }
+    };
+    world.drawHook = [&] {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        // Read from the input model, so a scripted F1 shows the overlay too.
+        if (engine::Input::GetKeyDown(engine::KeyCode::F1)) overlay.Toggle();
+        drawFrame(!o.screenshotFile.empty() && (session->NextIsLast() || world.quitRequested));
+        drawSeconds += Seconds(SDL_GetPerformanceCounter() - start);
+    };
+    auto frameTime = [&world] { return 1.0 / (world.targetFrameRate > 0 ? world.targetFrameRate : kDefaultFrameRate); };
+
+    Uint64 previous = SDL_GetPerformanceCounter() - static_cast<Uint64>(SDL_GetPerformanceFrequency() * frameTime());
+    bool closed = false;
+    while (!session->done() && !closed) {
+        SDL_Event e;
+        while (window->PollEvent(e)) {
+            if (e.type == SDL_QUIT) closed = true;
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted) devices.Release();
+            if (overlay.Handle(e)) continue;
+            if (IsFullscreenToggle(e)) {
+                window->ToggleFullscreen();
+                continue;
+            }
+            if (!scripted) devices.Handle(e);
+        }
+        if (closed) break;
+
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double realDelta = Seconds(start - previous);
+        previous = start;
+        drawSeconds = 0;
+        session->Step(fixed ? 1.0 / 60.0 : realDelta);
+        const Uint64 stepped = SDL_GetPerformanceCounter();
+        window->Swap();
+        const Uint64 swapped = SDL_GetPerformanceCounter();
+        const double drawing = drawSeconds + Seconds(swapped - stepped);
+        if (getenv("TIMING")) fprintf(stderr, "hook %.2f swap %.2f\n", drawSeconds*1000, Seconds(swapped - stepped)*1000);
+        const double simulation = Seconds(stepped - start) - drawSeconds;
+        if (auto summary = frames.Add(Seconds(swapped), simulation * 1000, drawing * 1000))
+            session->LogLine(SummaryLine(session->frame(), *summary, renderer.stats()));
+
+        const double spent = Seconds(SDL_GetPerformanceCounter() - start);
+        if (spent < frameTime()) SDL_Delay(static_cast<Uint32>((frameTime() - spent) * 1000));
+    }
+
+    // A window closed early, or a run of no frames, still shows its last state.
+    if (!o.screenshotFile.empty() && shot.empty()) drawFrame(true);
+    world.drawHook = nullptr;
+    status = session->Finish();
+    if (!o.screenshotFile.empty() && !WritePng(o.screenshotFile, shotWidth, shotHeight, shot)) {
+        std::cerr << "halvex: cannot write the screenshot '" << o.screenshotFile << "'\n";
+        status = status ? status : 1;
+    }
+    engine::VideoPlayer::SetDecoding(false);
+    return status;
+}
+
+}  // namespace halvex::app

@@ -1,0 +1,12 @@
+#pragma once
+// PNG files of RGBA pixels (rows top to bottom).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace halvex::app {
+
+// False when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace halvex::app

@@ -1,0 +1,184 @@
+#include "app/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "app/render/Font.h"
+#include "app/render/GlProgram.h"
+#include "app/render/SceneRenderer.h"
+#include "app/render/Shaders.h"
+#include "app/render/TextureCache.h"
+#include "app/render/UiRenderer.h"
+#include "engine/core/World.h"
+#include "engine/media/Camera.h"
+#include "engine/media/QualitySettings.h"
+
+namespace halvex::app {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kFontEmPixels = 48;
+
+// Where the scene is drawn before it is scaled into the window: a multisampled framebuffer when
+// the profile asks for more than one sample, resolved into a plain one.
+class SceneTarget {
+public:
+    ~SceneTarget() { Release(); }
+    void Ensure(int width, int height, int samples) {
+        if (width == width_ && height == height_ && samples == samples_ && fbo_) return;
+        Release();
+        width_ = width;
+        height_ = height;
+        samples_ = samples;
+        Make(fbo_, color_, depth_, 1);
+        if (samples > 1) Make(msFbo_, msColor_, msDepth_, samples);
+    }
+    GLuint drawFramebuffer() const { return samples_ > 1 ? msFbo_ : fbo_; }
+    // Resolves the samples and scales the picture into the bound window framebuffer.
+    void Present(int windowWidth, int windowHeight) const {
+        if (samples_ > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        bool same = width_ == windowWidth && height_ == windowHeight;
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void Make(GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    void Release() {
+        for (GLuint* f : {&fbo_, &msFbo_})
+            if (*f) glDeleteFramebuffers(1, f), *f = 0;
+        for (GLuint* r : {&color_, &depth_, &msColor_, &msDepth_})
+            if (*r) glDeleteRenderbuffers(1, r), *r = 0;
+    }
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0, msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 0;
+};
+
+// The enabled camera with the highest depth, the last enabled among equals: it draws last and
+// so covers the others.
+const engine::Camera* ActiveCamera() {
+    const engine::Camera* best = nullptr;
+    for (const engine::Camera* c : engine::Camera::allCameras())
+        if (!best || c->depth >= best->depth) best = c;
+    return best;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    bool gles;
+    GlProgram quads;
+    Font font;
+    bool hasFont = false;
+    TextureCache textures;
+    SceneRenderer scene;
+    UiRenderer ui;
+    SceneTarget target;
+    int maxSamples = 1;
+};
+
+Renderer::Renderer(bool gles) : impl_(std::make_unique<Impl>()) { impl_->gles = gles; }
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string& error) {
+    Impl& d = *impl_;
+    if (!d.quads.Build("quad", shaders::kQuadVertex, shaders::kQuadFragment, d.gles, error)) return false;
+    d.quads.Use();
+    glUniform1i(d.quads.Uniform("uPicture"), 0);
+    glUniform1i(d.quads.Uniform("uFont"), 1);
+    d.textures.Init();
+    std::string fontError;
+    d.hasFont = d.font.Load(kFontPath, kFontEmPixels, fontError);
+    if (d.hasFont) d.textures.UploadFont(d.font);
+    else std::cerr << "halvex: " << fontError << "; texts are not shown\n";
+    const Font* font = d.hasFont ? &d.font : nullptr;
+    if (!d.scene.Init(d.gles, d.quads, font, d.textures, error)) return false;
+    d.ui.Init(d.quads, font, d.textures);
+    glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
+    return true;
+}
+
+void Renderer::Draw(engine::World& world, int width, int height) {
+    Impl& d = *impl_;
+    stats_ = {};
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const engine::QualityProfile& quality = engine::QualitySettings::current();
+    const float scale = std::clamp(quality.resolutionScale, 0.25f, 2.0f);
+    const int samples = std::clamp(quality.msaa, 1, std::max(d.maxSamples, 1));
+    // At full size without multisampling the scene goes straight into the window: a software
+    // renderer would otherwise spend a full-screen copy on nothing.
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    const bool direct = samples == 1 && sceneWidth == width && sceneHeight == height;
+    if (!direct) d.target.Ensure(sceneWidth, sceneHeight, samples);
+    const GLuint framebuffer = direct ? 0 : d.target.drawFramebuffer();
+
+    const engine::Camera* camera = ActiveCamera();
+    engine::Color bg = camera ? camera->backgroundColor : engine::Color{0.08f, 0.09f, 0.11f, 1};
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, sceneWidth, sceneHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) {
+        SceneRenderer::Target t{framebuffer, sceneWidth, sceneHeight, static_cast<float>(width) / static_cast<float>(height),
+                                quality.shadows};
+        SceneRenderer::Stats s;
+        d.scene.Draw(world, *camera, t, s);
+        stats_.drawCalls += s.drawCalls;
+        stats_.meshRenderers = s.meshRenderers;
+        stats_.particles = s.particles;
+    }
+    if (!direct) d.target.Present(width, height);
+    stats_.drawCalls += d.ui.Draw(world, width, height);
+    stats_.uiTriangles = static_cast<int>(d.ui.triangles());
+    d.textures.Collect();
+}
+
+std::string Renderer::description() const {
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+}
+
+std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom to top.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row, pixels.begin() + (height - 1 - y) * row);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
+    return pixels;
+}
+
+}  // namespace halvex::app

@@ -1,0 +1,48 @@
+#pragma once
+// Draws a frame of the world into the window: the scene through the active camera (the enabled
+// camera with the highest depth; the last enabled among equals) at the quality profile's
+// resolution scale and multisampling, with shadows when the profile has them, scaled to the
+// window; then the UI canvases at the window's full resolution.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace halvex::app {
+
+class Renderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int meshRenderers = 0;
+        int particles = 0;
+        int uiTriangles = 0;
+    };
+
+    explicit Renderer(bool gles);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders and bakes the font; false with the reason in `error`. A missing font
+    // is only reported (on stderr): texts are then not drawn.
+    bool Init(std::string& error);
+    // Draws into the window's framebuffer of width x height pixels.
+    void Draw(engine::World& world, int width, int height);
+    // The window framebuffer as RGBA rows top to bottom; call after Draw, before the swap.
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    const Stats& stats() const { return stats_; }
+    // The OpenGL implementation, e.g. "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL 4.5 (Core Profile) Mesa 22.3.6".
+    std::string description() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Stats stats_;
+};
+
+}  // namespace halvex::app

@@ -1,0 +1,549 @@
+#include "app/render/SceneRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "app/render/Font.h"
+#include "app/render/GlProgram.h"
+#include "app/render/MeshBuilder.h"
+#include "app/render/ParticleSim.h"
+#include "app/render/QuadBatch.h"
+#include "app/render/Shaders.h"
+#include "app/render/TextLayout.h"
+#include "app/render/TextureCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/media/Camera.h"
+#include "engine/media/Light.h"
+#include "engine/media/Material.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/media/RenderSettings.h"
+#include "engine/ui/TextMesh.h"
+
+namespace halvex::app {
+namespace {
+
+// The game's shader properties and what they do.
+constexpr const char* kGlow = "Vector1_C8E97B12";       // emissive pulse, 0..1 and more
+constexpr const char* kHitFlash = "Boolean_CEB44F91";   // 1 while hit: the surface flashes white
+constexpr const char* kDissolveProperty = "Vector1_78B99D2";    // 0 whole .. 1 gone
+constexpr const char* kHogGlow = "Vector1_CE0EF3E0";    // reddish emissive of a charging hog
+
+constexpr int kMeshKinds = 6;
+constexpr int kShadowMapSize = 1024;
+constexpr float kShadowRadius = 22;   // half the side of the shadowed square, world units
+constexpr float kShadowAhead = 12;    // how far in front of the camera that square is centred
+// World units per font pixel of a text mesh at characterSize 1; font size 0 means this many pixels.
+constexpr float kTextMeshUnit = 0.1f;
+constexpr float kTextMeshDefaultSize = 13;
+// Light from the sky on top of the scene's ambient light, strongest on faces turned up.
+constexpr float kSkyFill[3] = {0.22f, 0.23f, 0.25f};
+constexpr int kNoiseSize = 64;
+
+// Smooth value noise that tiles, for the dissolve pattern: a random lattice of 8 x 8 cells,
+// interpolated, plus a finer octave.
+std::vector<uint8_t> NoisePicture() {
+    uint32_t seed = 0x2545F491u;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto lattice = [&](int cells) {
+        std::vector<float> v(static_cast<size_t>(cells * cells));
+        for (float& x : v) x = next();
+        return v;
+    };
+    auto sample = [](const std::vector<float>& v, int cells, float x, float y) {
+        int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+        float fx = x - x0, fy = y - y0;
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        auto at = [&](int i, int j) { return v[static_cast<size_t>((j % cells) * cells + (i % cells))]; };
+        float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+        float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+        return a + (b - a) * fy;
+    };
+    const std::vector<float> coarse = lattice(8), fine = lattice(16);
+    std::vector<uint8_t> out(static_cast<size_t>(kNoiseSize * kNoiseSize));
+    for (int y = 0; y < kNoiseSize; ++y)
+        for (int x = 0; x < kNoiseSize; ++x) {
+            float n = 0.7f * sample(coarse, 8, x * 8.0f / kNoiseSize, y * 8.0f / kNoiseSize) +
+                      0.3f * sample(fine, 16, x * 16.0f / kNoiseSize, y * 16.0f / kNoiseSize);
+            out[static_cast<size_t>(y * kNoiseSize + x)] = static_cast<uint8_t>(std::clamp(n, 0.0f, 1.0f) * 255);
+        }
+    return out;
+}
+
+// Solid surfaces, dissolving ones (a costlier shader), see-through ones, shadow casters.
+enum Pass { kOpaque, kDissolve, kTransparent, kShadow, kPasses };
+
+struct Instance {
+    float model[16];
+    float color[4];
+    float effects[4];
+    float receiveShadows;
+};
+static_assert(sizeof(Instance) == 25 * sizeof(float));
+
+struct Transparent {
+    Instance instance;
+    float distance;
+};
+
+struct WorldText {
+    glm::vec3 position;
+    float unit;  // world units per font pixel
+    const engine::TextMesh* mesh;
+};
+
+glm::vec3 Vec(engine::Vector3 v) { return {v.x, v.y, v.z}; }
+
+glm::mat4 Local(const engine::Transform& t) {
+    engine::Vector3 p = t.localPosition(), s = t.localScale();
+    engine::Quaternion q = t.localRotation();
+    glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(p.x, p.y, p.z));
+    m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+    return glm::scale(m, glm::vec3(s.x, s.y, s.z));
+}
+
+struct Light {
+    glm::vec3 direction;  // the way the light travels
+    glm::vec3 color;
+    bool shadows;
+};
+
+Light MainLight() {
+    if (const engine::Light* l = engine::Light::main()) {
+        float k = std::clamp(l->intensity, 0.0f, 8.0f);
+        return {glm::normalize(Vec(l->transform()->forward())), glm::vec3(l->color.r, l->color.g, l->color.b) * k,
+                l->shadows};
+    }
+    // A scene without a light gets a sun from behind the left shoulder, so grey boxes read.
+    engine::Vector3 d = engine::Quaternion::Euler(50, -30, 0) * engine::Vector3::forward();
+    return {glm::normalize(Vec(d)), glm::vec3(1, 0.96f, 0.84f), true};
+}
+
+struct Mesh {
+    GLuint vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    GLuint vao[kPasses] = {}, instances[kPasses] = {};
+};
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    GlProgram mesh[2][2];  // [shadows][dissolve]
+    GlProgram shadow, particle;
+    const GlProgram* quads = nullptr;
+    const Font* font = nullptr;
+    const TextureCache* textures = nullptr;
+    std::array<Mesh, kMeshKinds> meshes;
+    GLuint shadowFbo = 0, shadowMap = 0, noise = 0;
+    GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
+    QuadBatch text;
+    ParticleSim sim;
+    double lastTime = -1;
+
+    // Gathered each frame.
+    std::array<std::vector<Instance>, kMeshKinds> opaque, dissolving, casters;
+    std::array<std::vector<Transparent>, kMeshKinds> transparent;
+    std::vector<ParticleEmitter> emitters;
+    std::vector<WorldText> texts;
+
+    ~Impl();
+    bool Init(bool gles, std::string& error);
+    void Collect(engine::World& world, glm::vec3 eye);
+    void Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye);
+    void Upload(Pass pass, int kind, const Instance* data, size_t count);
+    int DrawPass(Pass pass, const std::array<size_t, kMeshKinds>& counts);
+    glm::mat4 ShadowPass(const Light& light, glm::vec3 eye, glm::vec3 forward, int& calls);
+    int DrawParticles(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up, int& count);
+    int DrawTexts(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up);
+};
+
+SceneRenderer::Impl::~Impl() {
+    for (Mesh& m : meshes) {
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+        glDeleteBuffers(kPasses, m.instances);
+        glDeleteVertexArrays(kPasses, m.vao);
+    }
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowMap);
+    glDeleteTextures(1, &noise);
+    glDeleteBuffers(1, &particleCorners);
+    glDeleteBuffers(1, &particleInstances);
+    glDeleteVertexArrays(1, &particleVao);
+}
+
+bool SceneRenderer::Impl::Init(bool gles, std::string& error) {
+    for (int shadows = 0; shadows < 2; ++shadows)
+        for (int dissolve = 0; dissolve < 2; ++dissolve) {
+            std::string defines = std::string(shadows ? "#define SHADOWS\n" : "") + (dissolve ? "#define DISSOLVE\n" : "");
+            if (!mesh[shadows][dissolve].Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, error, defines))
+                return false;
+        }
+    if (!shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles, error) ||
+        !particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, gles, error))
+        return false;
+
+    for (int kind = 0; kind < kMeshKinds; ++kind) {
+        MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(kind));
+        Mesh& m = meshes[kind];
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        glGenBuffers(1, &m.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.indices);
+        glGenBuffers(kPasses, m.instances);
+        glGenVertexArrays(kPasses, m.vao);
+        for (int pass = 0; pass < kPasses; ++pass) {
+            glBindVertexArray(m.vao[pass]);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+            if (pass == 0)
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                             data.indices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+            glBindBuffer(GL_ARRAY_BUFFER, m.instances[pass]);
+            auto attribute = [](GLuint loc, GLint size, size_t offset) {
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+                glVertexAttribDivisor(loc, 1);
+            };
+            for (GLuint c = 0; c < 4; ++c) attribute(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+            attribute(6, 4, offsetof(Instance, color));
+            attribute(7, 4, offsetof(Instance, effects));
+            attribute(8, 1, offsetof(Instance, receiveShadows));
+        }
+    }
+
+    const std::vector<uint8_t> pattern = NoisePicture();
+    glGenTextures(1, &noise);
+    glBindTexture(GL_TEXTURE_2D, noise);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, pattern.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &particleVao);
+    glBindVertexArray(particleVao);
+    glGenBuffers(1, &particleCorners);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &particleInstances);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    text.Init();
+    return true;
+}
+
+void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye) {
+    if (!g->activeInHierarchy()) return;
+    const glm::mat4 world = parent * Local(*g->transform());
+    for (const auto& c : g->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) {
+            Instance in{};
+            std::copy_n(glm::value_ptr(world), 16, in.model);
+            engine::Color color = r->color;
+            if (const std::shared_ptr<engine::Material> m = r->sharedMaterial()) {
+                color = {color.r * m->color.r, color.g * m->color.g, color.b * m->color.b, color.a * m->color.a};
+                in.effects[0] = std::max(0.0f, m->GetFloat(kGlow));
+                in.effects[1] = m->GetFloat(kHitFlash);
+                in.effects[2] = std::clamp(m->GetFloat(kDissolveProperty), 0.0f, 1.0f);
+                in.effects[3] = std::max(0.0f, m->GetFloat(kHogGlow));
+            }
+            in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
+            in.receiveShadows = r->receiveShadows ? 1.0f : 0.0f;
+            int kind = std::clamp(static_cast<int>(r->mesh), 0, kMeshKinds - 1);
+            if (color.a <= 0) continue;
+            if (color.a < 0.999f) transparent[kind].push_back({in, glm::length(glm::vec3(world[3]) - eye)});
+            else if (in.effects[2] > 0) dissolving[kind].push_back(in);
+            else opaque[kind].push_back(in);
+            if (r->castShadows && color.a >= 0.5f) casters[kind].push_back(in);
+        } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
+            glm::vec3 at = world[3], up = glm::normalize(glm::vec3(world[1]) + glm::vec3(0, 1e-6f, 0));
+            emitters.push_back({p, {at.x, at.y, at.z}, {up.x, up.y, up.z}, p->isEmitting(), p->emission.rateOverTime,
+                                p->startSpeed, p->startSize, p->startLifetime, p->startColor});
+        } else if (auto* t = dynamic_cast<engine::TextMesh*>(c.get())) {
+            float scale = glm::length(glm::vec3(world[1]));
+            texts.push_back({glm::vec3(world[3]), t->characterSize * kTextMeshUnit * scale, t});
+        }
+    }
+    for (engine::Transform* child : g->transform()->children()) Visit(child->gameObject(), world, eye);
+}
+
+void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
+    for (int k = 0; k < kMeshKinds; ++k) {
+        opaque[k].clear();
+        dissolving[k].clear();
+        transparent[k].clear();
+        casters[k].clear();
+    }
+    emitters.clear();
+    texts.clear();
+    for (const engine::Scene* s : {world.persistentScene(), world.activeScene()})
+        if (s)
+            for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye);
+}
+
+void SceneRenderer::Impl::Upload(Pass pass, int kind, const Instance* data, size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, meshes[kind].instances[pass]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
+}
+
+int SceneRenderer::Impl::DrawPass(Pass pass, const std::array<size_t, kMeshKinds>& counts) {
+    int calls = 0;
+    for (int kind = 0; kind < kMeshKinds; ++kind) {
+        if (counts[kind] == 0) continue;
+        glBindVertexArray(meshes[kind].vao[pass]);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes[kind].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(counts[kind]));
+        ++calls;
+    }
+    glBindVertexArray(0);
+    return calls;
+}
+
+glm::mat4 SceneRenderer::Impl::ShadowPass(const Light& light, glm::vec3 eye, glm::vec3 forward, int& calls) {
+    glm::vec3 centre = eye + forward * kShadowAhead;
+    glm::vec3 up = std::abs(light.direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 view = glm::lookAt(centre - light.direction * 60.0f, centre, up);
+    // Move the map in whole texels only, so shadow edges do not crawl as the camera moves.
+    const float texel = 2 * kShadowRadius / kShadowMapSize;
+    glm::vec4 c = view * glm::vec4(centre, 1);
+    view = glm::translate(glm::mat4(1), glm::vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) * view;
+    glm::mat4 viewProjection = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f) * view;
+
+    std::array<size_t, kMeshKinds> counts{};
+    for (int k = 0; k < kMeshKinds; ++k) {
+        counts[k] = casters[k].size();
+        if (counts[k]) Upload(kShadow, k, casters[k].data(), counts[k]);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadow.Use();
+    glUniformMatrix4fv(shadow.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    calls += DrawPass(kShadow, counts);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return viewProjection;
+}
+
+int SceneRenderer::Impl::DrawParticles(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up, int& count) {
+    std::vector<ParticleSprite> sprites = sim.Sprites();
+    count = static_cast<int>(sprites.size());
+    if (sprites.empty()) return 0;
+    std::vector<float> data;
+    data.reserve(sprites.size() * 8);
+    for (const ParticleSprite& s : sprites)
+        data.insert(data.end(), {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g, s.color.b, s.color.a});
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    particle.Use();
+    glUniformMatrix4fv(particle.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(particle.Uniform("uCameraRight"), 1, glm::value_ptr(right));
+    glUniform3fv(particle.Uniform("uCameraUp"), 1, glm::value_ptr(up));
+    glBindVertexArray(particleVao);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(sprites.size()));
+    glBindVertexArray(0);
+    return 1;
+}
+
+int SceneRenderer::Impl::DrawTexts(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up) {
+    if (!font || texts.empty()) return 0;
+    text.Clear();
+    for (const WorldText& t : texts) {
+        float size = t.mesh->fontSize > 0 ? static_cast<float>(t.mesh->fontSize) : kTextMeshDefaultSize;
+        TextBox box{{0, 0, 0, 0}, t.mesh->anchor, size, false};
+        for (const PlacedGlyph& g : LayoutText(t.mesh->Runs(), *font, box)) {
+            auto at = [&](float x, float y) {
+                glm::vec3 p = t.position + (right * x + up * y) * t.unit;
+                return engine::Vector3{p.x, p.y, p.z};
+            };
+            const engine::Vector3 corners[4] = {at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1, g.y1), at(g.x0, g.y1)};
+            text.AddQuad(corners, g.u0, g.v0, g.u1, g.v1, g.color, textures->white(), QuadBatch::Mode::Text);
+        }
+    }
+    quads->Use();
+    glUniformMatrix4fv(quads->Uniform("uTransform"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    return text.Draw(textures->font());
+}
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::Init(bool gles, const GlProgram& quads, const Font* font, const TextureCache& textures, std::string& error) {
+    impl_->quads = &quads;
+    impl_->font = font;
+    impl_->textures = &textures;
+    return impl_->Init(gles, error);
+}
+
+void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, const Target& target, Stats& stats) {
+    Impl& d = *impl_;
+    const engine::Transform* ct = camera.transform();
+    const glm::vec3 eye = Vec(ct->position());
+    const engine::Quaternion cq = ct->rotation();
+    const glm::mat4 cameraRotation = glm::mat4_cast(glm::quat(cq.w, cq.x, cq.y, cq.z));
+    const glm::vec3 right = cameraRotation[0], up = cameraRotation[1], forward = cameraRotation[2];
+    // The engine looks along +z; GL looks along -z, hence the mirrored z.
+    const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) *
+                           glm::inverse(glm::translate(glm::mat4(1), eye) * cameraRotation);
+    const float nearPlane = std::max(camera.nearClipPlane, 0.001f), farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
+    const float aspect = target.aspect > 0 ? target.aspect : 1.0f;
+    const glm::mat4 projection =
+        camera.orthographic
+            ? glm::ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect, -camera.orthographicSize,
+                         camera.orthographicSize, nearPlane, farPlane)
+            : glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
+    const glm::mat4 viewProjection = projection * view;
+
+    d.Collect(world, eye);
+    const double now = world.time();
+    float dt = d.lastTime < 0 ? 0.0f : static_cast<float>(std::clamp(now - d.lastTime, 0.0, 0.25));
+    d.lastTime = now;
+    d.sim.Advance(d.emitters, dt);
+
+    const Light light = MainLight();
+    glm::mat4 lightViewProjection(1);
+    const bool shadows = target.shadows && light.shadows;
+    if (shadows) lightViewProjection = d.ShadowPass(light, eye, forward, stats.drawCalls);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // The view mirrors z, which turns outward faces clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    const engine::Color ambient = engine::RenderSettings::ambientLight, fog = engine::RenderSettings::fogColor;
+    const float fogMode = engine::RenderSettings::fog ? 1.0f + static_cast<float>(engine::RenderSettings::fogMode) : 0.0f;
+    const float pulse = 0.55f + 0.45f * static_cast<float>(std::sin(std::fmod(now, 3600.0) * 4.0));
+    auto use = [&](const GlProgram& p) {
+        p.Use();
+        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(light.direction));
+        glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(light.color));
+        glUniform3f(p.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+        glUniform3f(p.Uniform("uSkyFill"), kSkyFill[0], kSkyFill[1], kSkyFill[2]);
+        glUniform4f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b, fog.a);
+        glUniform4f(p.Uniform("uFog"), fogMode, engine::RenderSettings::fogStartDistance, engine::RenderSettings::fogEndDistance,
+                    engine::RenderSettings::fogDensity);
+        glUniform1f(p.Uniform("uGlowPulse"), pulse);
+        glUniform1i(p.Uniform("uShadowMap"), 2);
+        glUniform1i(p.Uniform("uNoise"), 3);
+    };
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, d.shadowMap);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, d.noise);
+    glActiveTexture(GL_TEXTURE0);
+
+    std::array<size_t, kMeshKinds> counts{}, dissolveCounts{};
+    for (int k = 0; k < kMeshKinds; ++k) {
+        counts[k] = d.opaque[k].size();
+        dissolveCounts[k] = d.dissolving[k].size();
+        if (counts[k]) d.Upload(kOpaque, k, d.opaque[k].data(), counts[k]);
+        if (dissolveCounts[k]) d.Upload(kDissolve, k, d.dissolving[k].data(), dissolveCounts[k]);
+        stats.meshRenderers += static_cast<int>(counts[k] + dissolveCounts[k] + d.transparent[k].size());
+    }
+    const int s = shadows ? 1 : 0;
+    use(d.mesh[s][0]);
+    stats.drawCalls += d.DrawPass(kOpaque, counts);
+    if (std::any_of(dissolveCounts.begin(), dissolveCounts.end(), [](size_t n) { return n > 0; })) {
+        use(d.mesh[s][1]);
+        stats.drawCalls += d.DrawPass(kDissolve, dissolveCounts);
+    }
+
+    // See-through surfaces after the solid ones, farthest first within each shape.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    bool anyTransparent = false;
+    for (int k = 0; k < kMeshKinds; ++k) {
+        auto& list = d.transparent[k];
+        std::sort(list.begin(), list.end(), [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+        std::vector<Instance> sorted;
+        sorted.reserve(list.size());
+        for (const Transparent& t : list) sorted.push_back(t.instance);
+        counts[k] = sorted.size();
+        anyTransparent = anyTransparent || !sorted.empty();
+        if (counts[k]) d.Upload(kTransparent, k, sorted.data(), counts[k]);
+    }
+    if (anyTransparent) {
+        use(d.mesh[s][1]);
+        stats.drawCalls += d.DrawPass(kTransparent, counts);
+    }
+
+    glDisable(GL_CULL_FACE);
+    stats.drawCalls += d.DrawParticles(viewProjection, right, up, stats.particles);
+    stats.drawCalls += d.DrawTexts(viewProjection, right, up);
+
+    stats.texts += static_cast<int>(d.texts.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace halvex::app

@@ -1,0 +1,53 @@
+#pragma once
+// Draws the 3D world as one camera sees it: every enabled mesh renderer of an active object as
+// one instance of its primitive (one draw call per primitive kind and pass, whatever the
+// number of renderers), lit by the main directional light (a default sun when the scene has
+// none) and the ambient light, with fog when switched on, shadows from a shadow map when
+// asked, then particles and world-space texts.
+#include <memory>
+#include <string>
+
+namespace engine {
+class Camera;
+class World;
+}
+
+namespace halvex::app {
+
+class Font;
+class GlProgram;
+class TextureCache;
+
+class SceneRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int meshRenderers = 0;
+        int particles = 0;
+        int texts = 0;
+    };
+    // Where the scene goes: the framebuffer and its size in pixels, and the screen's aspect
+    // (which the camera's projection uses, as the engine's screen maths does).
+    struct Target {
+        unsigned framebuffer = 0;
+        int width = 0, height = 0;
+        float aspect = 1;
+        bool shadows = false;
+    };
+
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // `quads` draws world-space text with the font (which may be null: no text then).
+    bool Init(bool gles, const GlProgram& quads, const Font* font, const TextureCache& textures, std::string& error);
+    // Draws into target.framebuffer, which the caller has cleared.
+    void Draw(engine::World& world, const engine::Camera& camera, const Target& target, Stats& stats);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace halvex::app

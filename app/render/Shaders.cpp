@@ -1,0 +1,176 @@
+#include "app/render/Shaders.h"
+
+namespace halvex::app::shaders {
+
+// Lighting, emission, flash and fog are worked out per vertex (exact for the flat faces of boxes,
+// smooth enough on the round shapes), so a pixel only adds the sunlight its shadow lets through:
+// colour = vLit + vSun * lit. Software renderers draw many more pixels than vertices.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec4 aEffects;
+layout(location = 8) in float aReceiveShadows;
+uniform mat4 uViewProjection;
+uniform mat4 uView;
+uniform mat4 uLightViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyFill;
+uniform vec4 uFogColor;
+uniform vec4 uFog;
+uniform float uGlowPulse;
+out vec3 vLit;
+out vec3 vSun;
+out vec4 vLightSpace;
+out vec3 vWorld;
+flat out float vAlpha;
+flat out float vDissolve;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vec3 base = aColor.rgb;
+    vec3 lit = base * (uAmbient + uSkyFill * (0.6 + 0.4 * normal.y));
+    // Interactive things breathe with light; hogs about to charge smoulder red.
+    lit += base * aEffects.x * uGlowPulse + vec3(1.0, 0.25, 0.1) * aEffects.w;
+    vec3 sun = base * uLightColor * max(dot(normal, -uLightDirection), 0.0);
+    float flash = clamp(aEffects.y, 0.0, 1.0) * 0.85;
+    lit = mix(lit, vec3(1.0), flash);
+    sun *= 1.0 - flash;
+    float depth = -(uView * world).z;
+    float fog = 1.0;
+    if (uFog.x > 0.5) {
+        if (uFog.x < 1.5) fog = clamp((uFog.z - depth) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
+        else if (uFog.x < 2.5) fog = exp(-uFog.w * depth);
+        else fog = exp(-(uFog.w * depth) * (uFog.w * depth));
+    }
+    vLit = mix(uFogColor.rgb, lit, fog);
+    vSun = sun * fog;
+    vLightSpace = uLightViewProjection * world;
+    vLightSpace.w = aReceiveShadows;
+    vWorld = world.xyz;
+    vAlpha = aColor.a;
+    vDissolve = aEffects.z;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Compiled with SHADOWS (sample the shadow map) and DISSOLVE (cut the surface away where a noise
+// pattern falls below the dissolve amount, with a burning rim) as needed, so no pixel pays for
+// a branch it does not take.
+const char* const kMeshFragment = R"(
+in vec3 vLit;
+in vec3 vSun;
+in vec4 vLightSpace;
+in vec3 vWorld;
+flat in float vAlpha;
+flat in float vDissolve;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;
+out vec4 fragColor;
+void main() {
+#ifdef DISSOLVE
+    // Two slanted lookups of a tiling noise picture make a 3D-looking pattern on any face.
+    float n = texture(uNoise, vWorld.xz * 0.35 + vWorld.y * vec2(0.21, 0.13)).r * 0.6 +
+              texture(uNoise, vWorld.zy * 0.9 + vWorld.x * vec2(0.17, 0.29)).r * 0.4;
+    if (n < vDissolve) discard;
+#endif
+    float light = 1.0;
+#ifdef SHADOWS
+    // w carries whether the surface receives shadows; the light's projection is orthographic.
+    vec3 p = vLightSpace.xyz * 0.5 + 0.5;
+    if (vLightSpace.w > 0.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+        light = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+#endif
+    vec3 colour = vLit + vSun * light;
+#ifdef DISSOLVE
+    if (vDissolve > 0.0 && n < vDissolve + 0.06) colour = mix(colour, vec3(1.0, 0.55, 0.15), 0.85);
+#endif
+    fragColor = vec4(colour, vAlpha);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 p = aCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aCentreSize.w * 0.5;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float a = vColor.a * (1.0 - smoothstep(0.4, 1.0, length(vCorner)));
+    if (a <= 0.003) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uPicture;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (vMode > 0.5) c.a *= texture(uFont, vUv).r;
+    else c *= texture(uPicture, vUv);
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace halvex::app::shaders

@@ -1,0 +1,21 @@
+#pragma once
+// GLSL sources of the renderer (GLSL 3.30 core / GLSL ES 3.00 bodies; GlProgram adds the version).
+namespace halvex::app::shaders {
+
+// Lit primitives, one instance per mesh renderer. Per instance: model matrix, colour, and the
+// game's material effects (x glow, y hit flash, z dissolve, w hog glow), whether it receives
+// shadows. The fragment shader takes the defines SHADOWS and DISSOLVE.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Depth only, from the light, for the shadow map.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// Camera-facing particle quads, one instance per particle.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+// Textured, coloured quads: the UI canvas and world-space text. Mode 0 samples a picture,
+// mode 1 the font atlas' coverage.
+extern const char* const kQuadVertex;
+extern const char* const kQuadFragment;
+
+}  // namespace halvex::app::shaders

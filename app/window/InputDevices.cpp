@@ -1,0 +1,158 @@
+#include "app/window/InputDevices.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/window/Window.h"
+
+namespace halvex::app {
+namespace {
+
+using engine::KeyCode;
+
+KeyCode FromScancode(SDL_Scancode s) {
+    switch (s) {
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_R: return KeyCode::R;
+        case SDL_SCANCODE_P: return KeyCode::P;
+        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // Android's back button
+        case SDL_SCANCODE_RETURN: return KeyCode::Return;
+        case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
+        case SDL_SCANCODE_W: return KeyCode::W;
+        case SDL_SCANCODE_A: return KeyCode::A;
+        case SDL_SCANCODE_S: return KeyCode::S;
+        case SDL_SCANCODE_D: return KeyCode::D;
+        case SDL_SCANCODE_UP: return KeyCode::Up;
+        case SDL_SCANCODE_DOWN: return KeyCode::Down;
+        case SDL_SCANCODE_LEFT: return KeyCode::Left;
+        case SDL_SCANCODE_RIGHT: return KeyCode::Right;
+        case SDL_SCANCODE_F1: return KeyCode::F1;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        default: return KeyCode::None;
+    }
+}
+
+KeyCode FromControllerButton(int b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::Space;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::Escape;
+        case SDL_CONTROLLER_BUTTON_X: return KeyCode::R;
+        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::P;
+        case SDL_CONTROLLER_BUTTON_START: return KeyCode::Return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::Right;
+        default: return KeyCode::None;
+    }
+}
+
+// Stick travel below this fraction reads as centred: sticks rarely rest at exactly 0.
+constexpr float kStickDeadZone = 0.2f;
+
+}  // namespace
+
+InputDevices::~InputDevices() {
+    for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+}
+
+void InputDevices::Key(KeyCode key, bool down) {
+    if (key == KeyCode::None) return;
+    int& count = held_[key];
+    count = down ? count + 1 : std::max(0, count - 1);
+    engine::Input::SetKey(key, count > 0);
+    DirectionKeys before = directions_;
+    auto held = [this](KeyCode a, KeyCode b) { return held_[a] > 0 || held_[b] > 0; };
+    directions_.left = held(KeyCode::A, KeyCode::Left);
+    directions_.right = held(KeyCode::D, KeyCode::Right);
+    directions_.up = held(KeyCode::W, KeyCode::Up);
+    directions_.down = held(KeyCode::S, KeyCode::Down);
+    if (directions_.horizontal() != before.horizontal()) engine::Input::SetAxis("Horizontal", directions_.horizontal());
+    if (directions_.vertical() != before.vertical()) engine::Input::SetAxis("Vertical", directions_.vertical());
+}
+
+void InputDevices::Pointer(float pixelX, float pixelY) {
+    engine::Input::SetPointer({pixelX, static_cast<float>(window_.drawableHeight()) - pixelY});
+}
+
+void InputDevices::Stick(int axis, int value) {
+    float v = std::clamp(value / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kStickDeadZone) v = 0;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX && v != stickX_) {
+        stickX_ = v;
+        engine::Input::SetAxis("Horizontal", v);
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY && -v != stickY_) {
+        stickY_ = -v;  // the stick's y grows downwards
+        engine::Input::SetAxis("Vertical", stickY_);
+    }
+}
+
+void InputDevices::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) Key(FromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Pointer(e.motion.x * window_.pixelsPerPointX(), e.motion.y * window_.pixelsPerPointY());
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Pointer(e.button.x * window_.pixelsPerPointX(), e.button.y * window_.pixelsPerPointY());
+            engine::Input::SetPointerButton(e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_FINGERDOWN:
+            if (finger_ >= 0) break;
+            finger_ = static_cast<long long>(e.tfinger.fingerId);
+            Pointer(e.tfinger.x * window_.drawableWidth(), e.tfinger.y * window_.drawableHeight());
+            engine::Input::SetPointerButton(true);
+            break;
+        case SDL_FINGERMOTION:
+            if (static_cast<long long>(e.tfinger.fingerId) == finger_)
+                Pointer(e.tfinger.x * window_.drawableWidth(), e.tfinger.y * window_.drawableHeight());
+            break;
+        case SDL_FINGERUP:
+            if (static_cast<long long>(e.tfinger.fingerId) != finger_) break;
+            Pointer(e.tfinger.x * window_.drawableWidth(), e.tfinger.y * window_.drawableHeight());
+            engine::Input::SetPointerButton(false);
+            finger_ = -1;
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+                Stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+                Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: Stick(e.caxis.axis, e.caxis.value); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            Key(FromControllerButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        default: break;
+    }
+}
+
+void InputDevices::Release() {
+    for (auto& [key, count] : held_)
+        if (count > 0) {
+            count = 1;
+            Key(key, false);
+        }
+    if (finger_ >= 0 || engine::Input::GetMouseButton(0)) engine::Input::SetPointerButton(false);
+    finger_ = -1;
+    Stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
+}
+
+}  // namespace halvex::app

@@ -1,0 +1,51 @@
+#pragma once
+// Turns the window's device events into the engine's input model: mouse and the first finger
+// drive the pointer (pixels, origin bottom-left) and its primary button; Space, R, P, Escape,
+// Return, F1, Left Shift, WASD and the arrows are keys; WASD and the arrows also set the axes
+// "Horizontal" and "Vertical" whenever the held set changes (so the on-screen joystick keeps them
+// otherwise); a game controller's left stick sets the axes and its buttons press keys (A Space,
+// B Escape, X R, Y P, Start Return, the pad the arrows).
+#include <map>
+
+#include "engine/input/Input.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace halvex::app {
+
+class Window;
+
+// The axis values of held direction keys: opposite keys cancel out.
+struct DirectionKeys {
+    bool left = false, right = false, up = false, down = false;
+    float horizontal() const { return (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f); }
+    float vertical() const { return (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f); }
+};
+
+class InputDevices {
+public:
+    explicit InputDevices(const Window& window) : window_(window) {}
+    ~InputDevices();
+    InputDevices(const InputDevices&) = delete;
+    InputDevices& operator=(const InputDevices&) = delete;
+
+    void Handle(const SDL_Event& event);
+    // Lets go of everything held (the window lost focus).
+    void Release();
+
+private:
+    void Key(engine::KeyCode key, bool down);
+    void Pointer(float pixelX, float pixelY);
+    void Stick(int axis, int value);
+
+    const Window& window_;
+    // Which device holds each key: the keyboard and the controller may both press Space.
+    std::map<engine::KeyCode, int> held_;
+    DirectionKeys directions_;
+    float stickX_ = 0, stickY_ = 0;
+    long long finger_ = -1;  // the finger that drives the pointer, -1 when none is down
+    std::map<int, _SDL_GameController*> controllers_;
+};
+
+}  // namespace halvex::app

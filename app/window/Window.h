@@ -1,0 +1,53 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (an OpenGL ES 3 context
+// where desktop GL is missing). Sizes are in drawable pixels, which is what the renderer, the
+// pointer and engine::Screen use; on high-density displays they exceed the window's points.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace halvex::app {
+
+class Window {
+public:
+    struct Config {
+        std::string title = "Halvex";
+        int width = 1280, height = 720;  // points
+        bool vsync = true;
+    };
+
+    // nullptr with the reason in `error` when there is no display or no suitable OpenGL.
+    static std::unique_ptr<Window> Open(const Config& config, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The next pending event; false when there is none.
+    bool PollEvent(SDL_Event& event);
+    void Swap();
+    void ToggleFullscreen();
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // Drawable pixels per window point, per axis (event coordinates are in points).
+    float pixelsPerPointX() const;
+    float pixelsPerPointY() const;
+    // Whether buffer swaps wait for the display's refresh.
+    bool vsync() const { return vsync_; }
+    // True for an OpenGL ES context (shaders then start with "#version 300 es").
+    bool gles() const { return gles_; }
+
+    SDL_Window* sdl() const { return window_; }
+    void* glContext() const { return context_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+    bool gles_ = false;
+};
+
+}  // namespace halvex::app

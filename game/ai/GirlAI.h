@@ -1,0 +1,11 @@
+#pragma once
+#include "game/characters/Character.h"
+
+namespace Halvex::v1::AI {
+
+// The escorted companion; the level manager keeps her while she is alive.
+class GirlAI : public Characters::Character {
+    HALVEX_TYPE(GirlAI)
+};
+
+}  // namespace Halvex::v1::AI

@@ -1,0 +1,77 @@
+#include "game/cameras/CameraLook.h"
+
+#include <limits>
+
+#include "engine/core/Time.h"
+#include "game/managers/UIManager.h"
+
+namespace Halvex::v1::Cameras {
+
+HALVEX_REGISTER(CameraLook, engine::Behaviour) {
+    t.Field("target", &CameraLook::target);
+    t.Field("smooth", &CameraLook::smooth);
+    t.Field("offset", &CameraLook::offset);
+    t.Field("refVector", &CameraLook::refVector);
+    t.Field("rotation", &CameraLook::rotation);
+    t.Field("desiredAngel", &CameraLook::desiredAngel);
+    t.Field("viewDuration", &CameraLook::viewDuration);
+    t.Field("lookSpeed", &CameraLook::lookSpeed);
+    t.Field("defaultCameraTarget", &CameraLook::defaultCameraTarget);
+    t.Field("refCamTarget", &CameraLook::refCamTarget);
+    t.Field("rotateCamView", &CameraLook::rotateCamView);
+    t.Field("startViewDuration", &CameraLook::startViewDuration);
+    t.Field("endViewDuraion", &CameraLook::endViewDuraion);
+    t.Field("uiManager", &CameraLook::uiManager);
+    t.Method("RotateView", &CameraLook::RotateView);
+}
+
+void CameraLook::Start() {
+    if (target) offset = transform()->position() - target->position();
+    defaultCameraTarget = target;
+    lookSpeed = kLookSpeed;
+    uiManager = Managers::UIManager::instance;
+}
+
+void CameraLook::FixedUpdate() {
+    if (!target) return;
+    float dt = engine::Time::deltaTime();
+    desiredAngel = target->eulerAngles().y;
+    rotation = engine::Quaternion::Euler(0, desiredAngel, 0);
+    engine::Vector3 desired = target->position() + rotation * offset;
+    engine::Transform* self = transform();
+    self->SetPosition(engine::Vector3::SmoothDamp(self->position(), desired, refVector, smooth * dt,
+                                                  std::numeric_limits<float>::infinity(), dt));
+    self->SetRotation(engine::Quaternion::Slerp(self->rotation(), target->rotation(), lookSpeed * dt));
+    if (rotateCamView && refCamTarget) {
+        target->SetRotation(engine::Quaternion::Slerp(target->rotation(), refCamTarget->rotation(), dt));
+        if (target->rotation() == refCamTarget->rotation()) rotateCamView = false;
+    }
+}
+
+void CameraLook::RotateView(engine::Transform* refTarget) {
+    refCamTarget = refTarget;
+    rotateCamView = refTarget != nullptr;
+}
+
+void CameraLook::StartCameraView(engine::Transform* _refCamViewTarget, float duration) {
+    if (uiManager) uiManager->ToggleInGameUI(false);
+    viewDuration = duration;
+    target = _refCamViewTarget;
+    smooth = kShotSmooth;
+    lookSpeed = kShotLookSpeed;
+    startViewDuration = duration;
+    endViewDuraion = duration * 0.5f * 0.2f;
+    StartCoroutine(CameraShot(duration));
+}
+
+engine::Coroutine CameraLook::CameraShot(float duration) {
+    co_await engine::WaitForSeconds(duration);
+    smooth = kReturnSmooth;
+    lookSpeed = kLookSpeed;
+    target = defaultCameraTarget;
+    co_await engine::WaitForSeconds(duration * 0.5f * 0.2f);
+    smooth = kSettledSmooth;
+    if (uiManager) uiManager->ToggleInGameUI(true);
+}
+
+}  // namespace Halvex::v1::Cameras

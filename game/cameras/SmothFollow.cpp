@@ -1,0 +1,21 @@
+#include "game/cameras/SmothFollow.h"
+
+namespace Halvex::v1::Cameras {
+
+HALVEX_REGISTER(SmothFollow, engine::Behaviour) {
+    t.Field("target", &SmothFollow::target);
+    t.Field("offset", &SmothFollow::offset);
+    t.Field("tar", &SmothFollow::tar);
+}
+
+void SmothFollow::Start() {
+    if (target) offset = transform()->position() - target->position();
+}
+
+void SmothFollow::FixedUpdate() {
+    if (!target) return;
+    transform()->SetPosition(target->position() + offset);
+    if (tar) transform()->LookAt(tar->position());
+}
+
+}  // namespace Halvex::v1::Cameras

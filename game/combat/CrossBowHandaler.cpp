@@ -1,0 +1,70 @@
+#include "game/combat/CrossBowHandaler.h"
+
+#include "game/ai/BossBaseAI.h"
+#include "game/characters/Player.h"
+#include "game/combat/CrossBow.h"
+#include "game/managers/GameManager.h"
+#include "game/managers/UIManager.h"
+
+namespace Halvex::v1::Conbact {
+
+using Characters::Player;
+using Managers::GameManager;
+using Managers::UIManager;
+
+HALVEX_REGISTER(CrossBowHandaler, engine::Behaviour) {
+    t.Field("ani", &CrossBowHandaler::ani);
+    t.Field("launched", &CrossBowHandaler::launched);
+    t.Field("effectPosition", &CrossBowHandaler::effectPosition);
+    t.Method("StartAction", &CrossBowHandaler::StartAction);
+    t.Method("CancelAction", &CrossBowHandaler::CancelAction);
+    t.Method("ExitAction", &CrossBowHandaler::ExitAction);
+    t.Method("LaunchedEvent", &CrossBowHandaler::LaunchedEvent);
+}
+
+namespace {
+
+Player* Hero() {
+    GameManager* gm = GameManager::instance.get();
+    return gm ? gm->player.get() : nullptr;
+}
+
+}  // namespace
+
+void CrossBowHandaler::Start() { ani = GetComponent<engine::Animator>(); }
+
+void CrossBowHandaler::StartAction() {
+    Managers::SetState(ani, 1);
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.pullCrossBowButton, false);
+    if (Player* hero = Hero()) hero->state = Player::State::Triggering;
+}
+
+void CrossBowHandaler::CancelAction() {
+    Managers::SetState(ani, 0);
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.releaseCrossBowButton, false);
+    if (Player* hero = Hero()) hero->state = Player::State::Idle;
+    if (GameManager* gm = GameManager::instance.get()) gm->crossBow = nullptr;
+}
+
+void CrossBowHandaler::ExitAction() {
+    launched = true;
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.releaseCrossBowButton, false);
+    if (Player* hero = Hero()) hero->state = Player::State::Idle;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    gm->crossBow = nullptr;
+    AI::BossBaseAI* boss = gm->boss.get();
+    if (!boss || boss->drop) return;
+    if (boss->position == effectPosition) {
+        boss->RemoveThreadHoldHealth();
+        boss->TakeDamage(kBoltDamage);
+    }
+    if (boss->threadHoldHealth <= 0) boss->hit = true;
+}
+
+void CrossBowHandaler::LaunchedEvent() {
+    launched = false;
+    Managers::SetState(ani, 0);
+}
+
+}  // namespace Halvex::v1::Conbact

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+
+namespace Halvex::v1::Conbact {
+
+// The animated part of a crossbow. Its animator's integer "State" is 1 while operated and
+// firing, 0 at rest; the firing clip calls ExitAction at the firing moment and LaunchedEvent at
+// the end of reloading.
+class CrossBowHandaler : public engine::Behaviour {
+    HALVEX_TYPE(CrossBowHandaler)
+public:
+    // Damage of one bolt on the boss.
+    static constexpr int kBoltDamage = 100;
+
+    bool launched = false;  // fired and reloading: it cannot be operated
+    int effectPosition = 0; // the boss path (1 or 2) this crossbow covers
+
+    void StartAction();
+    void CancelAction();
+    void ExitAction();
+    void LaunchedEvent();
+
+protected:
+    void Start() override;
+
+private:
+    engine::Ref<engine::Animator> ani;
+};
+
+}  // namespace Halvex::v1::Conbact

@@ -1,0 +1,46 @@
+#include "game/combat/DamageZone.h"
+
+#include "engine/physics/Collider.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+
+namespace Halvex::v1::Conbact {
+
+HALVEX_REGISTER(DamageZone, engine::Behaviour) {
+    t.Field("receiverTag", &DamageZone::receiverTag);
+    t.Field("owner", &DamageZone::owner);
+    t.Field("receiver", &DamageZone::receiver);
+    t.Field("hog", &DamageZone::hog);
+    t.Field("doNotDisable", &DamageZone::doNotDisable);
+    t.Method("ActiveFalse", &DamageZone::ActiveFalse);
+}
+
+void DamageZone::ActiveFalse() { gameObject()->SetActive(false); }
+
+// A sequence rather than a delayed call: it ends with the activation it belongs to, so a volume
+// switched off early and on again keeps its full tenth of a second.
+void DamageZone::OnEnable() {
+    if (!doNotDisable) StartCoroutine(SwitchOffLater());
+}
+
+engine::Coroutine DamageZone::SwitchOffLater() {
+    co_await engine::WaitForSeconds(kActiveTime);
+    ActiveFalse();
+}
+
+void DamageZone::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !other->gameObject()->CompareTag(receiverTag)) return;
+    Characters::Character* hitCharacter = other->GetComponent<Characters::Character>();
+    if (!hitCharacter) return;
+    receiver = hitCharacter;
+    // A volume without an owner deals no damage: there is nobody's damage value to read.
+    if (owner) receiver->TakeDamage(owner->baseProperties.damage);
+    if (!hog) return;
+    Managers::GameManager* gm = Managers::GameManager::instance.get();
+    Characters::Player* hero = gm ? gm->player.get() : nullptr;
+    if (!hero) return;
+    hero->state = Characters::Player::State::HogImpact;
+    hero->StartHogImpact(transform()->forward());
+}
+
+}  // namespace Halvex::v1::Conbact

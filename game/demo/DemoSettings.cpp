@@ -1,0 +1,17 @@
+#include "game/demo/DemoSettings.h"
+
+#include "engine/media/QualitySettings.h"
+#include "engine/media/RenderSettings.h"
+
+namespace halvex::demo {
+
+HALVEX_REGISTER(DemoSettings, engine::Behaviour) {
+    t.Method("SetQuality", &DemoSettings::SetQuality);
+    t.Method("SetFog", &DemoSettings::SetFog);
+}
+
+void DemoSettings::SetQuality(int level) { engine::QualitySettings::SetQualityLevel(level); }
+
+void DemoSettings::SetFog(bool on) { engine::RenderSettings::fog = on; }
+
+}  // namespace halvex::demo

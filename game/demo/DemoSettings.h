@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace halvex::demo {
+
+// Switches the render settings from input files and buttons: the quality profile and fog.
+class DemoSettings : public engine::Behaviour {
+    HALVEX_TYPE(DemoSettings)
+public:
+    void SetQuality(int level);
+    void SetFog(bool on);
+};
+
+}  // namespace halvex::demo

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+
+namespace Halvex::v1::Events {
+
+// The challenge arena's wave spawner.
+class ArenaWave : public engine::Behaviour {
+    HALVEX_TYPE(ArenaWave)
+};
+
+}  // namespace Halvex::v1::Events

@@ -1,0 +1,7 @@
+#include "game/events/ExitTagiEvent.h"
+
+namespace Halvex::v1::Events {
+
+HALVEX_REGISTER(ExitTagiEvent, engine::Behaviour) {}
+
+}  // namespace Halvex::v1::Events

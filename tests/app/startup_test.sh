@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# End-to-end checks of the game's start-up through the headless runner: the save file, the
+# on-screen log in the dump, and the way to the start screen with the shipped settings.
+set -u
+game=$1
+root=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$root"
+failures=0
+check() {  # check NAME COMMAND... : the command must succeed
+  local name=$1; shift
+  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+data="$tmp/data"
+start() {  # start FRAMES DUMP [ARGS...] : a headless run from the first scene
+  local frames=$1 dump=$2; shift 2
+  "$game" --headless --content content --data-dir "$data" --frames "$frames" --clock 2026-03-01T10:00:42 --dump "$dump" "$@" >/dev/null
+}
+# The lines of the dump's on-screen log, one per line.
+screen_log() { sed -n '/"screenLog": \[/,/^ *\],\?$/p' "$1" | sed '1d;$d'; }
+# Whether the object at PATH in dump FILE is active itself.
+active() { grep -A4 "\"path\": \"$2\"," "$1" | grep -q "\"active\": $3"; }
+in_order() {  # in_order FILE LINES... : the lines appear in this order in FILE
+  local file=$1; shift
+  local rest; rest=$(cat "$file")
+  for want in "$@"; do
+    case "$rest" in *"$want"*) rest=${rest#*"$want"} ;; *) echo "  missing in order: $want"; return 1 ;; esac
+  done
+}
+
+check "first start runs" start 149 "$tmp/boot.json"
+check "the save file is created in the empty data folder" test -s "$data/halvex.QK"
+screen_log "$tmp/boot.json" >"$tmp/log.txt"
+check "the on-screen log shows start-up's lines in order" in_order "$tmp/log.txt" \
+  "42  >>  </color><color=gray>Loading data from $data/halvex.QK</color>" \
+  "<color=red>Data file doesn't exit, current data will be overwitten by default one !!</color>" \
+  "<color=yellow>properties set to default</color>" \
+  "<color=gray>Data saved to $data/halvex.QK</color>"
+check "the log has exactly those four lines" test "$(wc -l <"$tmp/log.txt")" -eq 4
+check "frame 149 is still the first scene" grep -q '"scene": "Boot"' "$tmp/boot.json"
+check "the data manager is kept across loads" active "$tmp/boot.json" DataManager true
+
+rm -rf "$data"
+check "a run to 2.5 s" start 150 "$tmp/start.json"
+check "the start screen is reached at 2.5 s" grep -q '"scene": "StartScreen"' "$tmp/start.json"
+check "in Play mode the menu is hidden" active "$tmp/start.json" Canvas/MainMenuUI/Menu false
+check "in Play mode the HUD is hidden" active "$tmp/start.json" Canvas/GameUI false
+check "no upgrade prompt" active "$tmp/start.json" Canvas/Upgrade false
+check "the menu fade is shown" active "$tmp/start.json" Canvas/MainMenuUI/Fade true
+check "the version label is set" grep -q '"text": "ver 1.0"' "$tmp/start.json"
+
+check "second start runs" start 10 "$tmp/again.json"
+screen_log "$tmp/again.json" >"$tmp/log.txt"
+check "the second start loads the file" in_order "$tmp/log.txt" "Loading data from" "Data loaded from $data/halvex.QK"
+check "and writes no defaults" bash -c "! grep -q 'properties set to default' '$tmp/log.txt'"
+
+printf 'not a save file' >"$data/halvex.QK"
+echo '[{"frame": 5, "call": "DataManager", "method": "SaveData", "arg": true}]' >"$tmp/save.json"
+check "a start over an unreadable file runs" start 10 "$tmp/bad.json" --input "$tmp/save.json"
+screen_log "$tmp/bad.json" >"$tmp/log.txt"
+check "the unreadable file is reported" in_order "$tmp/log.txt" "Cannot load data from file !!  [Reason] " "Data saved to"
+check "the unreadable file is kept beside the new one" grep -q 'not a save file' "$data/halvex.QK.bad"
+check "the new file loads at the next start" bash -c "'$game' --headless --content content --data-dir '$data' --frames 2 --dump '$tmp/ok.json' >/dev/null && grep -q 'Data loaded from' '$tmp/ok.json'"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

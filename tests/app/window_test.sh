@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# End-to-end checks of the window: the fall-back to headless without a display, and under Xvfb
+# (with Mesa) screenshots with something drawn, the overlay and its frame-time log, and the same
+# dump as a headless run of the same input file. Exits 77 (skipped) when Xvfb is missing.
+set -u
+game=$1
+probe=$2
+root=$3
+tmp=$(mktemp -d)
+xvfb=""
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
+cd "$root"
+failures=0
+check() {  # check NAME COMMAND... : the command must succeed
+  local name=$1; shift
+  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
+}
+prints() {  # prints STATUS PATTERN COMMAND... : the command exits STATUS and prints PATTERN
+  local status=$1 pattern=$2; shift 2
+  "$@" >"$tmp/out" 2>&1
+  local got=$?
+  [ "$got" -eq "$status" ] && grep -q -- "$pattern" "$tmp/out" || { echo "  exit $got:"; sed 's/^/    /' "$tmp/out" | tail -20; return 1; }
+}
+fresh() { rm -rf "$tmp/data"; mkdir -p "$tmp/data"; }
+
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$game" --content content --data-dir "$tmp/data" "$@"; }
+fresh
+check "without a display the game runs headless" prints 0 "running headless" nodisplay --scene Demo --frames 5
+check "without a display a screenshot is an error" prints 1 "cannot open a window" nodisplay --scene Demo --frames 5 --screenshot "$tmp/none.png"
+
+if ! command -v Xvfb >/dev/null; then
+  echo "$failures failed; the window checks are skipped: Xvfb is not installed"
+  [ "$failures" -eq 0 ] && exit 77
+  exit 1
+fi
+# Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+if [ ! -s "$tmp/display" ]; then
+  echo "FAILED: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1
+fi
+export DISPLAY=":$(cat "$tmp/display")"
+export SDL_AUDIODRIVER=dummy  # sound goes through the mixer without a sound card
+
+# Settings, a call, Space, a drag on the HUD's joystick (centre 150, 150) and a click on its button.
+cat >"$tmp/input.json" <<'JSON'
+[ {"frame": 1, "call": "Settings", "method": "SetQuality", "arg": 2},
+  {"frame": 10, "call": "Walker", "method": "TurnAround"},
+  {"frame": 12, "key": "Space", "down": true}, {"frame": 14, "key": "Space", "down": false},
+  {"frame": 15, "pointer": [150, 150], "button": true},
+  {"frame": 16, "pointer": [230, 170]},
+  {"frame": 40, "pointer": [230, 170], "button": false},
+  {"frame": 45, "click": "HUD/TurnButton"} ]
+JSON
+run() { "$game" --content content --data-dir "$tmp/data" --scene Demo --frames 60 --seed 3 --clock 2026-03-01T10:00:00 --input "$tmp/input.json" "$@"; }
+hero_x() { grep -A2 '"path": "Hero"' "$1" | sed -n 3p | tr -d ' ,'; }
+
+fresh
+check "headless run" run --headless --dump "$tmp/headless.json"
+fresh
+check "windowed run with a screenshot" run --dump "$tmp/window.json" --screenshot "$tmp/demo.png"
+check "the same input gives the same dump in a window as headless" cmp "$tmp/headless.json" "$tmp/window.json"
+check "the scripted click on the HUD button reached the walker" grep -q "Walker turned at frame 45" "$tmp/window.json"
+check "the scripted joystick drag moved the hero" awk -v x="$(hero_x "$tmp/window.json")" 'BEGIN { exit !(x > -3.5) }'
+read -r size colours changed <<<"$("$probe" "$tmp/demo.png")"
+check "the screenshot is a 1280x720 PNG" test "$size" = 1280x720
+check "the screenshot shows a scene ($colours colours, $changed off the background)" \
+  awk -v c="$colours" -v f="$changed" 'BEGIN { exit !(c > 200 && f > 0.3) }'
+
+# Two runs alike but for F1: the frames are the same, so any difference is the overlay.
+echo '[]' >"$tmp/plain.json"
+echo '[{"frame": 2, "key": "F1", "down": true}, {"frame": 3, "key": "F1", "down": false}]' >"$tmp/overlay.json"
+shoot() { fresh; "$game" --content content --data-dir "$tmp/data" --scene Demo --frames 80 --input "$tmp/$1.json" --screenshot "$tmp/$1.png" --log "$tmp/$1.log"; }
+check "a plain run" shoot plain
+check "a run with the overlay opened by F1" shoot overlay
+check "the overlay is drawn" bash -c "! cmp -s '$tmp/plain.png' '$tmp/overlay.png'"
+check "the log names the OpenGL in use" grep -q "^window: 1280x720 pixels, " "$tmp/overlay.log"
+check "the log splits the frame time" grep -q "frames/s, simulation .* ms, drawing .* ms per frame" "$tmp/overlay.log"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]
