@@ -37,8 +37,9 @@ std::string SummaryLine(long long frame, const FrameStats::Summary& s, const Ren
     char line[256];
     std::snprintf(line, sizeof line,
                   "frame %lld: %.1f frames/s, simulation %.2f ms, drawing %.2f ms per frame (slowest %.2f ms); "
-                  "%d draw calls for %d mesh renderers",
-                  frame, s.framesPerSecond, s.simulationMs, s.drawingMs, s.slowestMs, r.drawCalls, r.meshRenderers);
+                  "%d draw calls, %d of them for %d mesh renderers",
+                  frame, s.framesPerSecond, s.simulationMs, s.drawingMs, s.slowestMs, r.drawCalls, r.meshDrawCalls,
+                  r.meshRenderers);
     return line;
 }
 
@@ -47,7 +48,7 @@ std::string SummaryLine(long long frame, const FrameStats::Summary& s, const Ren
 int RunWindowed(const Options& o) {
     std::string error;
     Window::Config config;
-    config.vsync = !getenv("NOVSYNC");
+    config.allowOffscreen = !o.screenshotFile.empty();
     std::unique_ptr<Window> window = Window::Open(config, error);
     if (!window) {
         if (!o.screenshotFile.empty()) {
@@ -85,7 +86,8 @@ int RunWindowed(const Options& o) {
     }
     engine::World& world = session->world();
     session->LogLine("window: " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
-                     " pixels, " + renderer.description() + (window->vsync() ? ", vsync" : ", no vsync"));
+                     " pixels (" + window->driver() + "), " + renderer.description() +
+                     (window->vsync() ? ", vsync" : ", no vsync"));
 
     FrameStats frames;
     double drawSeconds = 0;
@@ -137,7 +139,6 @@ int RunWindowed(const Options& o) {
         window->Swap();
         const Uint64 swapped = SDL_GetPerformanceCounter();
         const double drawing = drawSeconds + Seconds(swapped - stepped);
-        if (getenv("TIMING")) fprintf(stderr, "hook %.2f swap %.2f\n", drawSeconds*1000, Seconds(swapped - stepped)*1000);
         const double simulation = Seconds(stepped - start) - drawSeconds;
         if (auto summary = frames.Add(Seconds(swapped), simulation * 1000, drawing * 1000))
             session->LogLine(SummaryLine(session->frame(), *summary, renderer.stats()));

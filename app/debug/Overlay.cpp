@@ -121,8 +121,8 @@ void Overlay::Inspector() {
 }
 
 void Overlay::Timing(const FrameStats& frames, const Renderer::Stats& render) {
-    ImGui::SetNextWindowPos({static_cast<float>(window_.drawableWidth()) - 330, 10}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({320, 300}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos({static_cast<float>(window_.drawableWidth()) - 370, 10}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({360, 300}, ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Frame")) {
         const FrameStats::Summary& s = frames.last();
         ImGui::Text("%.1f frames/s, slowest %.2f ms", s.framesPerSecond, s.slowestMs);
@@ -132,7 +132,8 @@ void Overlay::Timing(const FrameStats& frames, const Renderer::Stats& render) {
         for (int i = 0; i < n; ++i) top = std::max({top, frames.simulation()[i], frames.drawing()[i]});
         ImGui::PlotLines("simulation", frames.simulation().data(), n, at, nullptr, 0, top, {0, 50});
         ImGui::PlotLines("drawing", frames.drawing().data(), n, at, nullptr, 0, top, {0, 50});
-        ImGui::Text("%d draw calls, %d mesh renderers", render.drawCalls, render.meshRenderers);
+        ImGui::Text("%d draw calls, %d of them for %d mesh renderers", render.drawCalls, render.meshDrawCalls,
+                    render.meshRenderers);
         ImGui::Text("%d particles, %d UI triangles", render.particles, render.uiTriangles);
         std::vector<std::string> names = engine::QualitySettings::names();
         int level = engine::QualitySettings::GetQualityLevel();

@@ -14,6 +14,9 @@ struct Range {
 constexpr Range kRanges[] = {{32, 95},     {160, 96},   {0x2013, 20}, {0x2190, 4}, {0x2605, 2},
                              {0x2665, 1},  {0x2713, 1}, {0x20AC, 1},  {0xFFFD, 1}};
 constexpr int kAtlasSize = 1024;
+// Empty pixels around each glyph: small texts sample the atlas' smaller mipmaps, where a thin
+// gap would let the neighbour's edge show.
+constexpr int kPadding = 4;
 
 }  // namespace
 
@@ -61,7 +64,7 @@ bool Font::Load(const std::string& path, float emPixels, std::string& error) {
         at += r.count;
     }
     stbtt_pack_context ctx;
-    if (!stbtt_PackBegin(&ctx, atlas_.data(), atlasWidth_, atlasHeight_, 0, 1, nullptr)) {
+    if (!stbtt_PackBegin(&ctx, atlas_.data(), atlasWidth_, atlasHeight_, 0, kPadding, nullptr)) {
         error = "cannot bake the font";
         return false;
     }

@@ -151,6 +151,7 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         SceneRenderer::Stats s;
         d.scene.Draw(world, *camera, t, s);
         stats_.drawCalls += s.drawCalls;
+        stats_.meshDrawCalls = s.meshDrawCalls;
         stats_.meshRenderers = s.meshRenderers;
         stats_.particles = s.particles;
     }

@@ -17,7 +17,8 @@ namespace halvex::app {
 class Renderer {
 public:
     struct Stats {
-        int drawCalls = 0;
+        int drawCalls = 0;      // all of the frame's
+        int meshDrawCalls = 0;  // of the mesh renderers (instanced by primitive kind)
         int meshRenderers = 0;
         int particles = 0;
         int uiTriangles = 0;

@@ -311,7 +311,8 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             if (color.a < 0.999f) transparent[kind].push_back({in, glm::length(glm::vec3(world[3]) - eye)});
             else if (in.effects[2] > 0) dissolving[kind].push_back(in);
             else opaque[kind].push_back(in);
-            if (r->castShadows && color.a >= 0.5f) casters[kind].push_back(in);
+            // Dissolving things cast no shadow: the cut-away parts would still darken the ground.
+            if (r->castShadows && color.a >= 0.5f && in.effects[2] <= 0) casters[kind].push_back(in);
         } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
             glm::vec3 at = world[3], up = glm::normalize(glm::vec3(world[1]) + glm::vec3(0, 1e-6f, 0));
             emitters.push_back({p, {at.x, at.y, at.z}, {up.x, up.y, up.z}, p->isEmitting(), p->emission.rateOverTime,
@@ -373,6 +374,9 @@ glm::mat4 SceneRenderer::Impl::ShadowPass(const Light& light, glm::vec3 eye, glm
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -462,7 +466,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     const Light light = MainLight();
     glm::mat4 lightViewProjection(1);
     const bool shadows = target.shadows && light.shadows;
-    if (shadows) lightViewProjection = d.ShadowPass(light, eye, forward, stats.drawCalls);
+    if (shadows) lightViewProjection = d.ShadowPass(light, eye, forward, stats.meshDrawCalls);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
@@ -510,10 +514,10 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     }
     const int s = shadows ? 1 : 0;
     use(d.mesh[s][0]);
-    stats.drawCalls += d.DrawPass(kOpaque, counts);
+    stats.meshDrawCalls += d.DrawPass(kOpaque, counts);
     if (std::any_of(dissolveCounts.begin(), dissolveCounts.end(), [](size_t n) { return n > 0; })) {
         use(d.mesh[s][1]);
-        stats.drawCalls += d.DrawPass(kDissolve, dissolveCounts);
+        stats.meshDrawCalls += d.DrawPass(kDissolve, dissolveCounts);
     }
 
     // See-through surfaces after the solid ones, farthest first within each shape.
@@ -533,10 +537,11 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     }
     if (anyTransparent) {
         use(d.mesh[s][1]);
-        stats.drawCalls += d.DrawPass(kTransparent, counts);
+        stats.meshDrawCalls += d.DrawPass(kTransparent, counts);
     }
 
     glDisable(GL_CULL_FACE);
+    stats.drawCalls += stats.meshDrawCalls;
     stats.drawCalls += d.DrawParticles(viewProjection, right, up, stats.particles);
     stats.drawCalls += d.DrawTexts(viewProjection, right, up);
 

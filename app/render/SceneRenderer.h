@@ -21,7 +21,8 @@ class TextureCache;
 class SceneRenderer {
 public:
     struct Stats {
-        int drawCalls = 0;
+        int drawCalls = 0;      // all of them, the meshes' included
+        int meshDrawCalls = 0;  // of the primitives, shadow map included: at most one per kind and pass
         int meshRenderers = 0;
         int particles = 0;
         int texts = 0;

@@ -47,6 +47,8 @@ void TextureCache::Init() {
 void TextureCache::UploadFont(const Font& font) {
     if (font_) glDeleteTextures(1, &font_);
     font_ = NewTexture(font.atlasWidth(), font.atlasHeight(), GL_RED, font.atlas().data(), true);
+    // Past the second mipmap the glyphs' padding no longer keeps them apart.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
 }
 
 TextureCache::Picture TextureCache::SpritePicture(const engine::Sprite& sprite) {

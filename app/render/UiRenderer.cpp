@@ -18,6 +18,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -48,6 +49,32 @@ void UiRenderer::Init(const GlProgram& program, const Font* font, TextureCache& 
     font_ = font;
     textures_ = &textures;
     batch_.Init();
+}
+
+void UiRenderer::DrawStateMarks(engine::GameObject* g, const Rect& px, ButtonLook look) {
+    const unsigned white = textures_->white();
+    if (auto* toggle = g->GetComponent<engine::Toggle>(); toggle && toggle->isActiveAndEnabled()) {
+        // A box at the right end of the toggle, filled while it is on.
+        float side = std::min(px.height * 0.6f, 40.0f), inset = (px.height - side) * 0.5f;
+        Rect box{px.xMax() - inset - side, px.y + inset, side, side};
+        batch_.Add(RectTriangles(box), ButtonTint({0.1f, 0.12f, 0.16f, 0.9f}, look), white, QuadBatch::Mode::Picture);
+        if (toggle->isOn()) {
+            float m = side * 0.22f;
+            batch_.Add(RectTriangles({box.x + m, box.y + m, side - 2 * m, side - 2 * m}), ButtonTint({0.45f, 0.85f, 0.45f, 1}, look),
+                       white, QuadBatch::Mode::Picture);
+        }
+        triangles_ += toggle->isOn() ? 4 : 2;
+    }
+    if (auto* slider = g->GetComponent<engine::Slider>(); slider && slider->isActiveAndEnabled()) {
+        // The filled part of the track and a handle at the value.
+        const ButtonLook sliderLook = slider->interactable ? ButtonLook::Normal : ButtonLook::Disabled;
+        float t = slider->normalizedValue(), handle = std::max(px.height * 0.5f, 8.0f);
+        Rect fill{px.x, px.y + px.height * 0.3f, px.width * t, px.height * 0.4f};
+        Rect knob{px.x + px.width * t - handle * 0.5f, px.y, handle, px.height};
+        batch_.Add(RectTriangles(fill), ButtonTint({0.35f, 0.6f, 0.95f, 0.9f}, sliderLook), white, QuadBatch::Mode::Picture);
+        batch_.Add(RectTriangles(knob), ButtonTint({0.92f, 0.94f, 0.97f, 1}, sliderLook), white, QuadBatch::Mode::Picture);
+        triangles_ += 4;
+    }
 }
 
 void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixelsPerUnit) {
@@ -89,6 +116,7 @@ void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixel
             }
         }
     }
+    DrawStateMarks(g, px, look);
 }
 
 void UiRenderer::Visit(engine::GameObject* g, const Rect& area, bool isRoot, float scale, engine::Vector2 shift) {

@@ -4,9 +4,12 @@
 // before children. Images show their sprite (or plain colour) and fill amount, raw images their
 // render texture, texts their rich-text runs; a button or toggle tints its own graphic when
 // hovered, pressed or not interactable; a joystick's first child (its knob) follows the stick.
+// Toggles and sliders name no graphics of their own, so their state is drawn over them: a box
+// at a toggle's right end, filled while on, and a slider's filled track with a handle.
 #include <vector>
 
 #include "app/render/QuadBatch.h"
+#include "app/render/UiGeometry.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
 
@@ -32,6 +35,7 @@ public:
 private:
     void Visit(engine::GameObject* g, const engine::Rect& area, bool isRoot, float scale, engine::Vector2 shift);
     void DrawGraphics(engine::GameObject* g, const engine::Rect& pixels, float pixelsPerUnit);
+    void DrawStateMarks(engine::GameObject* g, const engine::Rect& pixels, ButtonLook look);
 
     const GlProgram* program_ = nullptr;
     const Font* font_ = nullptr;

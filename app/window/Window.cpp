@@ -23,6 +23,12 @@ std::unique_ptr<Window> Window::Open(const Config& config, std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !config.allowOffscreen) {
+        error = "no display";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
+        return nullptr;
+    }
     std::unique_ptr<Window> w(new Window());
     for (const ContextKind& kind : kContexts) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
@@ -35,7 +41,7 @@ std::unique_ptr<Window> Window::Open(const Config& config, std::string& error) {
                                       config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!w->window_) {
             error = SDL_GetError();
-            return nullptr;  // no display: another context kind will not help
+            return nullptr;  // another context kind will not help
         }
         w->context_ = SDL_GL_CreateContext(w->window_);
         if (w->context_) {
@@ -59,6 +65,8 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER);
 }
+
+const char* Window::driver() const { return SDL_GetCurrentVideoDriver(); }
 
 bool Window::PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) == 1; }
 

@@ -16,6 +16,9 @@ public:
         std::string title = "Halvex";
         int width = 1280, height = 720;  // points
         bool vsync = true;
+        // Whether SDL's off-screen driver will do when there is no display: nothing is seen,
+        // but frames are drawn and can be read back (screenshots).
+        bool allowOffscreen = false;
     };
 
     // nullptr with the reason in `error` when there is no display or no suitable OpenGL.
@@ -38,6 +41,8 @@ public:
     bool vsync() const { return vsync_; }
     // True for an OpenGL ES context (shaders then start with "#version 300 es").
     bool gles() const { return gles_; }
+    // SDL's video driver: "x11", "wayland", "KMSDRM", "offscreen"...
+    const char* driver() const;
 
     SDL_Window* sdl() const { return window_; }
     void* glContext() const { return context_; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 
@@ -12,6 +13,7 @@ namespace halvex::demo {
 HALVEX_REGISTER(AxisMover, engine::Behaviour) {
     t.Field("speed", &AxisMover::speed);
     t.Field("limit", &AxisMover::limit);
+    t.Field("hitSound", &AxisMover::hitSound);
     t.Field("flash", &AxisMover::flash);
 }
 
@@ -25,7 +27,10 @@ void AxisMover::Update() {
         transform()->SetPosition(p);
         transform()->SetRotation(engine::Quaternion::LookRotation(move));
     }
-    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) flash = 0.15f;
+    if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
+        flash = 0.15f;
+        if (auto* source = GetComponent<engine::AudioSource>(); source && hitSound) source->PlayOneShot(hitSound);
+    }
     flash = std::max(0.0f, flash - dt);
     for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
         if (r->sharedMaterials.empty()) r->SetMaterials({engine::Material::Create(name())});

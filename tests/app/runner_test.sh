@@ -38,6 +38,7 @@ check "same inputs give identical dumps" bash -c "$(declare -f run); game='$game
 check "dump-every writes an array" bash -c "'$game' --headless --content content --scene Demo --frames 60 --dump-every 30 --dump '$tmp/c.json' && head -c 1 '$tmp/c.json' | grep -q '\['"
 check "unknown flag" fails_with 2 "unknown flag '--bogus'" --headless --bogus
 check "bad frame count" fails_with 2 "--frames needs a whole number" --headless --frames ten
+check "screenshot needs the window" fails_with 2 "--screenshot needs the window" --headless --screenshot "$tmp/x.png" --frames 1
 check "bad clock" fails_with 2 "--clock needs a local time" --headless --clock yesterday --frames 1
 check "unknown scene" fails_with 1 "unknown scene 'Nowhere'" --headless --content content --scene Nowhere --frames 1
 check "missing content" fails_with 1 "does not exist" --headless --content "$tmp/none" --frames 1

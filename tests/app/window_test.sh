@@ -26,7 +26,10 @@ fresh() { rm -rf "$tmp/data"; mkdir -p "$tmp/data"; }
 nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= "$game" --content content --data-dir "$tmp/data" "$@"; }
 fresh
 check "without a display the game runs headless" prints 0 "running headless" nodisplay --scene Demo --frames 5
-check "without a display a screenshot is an error" prints 1 "cannot open a window" nodisplay --scene Demo --frames 5 --screenshot "$tmp/none.png"
+# A screenshot is still drawn off screen, or the run says why it cannot be.
+offscreen() { nodisplay --scene Demo --frames 5 --screenshot "$tmp/offscreen.png" >"$tmp/out" 2>&1 && "$probe" "$tmp/offscreen.png" >/dev/null ||
+              { [ $? -eq 1 ] && grep -q "cannot open a window" "$tmp/out"; }; }
+check "without a display a screenshot is drawn off screen or refused" offscreen
 
 if ! command -v Xvfb >/dev/null; then
   echo "$failures failed; the window checks are skipped: Xvfb is not installed"
@@ -41,11 +44,12 @@ if [ ! -s "$tmp/display" ]; then
   echo "FAILED: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1
 fi
 export DISPLAY=":$(cat "$tmp/display")"
-export SDL_AUDIODRIVER=dummy  # sound goes through the mixer without a sound card
+# Sound goes through the mixer into a file instead of a sound card.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/sound.raw"
 
 # Settings, a call, Space, a drag on the HUD's joystick (centre 150, 150) and a click on its button.
 cat >"$tmp/input.json" <<'JSON'
-[ {"frame": 1, "call": "Settings", "method": "SetQuality", "arg": 2},
+[ {"frame": 2, "call": "Settings", "method": "SetQuality", "arg": 1},
   {"frame": 10, "call": "Walker", "method": "TurnAround"},
   {"frame": 12, "key": "Space", "down": true}, {"frame": 14, "key": "Space", "down": false},
   {"frame": 15, "pointer": [150, 150], "button": true},
@@ -54,7 +58,7 @@ cat >"$tmp/input.json" <<'JSON'
   {"frame": 45, "click": "HUD/TurnButton"} ]
 JSON
 run() { "$game" --content content --data-dir "$tmp/data" --scene Demo --frames 60 --seed 3 --clock 2026-03-01T10:00:00 --input "$tmp/input.json" "$@"; }
-hero_x() { grep -A2 '"path": "Hero"' "$1" | sed -n 3p | tr -d ' ,'; }
+hero_x() { grep -A6 '"path": "Hero"' "$1" | sed -n 7p | tr -d ' ,'; }  # x of the position
 
 fresh
 check "headless run" run --headless --dump "$tmp/headless.json"
@@ -63,6 +67,8 @@ check "windowed run with a screenshot" run --dump "$tmp/window.json" --screensho
 check "the same input gives the same dump in a window as headless" cmp "$tmp/headless.json" "$tmp/window.json"
 check "the scripted click on the HUD button reached the walker" grep -q "Walker turned at frame 45" "$tmp/window.json"
 check "the scripted joystick drag moved the hero" awk -v x="$(hero_x "$tmp/window.json")" 'BEGIN { exit !(x > -3.5) }'
+check "the music and the hit sound were heard" \
+  bash -c "od -An -v -t d2 '$tmp/sound.raw' | awk '{ for (i = 1; i <= NF; ++i) if (\$i > 3000 || \$i < -3000) loud++ } END { exit !(loud > 1000) }'"
 read -r size colours changed <<<"$("$probe" "$tmp/demo.png")"
 check "the screenshot is a 1280x720 PNG" test "$size" = 1280x720
 check "the screenshot shows a scene ($colours colours, $changed off the background)" \
@@ -75,7 +81,7 @@ shoot() { fresh; "$game" --content content --data-dir "$tmp/data" --scene Demo -
 check "a plain run" shoot plain
 check "a run with the overlay opened by F1" shoot overlay
 check "the overlay is drawn" bash -c "! cmp -s '$tmp/plain.png' '$tmp/overlay.png'"
-check "the log names the OpenGL in use" grep -q "^window: 1280x720 pixels, " "$tmp/overlay.log"
+check "the log names the OpenGL in use" grep -q "^window: 1280x720 pixels (x11), " "$tmp/overlay.log"
 check "the log splits the frame time" grep -q "frames/s, simulation .* ms, drawing .* ms per frame" "$tmp/overlay.log"
 
 echo "$failures failed"
