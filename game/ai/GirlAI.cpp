@@ -2,6 +2,8 @@
 
 namespace Halvex::v1::AI {
 
-HALVEX_REGISTER(GirlAI, Characters::Character) {}
+HALVEX_REGISTER(GirlAI, Characters::Character) {
+    t.Field("AiActivate", &GirlAI::AiActivate);
+}
 
 }  // namespace Halvex::v1::AI

@@ -2,8 +2,15 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
+#include "engine/media/Screen.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/ui/Joystick.h"
 #include "game/characters/Player.h"
+#include "game/events/GirlEvent.h"
+#include "game/events/ExitTagiEvent.h"
+#include "game/events/OneTimeTalkEvent.h"
+#include "game/events/TagiEvent.h"
+#include "game/events/TwoDoorEvent.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LoadingUI.h"
@@ -71,6 +78,21 @@ HALVEX_REGISTER(UIManager, engine::Behaviour) {
     t.Method("ReleaseBlock", &UIManager::ReleaseBlock);
     t.Method("PullCrossArrow", &UIManager::PullCrossArrow);
     t.Method("ReleaseCrossBow", &UIManager::ReleaseCrossBow);
+    t.Method("ShowManaWarning", &UIManager::ShowManaWarning);
+    t.Method("ShowItemUI", &UIManager::ShowItemUI);
+    t.Method("ChallengeFailed", &UIManager::ChallengeFailed);
+    t.Method("Respawn", &UIManager::Respawn);
+    t.Method("AcceptGirlChallenge", &UIManager::AcceptGirlChallenge);
+    t.Method("ClainReward", &UIManager::ClainReward);
+    t.Method("OneTimeTalkNext", &UIManager::OneTimeTalkNext);
+    t.Method("OneTimeTalkSkip", &UIManager::OneTimeTalkSkip);
+    t.Method("NextNetInformation", &UIManager::NextNetInformation);
+    t.Method("HideNetInformationUI", &UIManager::HideNetInformationUI);
+    t.Method("EnterTagiRoom", &UIManager::EnterTagiRoom);
+    t.Method("ExitTagiRoom", &UIManager::ExitTagiRoom);
+    t.Method("PutStick", &UIManager::PutStick);
+    t.Method("StopCinematicVideo", &UIManager::StopCinematicVideo);
+    t.Method("SkipCinematicVideo", &UIManager::SkipCinematicVideo);
 }
 
 namespace {
@@ -79,6 +101,24 @@ namespace {
 Player* LevelHero() {
     GameManager* gm = GameManager::instance.get();
     return gm ? gm->player.get() : nullptr;
+}
+
+// Calls a method of a level event by its registered name: the events' button operations are
+// reached the way their buttons and animation events reach them, so each event kind only has to
+// register its operation. An event without it is left alone, with a line in the debug log.
+void CallEvent(engine::Component* event, const char* method) {
+    if (!event) return;
+    if (const engine::MethodDesc* m = event->type()->FindMethod(method)) m->invoke(event, {});
+    else engine::Debug::LogWarning(event->type()->name + " has no " + method);
+}
+
+// A registered field of the open net event, when it exists with the expected kind.
+template <class T>
+T* NetField(engine::Component* event, const char* name, engine::FieldKind kind) {
+    const engine::FieldDesc* f = event ? event->type()->FindField(name) : nullptr;
+    if (!f || f->type->kind != kind) return nullptr;
+    if (kind == engine::FieldKind::List && f->type->element->kind != engine::FieldKind::String) return nullptr;
+    return static_cast<T*>(f->access(event));
 }
 
 }  // namespace
@@ -265,6 +305,9 @@ void UIManager::Play() {
     if (Managers::LoadingUI* loading = Managers::LoadingUI::instance.get()) loading->Show(2);
     else LoadMenuFirst();
     Show(mainMenuUI.fade, false);
+    // The button belongs to the start screen; pressed once, it must not linger over the menu and
+    // the levels on the persistent canvas.
+    Show(mainMenuUI.playBtn, false);
 }
 
 void UIManager::PlayerAttackInput() {
@@ -294,5 +337,152 @@ void UIManager::PullCrossArrow() {
 void UIManager::ReleaseCrossBow() {
     if (player) player->ReleaseCrossBow();
 }
+
+engine::Coroutine UIManager::HideAfter(Widget widget, float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    Show(widget, false);
+}
+
+void UIManager::ShowManaWarning() {
+    Show(gameUI.manaWarning, true);
+    StartCoroutine(HideAfter(gameUI.manaWarning, kManaWarningSeconds));
+}
+
+void UIManager::ShowItemUI() {
+    Show(gameUI.itemUI, true);
+    StartCoroutine(HideAfter(gameUI.itemUI, kItemSeconds));
+}
+
+void UIManager::ChallengeFailed() {
+    Show(gameUI.challengeFailedUI, true);
+    StartCoroutine(HideAfter(gameUI.challengeFailedUI, kChallengeFailedSeconds));
+}
+
+void UIManager::Respawn() {
+    GameManager* g = GameManager::instance.get();
+    DataManager* dm = DataManager::instance.get();
+    Player* hero = g ? g->player.get() : nullptr;
+    if (!g || !hero || !dm || !dm->data || !dm->data->playerProperties) return;
+    Player::CharacterProperties& saved = *dm->data->playerProperties;
+    if (saved.coin < g->spawnCost) {
+        Show(loseUI.ErrorUI, true);
+        engine::Debug::Log("Not enough coin !!");
+        return;
+    }
+    hero->transform()->SetPosition(g->playerRespawnPoint);
+    if (g->currentState) hero->cProps = g->currentState;
+    hero->cProps->mana = hero->cProps->maxMana;
+    if (Characters::Character* character = g->currentPlayerCharacter.get()) {
+        character->baseProperties.health = hero->cProps->maxHealth;
+        character->baseProperties.damage = hero->cProps->baseDamage;
+    }
+    hero->state = Player::State::Idle;
+    if (auto* mover = hero->GetComponent<engine::CharacterController>()) mover->SetEnabled(true);
+    g->currentPlayerCharacter = nullptr;
+    g->currentState = nullptr;
+    SwitchUImode(UIMode::InGame);
+    hero->cProps->coin -= g->spawnCost;
+    g->deadByTrap = false;
+    saved.coin -= g->spawnCost;
+    dm->SaveData(true);
+    Show(loseUI.ErrorUI, false);
+}
+
+void UIManager::AcceptGirlChallenge() {
+    if (GameManager* g = GameManager::instance.get()) CallEvent(g->girlEvent.get(), "AcceptChallenge");
+    Show(gameUI.girlUI, false);
+}
+
+void UIManager::ClainReward() {
+    GameManager* g = GameManager::instance.get();
+    Player* hero = g ? g->player.get() : nullptr;
+    if (hero && hero->cProps && gameUI.girlEventReward) {
+        // The companion writes a whole number there; anything else adds nothing.
+        try {
+            hero->cProps->coin += std::stoi(gameUI.girlEventReward->text);
+        } catch (const std::exception&) {
+            engine::Debug::LogWarning("Unreadable challenge reward: " + gameUI.girlEventReward->text);
+        }
+    }
+    ToggleInGameUI(true);
+    Show(gameUI.girlUI_Complete, false);
+}
+
+void UIManager::OneTimeTalkNext() {
+    if (GameManager* g = GameManager::instance.get()) CallEvent(g->currentOneTimeTalkEvent.get(), "Next");
+}
+
+void UIManager::OneTimeTalkSkip() {
+    if (GameManager* g = GameManager::instance.get()) CallEvent(g->currentOneTimeTalkEvent.get(), "EndEvent");
+}
+
+void UIManager::NextNetInformation() {
+    engine::Component* event = currentNetEvent.get();
+    auto* index = NetField<int>(event, "dialogIndex", engine::FieldKind::Int);
+    auto* pages = NetField<std::vector<std::string>>(event, "message", engine::FieldKind::List);
+    if (!index || !pages) {
+        HideNetInformationUI();
+        return;
+    }
+    ++*index;
+    if (*index >= 0 && *index < static_cast<int>(pages->size())) {
+        natInformationUI.SetMessage((*pages)[*index]);
+        return;
+    }
+    HideNetInformationUI();
+    if (bool* done = NetField<bool>(event, "done", engine::FieldKind::Bool)) *done = true;
+}
+
+void UIManager::HideNetInformationUI() {
+    ToggleInGameUI(true);
+    Show(natInformationUI.UI, false);
+}
+
+void UIManager::EnterTagiRoom() {
+    if (GameManager* g = GameManager::instance.get()) CallEvent(g->tagiEvent.get(), "Activate");
+}
+
+void UIManager::ExitTagiRoom() {
+    if (GameManager* g = GameManager::instance.get()) CallEvent(g->exitTagiEvent.get(), "Activate");
+}
+
+void UIManager::PutStick() {
+    if (GameManager* g = GameManager::instance.get()) CallEvent(g->twoDoorEvent.get(), "Activate");
+}
+
+void UIManager::PlayCinameticVideo(std::shared_ptr<engine::VideoClip> clip) {
+    if (engine::RenderTexture* surface = cinameticUI.renderTexture.get()) {
+        // No frame of an earlier video may show before the new one's first.
+        std::vector<uint8_t>& pixels = surface->pixels();
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
+            pixels[i + 3] = 255;
+        }
+        surface->MarkChanged();
+        surface->width = engine::Screen::width();
+        surface->height = engine::Screen::height();
+    }
+    Show(cinameticUI.UI, true);
+    engine::VideoPlayer* video = cinameticUI.videoPlayer.get();
+    if (!video) return;
+    video->clip = std::move(clip);
+    video->Play();
+    video->loopPointReached.Add(this, [this](engine::VideoPlayer*) { StopCinematicVideo(); });
+}
+
+void UIManager::StopCinematicVideo() {
+    Show(cinameticUI.UI, false);
+    if (engine::VideoPlayer* video = cinameticUI.videoPlayer.get()) {
+        video->clip = nullptr;
+        video->Stop();
+    }
+    if (engine::RenderTexture* surface = cinameticUI.renderTexture.get()) {
+        surface->width = 10;
+        surface->height = 10;
+        surface->Release();
+    }
+}
+
+void UIManager::SkipCinematicVideo() { StopCinematicVideo(); }
 
 }  // namespace Halvex::v1::Managers

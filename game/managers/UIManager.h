@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
+#include "engine/media/VideoClip.h"
 #include "game/managers/UIRecords.h"
 
 namespace Halvex::v1::Characters {
@@ -97,6 +99,36 @@ public:
     void PullCrossArrow();
     void ReleaseCrossBow();
 
+    // Timed notices: each shows its widget and hides it after a fixed time; a second call does
+    // not extend the first one's time.
+    static constexpr float kManaWarningSeconds = 1.0f;
+    static constexpr float kItemSeconds = 3.0f;
+    static constexpr float kChallengeFailedSeconds = 2.0f;
+    void ShowManaWarning();
+    void ShowItemUI();
+    void ChallengeFailed();
+
+    // Revives the level's hero at its respawn point for the respawn price, taken from the saved
+    // balance (a balance equal to the price is enough) and the hero's working copy, and saves.
+    // Without enough saved coins only the lose panel's error shows.
+    void Respawn();
+    void AcceptGirlChallenge();
+    // Adds the reward written in gameUI.girlEventReward to the hero's coins.
+    void ClainReward();
+    void OneTimeTalkNext();
+    void OneTimeTalkSkip();
+    // The next page of the open net dialog; after the last page the dialog closes and the event
+    // is marked done.
+    void NextNetInformation();
+    void HideNetInformationUI();
+    void EnterTagiRoom();
+    void ExitTagiRoom();
+    void PutStick();
+    // Plays `clip` full-screen on the cinematic surface, sized to the screen only while it plays.
+    void PlayCinameticVideo(std::shared_ptr<engine::VideoClip> clip);
+    void StopCinematicVideo();
+    void SkipCinematicVideo();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -105,6 +137,7 @@ protected:
 private:
     void UpdateMenuCounters();
     void OnActiveSceneChanged(const std::string& to);
+    engine::Coroutine HideAfter(Widget widget, float seconds);
 
     engine::Ref<Characters::Player> player;
     engine::Ref<DataManager> dataManager;

@@ -1,0 +1,90 @@
+// One frame of N sword fighters hunting the hero across one navmesh: each fighter's decision
+// and state step, the crowd moving every agent, and the physics step with N capsules. The hero
+// stands still (its own logic is off) so that only the enemies' cost is measured.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshService.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "game/ai/MeleeAI.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+
+namespace {
+
+using namespace Halvex::v1;
+
+template <class T>
+T* Add(engine::World& w, engine::GameObject* g) {
+    return static_cast<T*>(w.AddComponentDormant(g, engine::TypeOf<T>()));
+}
+
+void BM_SwordFightersHunting(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::World world;
+    std::vector<engine::GameObject*> roots;
+    engine::GameObject* ground = world.NewObject("Ground", world.activeScene());
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    auto* box = Add<engine::BoxCollider>(world, ground);
+    box->size = {300, 1, 300};
+    box->walkable = true;
+    roots.push_back(ground);
+
+    engine::GameObject* gmObject = world.NewObject("GameManager", world.activeScene());
+    auto* gm = Add<Managers::GameManager>(world, gmObject);
+    roots.push_back(gmObject);
+
+    engine::GameObject* heroObject = world.NewObject("Hero", world.activeScene());
+    heroObject->tag = "Player";
+    auto* hero = Add<Characters::Player>(world, heroObject);
+    hero->SetEnabled(false);
+    gm->player = hero;
+    roots.push_back(heroObject);
+
+    // Rings of fighters from 15 to about 100 units out walking at 1 unit/s: over the 300
+    // measured frames (5 s) none arrives, so every frame is a hunting frame.
+    std::vector<AI::MeleeAI*> fighters;
+    for (int i = 0; i < count; ++i) {
+        const float ring = 15.0f + static_cast<float>(i / 60) * 5.0f;
+        const float angle = static_cast<float>(i % 60) * 6.0f * 3.14159265f / 180.0f;
+        engine::GameObject* g = world.NewObject("Fighter", world.activeScene());
+        g->tag = "Enemy";
+        g->transform()->SetPosition({ring * std::cos(angle), 0, ring * std::sin(angle)});
+        auto* cc = Add<engine::CharacterController>(world, g);
+        cc->center = {0, 1, 0};
+        cc->radius = 0.4f;
+        auto* agent = Add<engine::NavMeshAgent>(world, g);
+        agent->speed = 1.0f;
+        agent->radius = 0.4f;
+        auto* ai = Add<AI::MeleeAI>(world, g);
+        ai->baseProperties.health = 100;
+        ai->properties.attackDistance = 1;
+        fighters.push_back(ai);
+        roots.push_back(g);
+    }
+    for (engine::GameObject* g : roots) world.Awaken(g);
+    world.GetService<engine::NavMeshService>().Bake();
+    world.Step();
+    for (AI::MeleeAI* f : fighters) f->ExitSpawnEvent();
+    for (int i = 0; i < 30; ++i) world.Step();
+    std::vector<engine::Vector3> from;
+    for (AI::MeleeAI* f : fighters) from.push_back(f->transform()->position());
+    for (auto _ : state) world.Step();
+    int hunting = 0;
+    float walked = 0;
+    for (size_t i = 0; i < fighters.size(); ++i) {
+        hunting += fighters[i]->AIstate() == AI::BaseAI::State::Hunt;
+        walked += engine::Vector3::Distance(from[i], fighters[i]->transform()->position());
+    }
+    state.counters["hunting"] = hunting;
+    state.counters["walked"] = walked / static_cast<float>(count);  // mean world units per fighter
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_SwordFightersHunting)->Arg(10)->Arg(100)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

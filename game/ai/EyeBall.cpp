@@ -1,0 +1,28 @@
+#include "game/ai/EyeBall.h"
+
+#include "engine/core/Time.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+
+namespace Halvex::v1::AI {
+
+HALVEX_REGISTER(EyeBall, engine::Behaviour) {
+    t.Field("target", &EyeBall::target);
+    t.Field("lookPos", &EyeBall::lookPos);
+    t.Field("lookRot", &EyeBall::lookRot);
+}
+
+void EyeBall::Start() {
+    Managers::GameManager* gm = Managers::GameManager::instance.get();
+    if (gm && gm->player) target = gm->player->transform();
+}
+
+void EyeBall::Update() {
+    if (!target) return;
+    lookPos = transform()->position() - target->position();
+    lookRot = engine::Quaternion::LookRotation(lookPos);
+    transform()->SetRotation(
+        engine::Quaternion::Slerp(transform()->rotation(), lookRot, engine::Time::deltaTime() * kTurnRate));
+}
+
+}  // namespace Halvex::v1::AI

@@ -1,0 +1,71 @@
+#include "game/ui/LevelObject.h"
+
+#include "engine/core/Debug.h"
+#include "game/managers/UIManager.h"
+#include "game/ui/PlayUI.h"
+
+namespace Halvex::v1::UI {
+
+using Managers::DataManager;
+
+HALVEX_REGISTER_RECORD(LevelObject::Quest, "LevelObject.Quest") {
+    t.Field("quest1", &LevelObject::Quest::quest1);
+    t.Field("quest2", &LevelObject::Quest::quest2);
+    t.Field("quest3", &LevelObject::Quest::quest3);
+}
+
+HALVEX_REGISTER(LevelObject, engine::Behaviour) {
+    t.Field("quest", &LevelObject::quest);
+    t.Field("title", &LevelObject::title);
+    t.Field("levelName", &LevelObject::levelName);
+    t.Field("chapaterName", &LevelObject::chapaterName);
+    t.Field("stars", &LevelObject::stars);
+    t.Field("dataManager", &LevelObject::dataManager);
+    t.Field("currentChapter", &LevelObject::currentChapter);
+    t.Field("currentLevel", &LevelObject::currentLevel);
+    t.Field("PlayUI", &LevelObject::PlayUI);
+    t.Method("UpdateLevel", &LevelObject::UpdateLevel);
+    t.Method("Click", &LevelObject::Click);
+}
+
+void LevelObject::UpdateLevel() {
+    dataManager = DataManager::instance;
+    currentChapter = nullptr;
+    currentLevel = nullptr;
+    if (dataManager && dataManager->data)
+        for (const auto& chapter : dataManager->data->chapters) {
+            if (!chapter || chapter->chapterName != chapaterName) continue;
+            currentChapter = chapter;
+            for (const auto& level : chapter->levels)
+                if (level && level->levelName == levelName) {
+                    currentLevel = level;
+                    break;
+                }
+            break;
+        }
+    // A button whose level the data does not know is a scene-data fault: it stays hidden rather
+    // than open a level that cannot be rated or saved.
+    if (!currentLevel) {
+        engine::Debug::LogWarning("No saved level " + levelName + " in chapter " + chapaterName);
+        gameObject()->SetActive(false);
+        return;
+    }
+    gameObject()->SetActive(currentLevel->unlock);
+    for (int i = 0; i < currentLevel->starCounts && i < static_cast<int>(stars.size()); ++i)
+        Managers::Show(stars[i], true);
+    engine::Debug::Log(currentLevel->levelName);
+}
+
+void LevelObject::Click() {
+    if (Managers::UIManager* ui = Managers::UIManager::instance.get()) ui->playUI = PlayUI.get();
+    if (DataManager* dm = DataManager::instance.get()) {
+        dm->currentChapter = currentChapter;
+        dm->currentLevel = currentLevel;
+    }
+    if (!PlayUI) return;
+    Managers::SetText(PlayUI->Title, title);
+    PlayUI->SetQuest(quest);
+    PlayUI->gameObject()->SetActive(true);
+}
+
+}  // namespace Halvex::v1::UI

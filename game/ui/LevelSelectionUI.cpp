@@ -1,0 +1,44 @@
+#include "game/ui/LevelSelectionUI.h"
+
+#include "game/managers/DataManager.h"
+#include "game/managers/UIRecords.h"
+
+namespace Halvex::v1::UI {
+
+using Managers::DataManager;
+using Managers::Show;
+
+HALVEX_REGISTER_RECORD(LevelSelectionUI::Chapter, "LevelSelectionUI.Chapter") {
+    t.Field("name", &LevelSelectionUI::Chapter::name);
+    t.Field("UI", &LevelSelectionUI::Chapter::UI);
+    t.Field("flag", &LevelSelectionUI::Chapter::flag);
+}
+
+HALVEX_REGISTER(LevelSelectionUI, engine::Behaviour) {
+    t.Field("chapters", &LevelSelectionUI::chapters);
+    t.Field("blocker", &LevelSelectionUI::blocker);
+    t.Method("ShowChapter", &LevelSelectionUI::ShowChapter);
+}
+
+void LevelSelectionUI::OnEnable() {
+    for (const Chapter& entry : chapters) Show(entry.UI, false);
+    Show(blocker, false);
+    DataManager* dm = DataManager::instance.get();
+    if (!dm || !dm->data) return;
+    for (const Chapter& entry : chapters)
+        for (const auto& saved : dm->data->chapters)
+            if (saved && saved->chapterName == entry.name) {
+                Show(entry.flag, saved->flagUnlock);
+                break;
+            }
+}
+
+void LevelSelectionUI::ShowChapter(const std::string& name) {
+    for (const Chapter& entry : chapters)
+        if (entry.name == name) {
+            Show(entry.UI, true);
+            return;
+        }
+}
+
+}  // namespace Halvex::v1::UI

@@ -1,0 +1,171 @@
+// Fights in the first level as shipped: its navmesh, physics, prefabs and animation clips. Each
+// test keeps one enemy awake (the others are switched off) and puts the hero next to it.
+#include <gtest/gtest.h>
+
+#include "game/ai/ExplodeAI.h"
+#include "game/ai/HogAI.h"
+#include "game/ai/MeleeAI.h"
+#include "game/ai/RangeAI.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+#include "tests/game/managers/ManagersTestSupport.h"
+
+namespace Halvex::v1::test {
+namespace {
+
+using AIState = AI::BaseAI::State;
+using Characters::Player;
+
+const char* const kEnemies[] = {"SwordFighter1", "SwordFighter2", "Archer", "Exploder", "Hog"};
+
+struct Level {
+    Level() {
+        if (!boot.available()) return;
+        boot.Load([](Managers::DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
+        boot.world.Step();
+        boot.world.LoadSceneNow("TrainingGround");
+        boot.world.Step();
+        hero = Managers::GameManager::instance->player.get();
+    }
+    // Leaves only `name` awake and puts the hero at `heroAt`.
+    template <class T>
+    T* Only(const std::string& name, engine::Vector3 heroAt) {
+        T* kept = nullptr;
+        for (const char* e : kEnemies) {
+            engine::GameObject* g = boot.Find(std::string("Enemies/") + e);
+            if (name == e)
+                kept = g->GetComponent<T>();
+            else
+                g->SetActive(false);
+        }
+        hero->transform()->SetPosition(heroAt);
+        return kept;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) boot.world.Step();
+    }
+    int Coins() const {
+        int n = 0;
+        for (engine::GameObject* g : boot.world.activeScene()->roots)
+            if (g->name.rfind("Coin", 0) == 0 && g->activeSelf()) ++n;
+        return n;
+    }
+    Managers::test::BootWorld boot;
+    Player* hero = nullptr;
+};
+
+TEST(TrainingGroundFight, SwordFighterWalksAroundTheRockAndItsStrikeLands) {
+    Level level;
+    HALVEX_NEED_CONTENT(level.boot);
+    // The rock stands at (8, 6), 3 x 3: straight between the fighter and the hero.
+    auto* f = level.Only<AI::MeleeAI>("SwordFighter1", {8, 0, 2.5f});
+    f->NavMesh()->Warp({8, 0, 10});
+    f->transform()->SetPosition({8, 0, 10});
+    const float health = level.hero->baseProperties.health;
+    bool hunted = false, struck = false;
+    for (int i = 0; i < 600 && !struck; ++i) {
+        level.Steps(1);
+        const engine::Vector3 p = f->transform()->position();
+        EXPECT_FALSE(p.x > 6.6f && p.x < 9.4f && p.z > 4.6f && p.z < 7.4f) << "walked through the rock at frame " << i;
+        hunted |= f->AIstate() == AIState::Hunt;
+        struck = level.hero->baseProperties.health < health;
+    }
+    EXPECT_TRUE(hunted);
+    ASSERT_TRUE(struck);
+    EXPECT_FLOAT_EQ(level.hero->baseProperties.health, health - f->baseProperties.damage);
+    EXPECT_LE(f->distance, f->properties.attackDistance);
+}
+
+TEST(TrainingGroundFight, ArchersArrowHitsAndAHitDuringTheDrawCancelsIt) {
+    Level level;
+    HALVEX_NEED_CONTENT(level.boot);
+    auto* a = level.Only<AI::RangeAI>("Archer", {0, 0, 19});
+    const float health = level.hero->baseProperties.health;
+    int frames = 0;
+    while (level.hero->baseProperties.health == health && frames < 400) {
+        level.Steps(1);
+        ++frames;
+    }
+    EXPECT_FLOAT_EQ(level.hero->baseProperties.health, health - a->baseProperties.damage) << "after " << frames;
+
+    const float afterHit = level.hero->baseProperties.health;
+    for (frames = 0; !a->CacheArrow() && frames < 1000; ++frames) level.Steps(1);
+    ASSERT_TRUE(a->CacheArrow()) << "no second draw";
+    engine::Ref<Conbact::Arrow> held = a->CacheArrow();
+    for (int i = 0; i < 50 && a->AIstate() != AIState::ReceiveImpact; ++i) a->TakeDamage(1);
+    level.Steps(2);
+    EXPECT_FALSE(held) << "the stagger destroys the held arrow";
+    level.Steps(40);
+    EXPECT_FLOAT_EQ(level.hero->baseProperties.health, afterHit);
+}
+
+TEST(TrainingGroundFight, ExploderBlastHurtsAndRemovesItWithNoReward) {
+    Level level;
+    HALVEX_NEED_CONTENT(level.boot);
+    auto* e = level.Only<AI::ExplodeAI>("Exploder", {-20, 0, 12.5f});
+    engine::Ref<AI::ExplodeAI> ref = e;
+    const int damage = e->baseProperties.damage;
+    const float health = level.hero->baseProperties.health;
+    const int exp = level.hero->totalExp;
+    const int coins = level.Coins();
+    level.Steps(300);
+    EXPECT_FALSE(ref) << "the exploder is gone";
+    EXPECT_FLOAT_EQ(level.hero->baseProperties.health, health - damage);
+    EXPECT_EQ(level.Coins(), coins);
+    EXPECT_EQ(level.hero->totalExp, exp);
+}
+
+TEST(TrainingGroundFight, HogStrikeKnocksTheHeroBackAndItsDeathPays) {
+    Level level;
+    HALVEX_NEED_CONTENT(level.boot);
+    auto* h = level.Only<AI::HogAI>("Hog", {22, 0, 17});
+    bool knocked = false;
+    for (int i = 0; i < 400 && !knocked; ++i) {
+        level.Steps(1);
+        knocked = level.hero->state == Player::State::HogImpact;
+    }
+    EXPECT_TRUE(knocked);
+
+    level.Steps(60);
+    const engine::Vector3 at = h->transform()->position();
+    const int exp = level.hero->totalExp;
+    const int reward = h->properties.expToPlayer;
+    const int coins = level.Coins();
+    engine::Ref<AI::HogAI> ref = h;
+    h->TakeDamage(100000);
+    level.Steps(200);
+    EXPECT_FALSE(ref);
+    const int dropped = level.Coins() - coins;
+    EXPECT_TRUE(dropped == 3 || dropped == 4) << dropped;
+    for (engine::GameObject* g : level.boot.world.activeScene()->roots) {
+        if (g->name.rfind("Coin", 0) != 0) continue;
+        const engine::Vector3 d = g->transform()->position() - at;
+        if (std::abs(d.x) > 2.5f || std::abs(d.z) > 2.5f) continue;
+        EXPECT_NEAR(d.y, 0.4f, 1e-4);
+    }
+    EXPECT_EQ(level.hero->totalExp, exp + reward) << "a hog always gives experience";
+}
+
+TEST(TrainingGroundFight, KilledSwordFighterDropsCoinsWhereItStood) {
+    Level level;
+    HALVEX_NEED_CONTENT(level.boot);
+    auto* f = level.Only<AI::MeleeAI>("SwordFighter2", {0, 0, -10});
+    level.Steps(60);
+    const engine::Vector3 at = f->transform()->position();
+    const int coins = level.Coins();
+    engine::Ref<AI::MeleeAI> ref = f;
+    f->TakeDamage(1000);
+    level.Steps(200);
+    EXPECT_FALSE(ref);
+    int near = 0;
+    for (engine::GameObject* g : level.boot.world.activeScene()->roots) {
+        if (g->name.rfind("Coin", 0) != 0) continue;
+        const engine::Vector3 d = g->transform()->position() - at;
+        if (std::abs(d.x) <= 2.0001f && std::abs(d.z) <= 2.0001f && std::abs(d.y - 0.4f) < 1e-4) ++near;
+    }
+    EXPECT_EQ(level.Coins() - coins, near);
+    EXPECT_TRUE(near == 3 || near == 4) << near;
+}
+
+}  // namespace
+}  // namespace Halvex::v1::test

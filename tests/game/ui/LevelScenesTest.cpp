@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "game/events/CheckPoint.h"
+#include "tests/game/managers/ManagersTestSupport.h"
+
+namespace Halvex::v1::Managers::test {
+namespace {
+
+using Events::CheckPoint;
+
+// The quests of each level's checkpoint: time target in minutes, health target in percent.
+struct LevelQuests {
+    const char* level;
+    int minutes;
+    int health;
+};
+constexpr LevelQuests kLevels[] = {
+    {"TrainingGround", 3, 50}, {"RiverCrossing", 4, 40}, {"StoneGate", 5, 60}, {"NatSayarShrine", 6, 30},
+    {"EscortPath", 5, 50},     {"HogRidge", 4, 40},      {"PayitPeak", 8, 30}, {"SunkenHall", 6, 50},
+    {"TwinGates", 5, 60},      {"LastStand", 7, 40},
+};
+
+CheckPoint* FindCheckPoint() {
+    auto all = engine::Object::FindObjectsOfType<CheckPoint>();
+    return all.empty() ? nullptr : all.front();
+}
+
+TEST(LevelScenes, EveryLevelOfTheDefaultDataHasItsCheckpointAndQuests) {
+    BootWorld boot;
+    HALVEX_NEED_CONTENT(boot);
+    boot.Load([](DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
+    boot.world.Step();
+    std::vector<std::string> named;
+    for (const auto& chapter : boot.dm().data->chapters)
+        for (const auto& level : chapter->levels) named.push_back(level->levelName);
+    ASSERT_EQ(named.size(), std::size(kLevels));
+    for (size_t i = 0; i < named.size(); ++i) {
+        SCOPED_TRACE(named[i]);
+        EXPECT_EQ(named[i], kLevels[i].level);
+        boot.world.LoadScene(named[i]);
+        boot.world.Step();
+        ASSERT_EQ(boot.scene(), named[i]);
+        CheckPoint* cp = FindCheckPoint();
+        ASSERT_NE(cp, nullptr);
+        ASSERT_EQ(cp->quests.size(), 2u);
+        EXPECT_EQ(cp->quests[0].questType, CheckPoint::Quest::QuestType::Time);
+        EXPECT_EQ(cp->quests[0].timeQuestSetting.targetMinute, kLevels[i].minutes);
+        EXPECT_EQ(cp->quests[1].questType, CheckPoint::Quest::QuestType::HealthRemain);
+        EXPECT_EQ(cp->quests[1].healthRemainQuestSetting.remainPercent, kLevels[i].health);
+    }
+}
+
+// Until the levels get their mechanics, each after the first is a stretch that a hero who only
+// runs straight ahead wins with three stars, unlocking the next level of the chapter.
+TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
+    BootWorld boot;
+    HALVEX_NEED_CONTENT(boot);
+    boot.Load([](DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
+    boot.world.Step();
+    DataManager& dm = boot.dm();
+    for (const auto& chapter : dm.data->chapters)
+        for (const auto& level : chapter->levels) {
+            if (level->levelName == "TrainingGround") continue;  // its checkpoint lies off the dummies' line
+            SCOPED_TRACE(level->levelName);
+            dm.currentChapter = chapter;
+            dm.currentLevel = level;
+            engine::Input::Reset();
+            boot.world.LoadScene(level->levelName);
+            boot.world.Step();
+            engine::Input::SetAxis("Vertical", 1);
+            CheckPoint* cp = FindCheckPoint();
+            ASSERT_NE(cp, nullptr);
+            ASSERT_TRUE(StepUntil(boot.world, [&] { return cp->done(); }, std::chrono::milliseconds(20000)));
+            EXPECT_EQ(cp->stars(), 3);
+            EXPECT_EQ(level->starCounts, 3);
+            if (auto next = dm.NextLevel()) {
+                EXPECT_TRUE(next->unlock);
+            }
+            if (auto flagged = dm.NextChapter()) {
+                EXPECT_TRUE(flagged->flagUnlock);
+            }
+        }
+    engine::Input::Reset();
+}
+
+}  // namespace
+}  // namespace Halvex::v1::Managers::test

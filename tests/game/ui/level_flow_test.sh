@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# End-to-end runs of the level flow, headless:
+#  1. from a fresh save: start screen, main menu, level selection, the first level, the walk to
+#     its checkpoint, the win panel with its summary and stars, the next level; there the hero
+#     dies twice (respawn prices 200 and 400) and respawns once in between;
+#  2. a respawn with exactly the price, from a save with 200 coins;
+#  3. buying a chapter with exactly its price (refused) and with one coin more (bought).
+# Each run's save file is read back with halvex-save.
+set -u
+game=$1
+root=$2
+save_tool=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp"
+cp -r "$root/content" content
+# Runs that start inside a scene keep the start-up flow from opening the start screen over it.
+cp -r "$root/content" content-stay
+sed -i 's|"checkUpgradeURL": ""|"checkUpgradeURL": "http://127.0.0.1:9/"|' content-stay/scenes/Boot.json
+
+fail=0
+run() {  # content data-dir input dump frames [scene]
+    local scene=()
+    [ $# -ge 6 ] && scene=(--scene "$6")
+    "$game" --headless --content "$1" --data-dir "$2" --frames "$5" --seed 1 --clock 2026-03-01T10:00:00 \
+        --input "$3" --dump "$4" --dump-every 10 "${scene[@]}" >/dev/null 2>&1 || { echo "FAILED: run $4"; fail=1; }
+}
+
+LS=MenuCanvas/LevelSelection
+cat >flow.json <<JSON
+[ {"frame": 180, "click": "Canvas/MainMenuUI/PlayButton"},
+  {"frame": 290, "click": "MenuCanvas/LevelsButton"},
+  {"frame": 300, "click": "$LS/Tabs/ValleyTab"},
+  {"frame": 330, "click": "$LS/Pages/Valley/Card/Cover"},
+  {"frame": 360, "click": "$LS/Pages/Valley/Card/Levels/TrainingGround"},
+  {"frame": 370, "click": "$LS/PlayDialog/PlayButton"},
+  {"frame": 480, "axis": "Vertical", "value": 1.0}, {"frame": 480, "axis": "Horizontal", "value": 1.0},
+  {"frame": 484, "axis": "Horizontal", "value": 0.0},
+  {"frame": 790, "axis": "Vertical", "value": 0.0},
+  {"frame": 1080, "click": "Canvas/WinUI/NextLevelButton"},
+  {"frame": 1230, "call": "Hero", "method": "TakeDamage", "arg": 5000},
+  {"frame": 1380, "click": "Canvas/LoseUI/RespawnButton"},
+  {"frame": 1430, "call": "Hero", "method": "TakeDamage", "arg": 5000} ]
+JSON
+run content flow flow.json flow.out.json 1580
+"$save_tool" dump flow/halvex.QK >flow.save.json || { echo "FAILED: no save file"; fail=1; }
+
+cat >respawn.json <<'JSON'
+[ {"frame": 30, "call": "Hero", "method": "TakeDamage", "arg": 5000},
+  {"frame": 200, "click": "Canvas/LoseUI/RespawnButton"} ]
+JSON
+python3 - "$save_tool" <<'PY' || fail=1
+# Saves for the later runs: 200 coins for the respawn, 5000 and 5001 for the chapter.
+import json, os, subprocess, sys
+tool = sys.argv[1]
+base = json.load(open("flow.save.json"))
+for name, coins in (("respawn", 200), ("exact", 5000), ("more", 5001)):
+    d = json.loads(json.dumps(base))
+    for o in d["objects"]:
+        if o.get("class", "").endswith("Player+CharacterProperties"):
+            next(m for m in o["members"] if m["name"] == "coin")["value"] = coins
+    os.makedirs(name, exist_ok=True)
+    json.dump(d, open(name + ".edit.json", "w"))
+    subprocess.run([tool, "write", name + ".edit.json", name + "/halvex.QK"], check=True)
+PY
+run content-stay respawn respawn.json respawn.out.json 260 RiverCrossing
+cat >buy.json <<JSON
+[ {"frame": 20, "click": "MenuCanvas/LevelsButton"},
+  {"frame": 30, "click": "$LS/Tabs/HighlandsTab"},
+  {"frame": 60, "click": "$LS/Pages/Highlands/Card/LockCover/BuyButton"} ]
+JSON
+for name in exact more; do
+    run content-stay $name buy.json $name.out.json 80 MainMenu
+    "$save_tool" dump $name/halvex.QK >$name.save.json || { echo "FAILED: no save file after $name"; fail=1; }
+done
+"$save_tool" dump respawn/halvex.QK >respawn.save.json || { echo "FAILED: no save file after the respawn"; fail=1; }
+[ $fail = 0 ] || exit 1
+
+python3 - <<'PY'
+import json
+failures = 0
+def check(name, ok):
+    global failures
+    print(("ok: " if ok else "FAILED: ") + name)
+    failures += not ok
+def snaps(f):
+    return {s["frame"]: s for s in json.load(open(f))}
+def obj(s, path):
+    return next((o for o in s["objects"] if o["path"] == path), None)
+def shown(s, path):
+    o = obj(s, path)
+    return bool(o and o["activeInHierarchy"])
+def comp(s, path, kind):
+    o = obj(s, path)
+    return next(c for c in o["components"] if c["type"] == kind)["fields"] if o else None
+def save(f):
+    d = json.load(open(f))
+    by_id = {o["id"]: o for o in d["objects"]}
+    def fields(o):
+        return {m["name"]: m.get("value") for m in o["members"]}
+    props = fields(next(o for o in d["objects"] if o.get("class", "").endswith("Player+CharacterProperties")))
+    levels = {fields(o)["levelName"]: fields(o) for o in d["objects"] if o.get("class", "").endswith("+Level")}
+    chapters = {fields(o)["chapterName"]: fields(o) for o in d["objects"] if o.get("class", "").endswith("+Chapter")}
+    return props, levels, chapters
+
+f = snaps("flow.out.json")
+scenes = [f[k]["scene"] for k in sorted(f)]
+def first(scene):
+    return next(k for k in sorted(f) if f[k]["scene"] == scene)
+check("start screen, main menu, first level, second level in turn",
+      [s for i, s in enumerate(scenes) if i == 0 or s != scenes[i - 1]] == ["Boot", "StartScreen", "MainMenu", "TrainingGround", "RiverCrossing"])
+check("the play button is offered on the start screen", shown(f[170], "Canvas/MainMenuUI/PlayButton"))
+check("the loading screen stands between the start screen and the menu", shown(f[200], "Canvas/Loading"))
+check("the Valley card opens to its levels", comp(f[350], "MenuCanvas/LevelSelection/Pages/Valley/Card", "LevelSelection")["state"] == "off")
+check("only the first Valley level has a button",
+      shown(f[350], "MenuCanvas/LevelSelection/Pages/Valley/Card/Levels/TrainingGround")
+      and not shown(f[350], "MenuCanvas/LevelSelection/Pages/Valley/Card/Levels/RiverCrossing"))
+check("the play dialog shows the title and three quest lines",
+      comp(f[360], "MenuCanvas/LevelSelection/PlayDialog/Title", "Text")["text"] == "Training Ground"
+      and comp(f[360], "MenuCanvas/LevelSelection/PlayDialog/Quests", "Text")["text"].count("\n- ") == 2)
+win = next(k for k in sorted(f) if f[k]["scene"] == "TrainingGround" and shown(f[k], "Canvas/WinUI"))
+info = comp(f[win], "Canvas/WinUI/Information", "Text")["text"]
+check("the win panel opens in the first level", win < 1080)
+check("its summary: coins at the start and the gain, then the experience",
+      info == "Coin : 2300<color=Green>+0</color>\nTotal Exp : 0")
+check("3 s later the plain totals", comp(f[win + 190], "Canvas/WinUI/Information", "Text")["text"] == "Coin : 2300\nTotal Exp : 0")
+check("three stars for a quick walk at full health",
+      all(shown(f[1070], "Canvas/WinUI/Stars/Star%d" % i) for i in (1, 2, 3)))
+check("the HUD is hidden at the checkpoint", not shown(f[1070], "Canvas/GameUI"))
+gm = lambda s: comp(s, "GameManager", "GameManager")
+check("first death: the respawn costs 200", gm(f[1370])["spawnCost"] == 200
+      and comp(f[1370], "Canvas/RespawnUI/CoinCost", "Text")["text"] == "200 Coins" and shown(f[1370], "Canvas/LoseUI"))
+check("the respawn revives the hero with the HUD back", comp(f[1400], "Hero", "Player")["state"] == "Idle"
+      and shown(f[1400], "Canvas/GameUI") and not shown(f[1400], "Canvas/LoseUI"))
+check("second death: the respawn costs 400", gm(f[1580])["spawnCost"] == 400
+      and comp(f[1580], "Canvas/RespawnUI/CoinCost", "Text")["text"] == "400 Coins")
+props, levels, chapters = save("flow.save.json")
+check("the save holds the first level's three stars", levels["TrainingGround"]["starCounts"] == 3)
+check("the save holds the second level unlocked", levels["RiverCrossing"]["unlock"] is True)
+check("the respawn's price is saved", props["coin"] == 2100)
+check("the next chapter is not flagged by a level that names none", chapters["Highlands"]["flagUnlock"] is False)
+
+r = snaps("respawn.out.json")
+check("a respawn with exactly the price succeeds", comp(r[260], "Hero", "Player")["state"] == "Idle"
+      and not shown(r[260], "Canvas/LoseUI/ErrorUI"))
+check("and leaves 0 coins in the save", save("respawn.save.json")[0]["coin"] == 0)
+
+e, m = snaps("exact.out.json"), snaps("more.out.json")
+check("a chapter for exactly its price is refused", shown(e[80], "Canvas/MainMenuUI/Menu/NotEnoughGold")
+      and shown(e[80], "MenuCanvas/LevelSelection/Pages/Highlands/Card/LockCover"))
+props, _, chapters = save("exact.save.json")
+check("nothing is charged or unlocked", props["coin"] == 5000 and chapters["Highlands"]["unlock"] is False)
+check("with one coin more it is bought", not shown(m[80], "MenuCanvas/LevelSelection/Pages/Highlands/Card/LockCover"))
+props, _, chapters = save("more.save.json")
+check("and saved unlocked, the price paid", props["coin"] == 1 and chapters["Highlands"]["unlock"] is True)
+raise SystemExit(1 if failures else 0)
+PY
