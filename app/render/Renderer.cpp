@@ -38,7 +38,23 @@ public:
     }
     GLuint drawFramebuffer() const { return samples_ > 1 ? msFbo_ : fbo_; }
     // Resolves the samples and scales the picture into the bound window framebuffer.
-    void Present(int windowWidth, int windowHeight) const {
+    void Present(int windowWidth, int windowHeight) {
+        bool same = width_ == windowWidth && height_ == windowHeight;
+        // At full size the samples resolve straight into the window, saving a full-screen copy on a
+        // software renderer. A window whose pixel format differs may refuse that; then the resolve
+        // goes through the plain framebuffer from then on.
+        if (samples_ > 1 && same && directResolve_) {
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (glGetError() == GL_NO_ERROR) {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                return;
+            }
+            directResolve_ = false;
+        }
         if (samples_ > 1) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
@@ -46,7 +62,6 @@ public:
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        bool same = width_ == windowWidth && height_ == windowHeight;
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                           same ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -76,6 +91,7 @@ private:
     }
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
+    bool directResolve_ = true;
 };
 
 // The enabled camera with the highest depth, the last enabled among equals: it draws last and
