@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "app/debug/FieldInspector.h"
+#include "app/debug/FieldsPanel.h"
 #include "app/window/Window.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

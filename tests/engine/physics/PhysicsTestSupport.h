@@ -49,10 +49,10 @@ struct BoxSpec {
 };
 
 // A dormant object with a box collider; wake it with world.Awaken (or use the Live variants).
-GameObject* NewBox(World& w, const BoxSpec& spec);
-GameObject* LiveBox(World& w, const BoxSpec& spec);
+GameObject* NewBox(World& w, const BoxSpec& box);
+GameObject* LiveBox(World& w, const BoxSpec& box);
 // A live box with a TriggerRecorder; `extra` runs on the dormant object before it wakes.
-GameObject* LiveRecordedBox(World& w, const BoxSpec& spec, const std::function<void(GameObject*)>& extra = {});
+GameObject* LiveRecordedBox(World& w, const BoxSpec& box, const std::function<void(GameObject*)>& extra = {});
 // A live controller (radius 0.5, height 2, centre (0, 1, 0)) with its feet at `feet` and a
 // ControllerWalker at `speed`.
 CharacterController* LiveController(World& w, const std::string& name, Vector3 feet, Vector3 speed = {});

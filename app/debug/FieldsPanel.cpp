@@ -1,4 +1,4 @@
-#include "app/debug/FieldInspector.h"
+#include "app/debug/FieldsPanel.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
