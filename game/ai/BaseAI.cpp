@@ -299,6 +299,13 @@ void BaseAI::RemoveFromSpawned() {
     if (it != list.end()) list.erase(it);
 }
 
+bool BaseAI::EnterDeadWhenKilled() {
+    if (baseProperties.health > 0) return false;
+    RemoveFromSpawned();
+    SetAIstate(State::Dead);
+    return true;
+}
+
 void BaseAI::NotifyWaveOrArena() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;

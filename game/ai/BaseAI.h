@@ -109,6 +109,9 @@ protected:
     void SetAnimState(int value);
     // Removes one entry of this object from GameManager::spawnedEnemies.
     void RemoveFromSpawned();
+    // At 0 health: leaves the enemy list and enters Dead; true when that happened, so the
+    // kind's per-frame step stops there.
+    bool EnterDeadWhenKilled();
     void SetAgent(bool on);
     // Reports a finished enemy to the arena when it came from there, else to the running wave
     // zone unless it is standalone; either may be absent.

@@ -38,11 +38,7 @@ void HogAI::Start() {
 
 void HogAI::Update() {
     UpdateStates();
-    if (baseProperties.health <= 0) {
-        RemoveFromSpawned();
-        SetAIstate(State::Dead);
-        return;
-    }
+    if (EnterDeadWhenKilled()) return;
     switch (AIstate()) {
         case State::Attack:
         case State::ReceiveImpact:

@@ -27,11 +27,7 @@ void MeleeAI::Start() { InitBaseAI(); }
 
 void MeleeAI::Update() {
     UpdateStates();
-    if (baseProperties.health <= 0) {
-        RemoveFromSpawned();
-        SetAIstate(State::Dead);
-        return;
-    }
+    if (EnterDeadWhenKilled()) return;
     switch (AIstate()) {
         case State::Attack:
         case State::ReceiveImpact:

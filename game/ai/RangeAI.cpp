@@ -37,11 +37,7 @@ void RangeAI::Start() {
 void RangeAI::Update() {
     UpdateStates();
     if (cacheArrow && arrowSpawnPoint) cacheArrow->transform()->SetRotation(arrowSpawnPoint->rotation());
-    if (baseProperties.health <= 0) {
-        RemoveFromSpawned();
-        SetAIstate(State::Dead);
-        return;
-    }
+    if (EnterDeadWhenKilled()) return;
     switch (AIstate()) {
         case State::Attack:
         case State::ReceiveImpact:
