@@ -486,28 +486,30 @@ void Player::SpawnSpellAfterAnimation(float duration, Spell::SpellType spellType
 
 // --- potions and collection ---
 
+void Player::SpendPotion(int Props::*count) {
+    if (!dataManager) {
+        (*cProps).*count -= 1;
+        return;
+    }
+    dataManager->LowerLiveAndSaved(*cProps, count, 1);
+    dataManager->SaveData(true);
+}
+
 void Player::UseMana() {
-    std::shared_ptr<Props> saved = dataManager && dataManager->data ? dataManager->data->playerProperties : nullptr;
     if (cProps->manaPortionAmount > 0) {
-        cProps->manaPortionAmount -= 1;
-        cProps->mana += kPotionAmount;
-        if (saved && saved != cProps) saved->manaPortionAmount -= 1;
-        if (dataManager) dataManager->SaveData(true);
-        cProps->mana = std::min(cProps->mana, cProps->maxMana);
+        cProps->mana = std::min(cProps->mana + kPotionAmount, cProps->maxMana);
+        SpendPotion(&Props::manaPortionAmount);
     } else {
         cProps->manaPortionAmount = 0;
-        if (saved) saved->manaPortionAmount = 0;
+        if (dataManager && dataManager->data && dataManager->data->playerProperties)
+            dataManager->data->playerProperties->manaPortionAmount = 0;
     }
 }
 
 void Player::UseHealth() {
     if (cProps->healthPortionAmount <= 0) return;
-    std::shared_ptr<Props> saved = dataManager && dataManager->data ? dataManager->data->playerProperties : nullptr;
-    cProps->healthPortionAmount -= 1;
-    baseProperties.health += kPotionAmount;
-    if (saved && saved != cProps) saved->healthPortionAmount -= 1;
-    if (dataManager) dataManager->SaveData(true);
-    baseProperties.health = std::min(baseProperties.health, cProps->maxHealth);
+    baseProperties.health = std::min(baseProperties.health + kPotionAmount, cProps->maxHealth);
+    SpendPotion(&Props::healthPortionAmount);
 }
 
 void Player::CollectCoin(int amount) {
@@ -625,6 +627,8 @@ void Player::DeathHandOff() {
     if (uiManager) {
         Managers::SetText(uiManager->respawnUI.totalCoin, "You have " + std::to_string(savedCoin) + " Coins");
         Managers::SetText(uiManager->respawnUI.coinCost, std::to_string(gm->spawnCost) + " Coins");
+        // The player sees the price and the balance before the respawn button takes the coins.
+        Managers::Show(uiManager->respawnUI.UI, true);
     }
 }
 

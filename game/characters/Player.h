@@ -143,6 +143,8 @@ private:
     void SetHero(const char* parameter, int value);
     void SetCamera(int value);
     void ShowManaWarning();
+    // One potion fewer on the live and the saved stats, saved at once.
+    void SpendPotion(int CharacterProperties::*count);
     void Stand();
     void ReturnToMoveState();
     void DeathHandOff();

@@ -202,6 +202,13 @@ void DataManager::SaveCoin() {
     WriteFile();
 }
 
+void DataManager::LowerLiveAndSaved(Player::CharacterProperties& live, int Player::CharacterProperties::*count,
+                                    int amount) {
+    live.*count -= amount;
+    Player::CharacterProperties* saved = data ? data->playerProperties.get() : nullptr;
+    if (saved && saved != &live) saved->*count -= amount;
+}
+
 void DataManager::WriteFile() {
     try {
         if (!data) throw std::runtime_error("there is no data to save");

@@ -91,6 +91,11 @@ public:
     void SaveData(bool handle);
     // Copies only the live hero's coins into the saved stats, then writes the save file.
     void SaveCoin();
+    // Lowers one count of the hero's stats (coins, potions) by `amount` on the live record and on
+    // the saved one. After a full save inside a level the two are one record: it is lowered once.
+    // Writes nothing; the caller saves.
+    void LowerLiveAndSaved(Characters::Player::CharacterProperties& live,
+                           int Characters::Player::CharacterProperties::*count, int amount);
     void LoadData();
     void Initialize();
     void UpgradeGame();

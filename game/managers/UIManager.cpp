@@ -381,9 +381,8 @@ void UIManager::Respawn() {
     g->currentPlayerCharacter = nullptr;
     g->currentState = nullptr;
     SwitchUImode(UIMode::InGame);
-    hero->cProps->coin -= g->spawnCost;
     g->deadByTrap = false;
-    saved.coin -= g->spawnCost;
+    dm->LowerLiveAndSaved(*hero->cProps, &Player::CharacterProperties::coin, g->spawnCost);
     dm->SaveData(true);
     Show(loseUI.ErrorUI, false);
 }

@@ -144,6 +144,35 @@ TEST(UIManagerRespawn, CoinsNotYetSavedDoNotCount) {
     EXPECT_TRUE(logged);
 }
 
+// After a full save inside the level (the P key, or a save before the next level) the live and
+// the saved stats are one record; the respawn price and a potion must still be taken once.
+TEST(UIManagerRespawn, RespawnAndPotionsTakeOnceWhetherOrNotTheLevelSavedBefore) {
+    using Props = Player::CharacterProperties;
+    struct Case {
+        const char* name;
+        void (*spend)(RespawnWorld&);
+        int Props::*count;
+        int before;
+        int after;
+    };
+    const Case cases[] = {
+        {"respawn", [](RespawnWorld& r) { r.h.ui->Respawn(); }, &Props::coin, 300, 100},
+        {"mana potion", [](RespawnWorld& r) { r.h.hero->UseMana(); }, &Props::manaPortionAmount, 3, 2},
+        {"health potion", [](RespawnWorld& r) { r.h.hero->UseHealth(); }, &Props::healthPortionAmount, 3, 2},
+    };
+    for (const Case& c : cases) {
+        for (bool savedInLevel : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (savedInLevel ? " after an in-level save" : ""));
+            RespawnWorld r(300);
+            if (savedInLevel) r.h.dm->SaveData(false);
+            c.spend(r);
+            EXPECT_EQ(*r.h.hero->cProps.*c.count, c.after);
+            EXPECT_EQ(*r.h.dm->data->playerProperties.*c.count, c.after);
+            EXPECT_EQ(*Managers::test::ReadSave(r.h.dir.File("save.QK")).playerProperties.*c.count, c.after);
+        }
+    }
+}
+
 TEST(UIManagerCinematic, PlayingSizesTheSurfaceToTheScreenAndStoppingOrSkippingFreesIt) {
     for (bool skip : {false, true}) {
         SCOPED_TRACE(skip);

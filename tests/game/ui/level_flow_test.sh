@@ -4,7 +4,8 @@
 #     its checkpoint, the win panel with its summary and stars, the next level; there the hero
 #     dies twice (respawn prices 200 and 400) and respawns once in between;
 #  2. a respawn with exactly the price, from a save with 200 coins;
-#  3. buying a chapter with exactly its price (refused) and with one coin more (bought).
+#  3. after a save made inside a level (the P key), a respawn and the two potions, each taken once;
+#  4. buying a chapter with exactly its price (refused) and with one coin more (bought).
 # Each run's save file is read back with halvex-save.
 set -u
 game=$1
@@ -53,7 +54,7 @@ python3 - "$save_tool" <<'PY' || fail=1
 import json, os, subprocess, sys
 tool = sys.argv[1]
 base = json.load(open("flow.save.json"))
-for name, coins in (("respawn", 200), ("exact", 5000), ("more", 5001)):
+for name, coins in (("respawn", 200), ("saved", 300), ("exact", 5000), ("more", 5001)):
     d = json.loads(json.dumps(base))
     for o in d["objects"]:
         if o.get("class", "").endswith("Player+CharacterProperties"):
@@ -63,6 +64,15 @@ for name, coins in (("respawn", 200), ("exact", 5000), ("more", 5001)):
     subprocess.run([tool, "write", name + ".edit.json", name + "/halvex.QK"], check=True)
 PY
 run content-stay respawn respawn.json respawn.out.json 260 RiverCrossing
+cat >saved.json <<'JSON'
+[ {"frame": 20, "key": "P", "down": true}, {"frame": 21, "key": "P", "down": false},
+  {"frame": 30, "call": "Hero", "method": "TakeDamage", "arg": 5000},
+  {"frame": 200, "click": "Canvas/LoseUI/RespawnButton"},
+  {"frame": 230, "click": "Canvas/GameUI/ManaPotionButton"},
+  {"frame": 240, "click": "Canvas/GameUI/HealthPotionButton"} ]
+JSON
+run content-stay saved saved.json saved.out.json 260 RiverCrossing
+"$save_tool" dump saved/halvex.QK >saved.save.json || { echo "FAILED: no save file after the in-level save"; fail=1; }
 cat >buy.json <<JSON
 [ {"frame": 20, "click": "MenuCanvas/LevelsButton"},
   {"frame": 30, "click": "$LS/Tabs/HighlandsTab"},
@@ -127,12 +137,18 @@ check("three stars for a quick walk at full health",
       all(shown(f[1070], "Canvas/WinUI/Stars/Star%d" % i) for i in (1, 2, 3)))
 check("the HUD is hidden at the checkpoint", not shown(f[1070], "Canvas/GameUI"))
 gm = lambda s: comp(s, "GameManager", "GameManager")
-check("first death: the respawn costs 200", gm(f[1370])["spawnCost"] == 200
-      and comp(f[1370], "Canvas/RespawnUI/CoinCost", "Text")["text"] == "200 Coins" and shown(f[1370], "Canvas/LoseUI"))
+def price_shown(s, price, balance):
+    return (shown(s, "Canvas/LoseUI/RespawnUI/CoinCost") and shown(s, "Canvas/LoseUI/RespawnUI/TotalCoin")
+            and comp(s, "Canvas/LoseUI/RespawnUI/CoinCost", "Text")["text"] == "%d Coins" % price
+            and comp(s, "Canvas/LoseUI/RespawnUI/TotalCoin", "Text")["text"] == "You have %d Coins" % balance)
+check("first death: the respawn costs 200", gm(f[1370])["spawnCost"] == 200 and shown(f[1370], "Canvas/LoseUI"))
+check("the lose panel shows the price and the saved balance", price_shown(f[1370], 200, 2300))
 check("the respawn revives the hero with the HUD back", comp(f[1400], "Hero", "Player")["state"] == "Idle"
       and shown(f[1400], "Canvas/GameUI") and not shown(f[1400], "Canvas/LoseUI"))
-check("second death: the respawn costs 400", gm(f[1580])["spawnCost"] == 400
-      and comp(f[1580], "Canvas/RespawnUI/CoinCost", "Text")["text"] == "400 Coins")
+check("the respawned hero stands upright", abs(obj(f[1370], "Hero/Body")["rotation"][0]) > 45
+      and obj(f[1400], "Hero/Body")["rotation"][0] == 0)
+check("second death: the respawn costs 400, shown with the balance left", gm(f[1580])["spawnCost"] == 400
+      and price_shown(f[1580], 400, 2100))
 props, levels, chapters = save("flow.save.json")
 check("the save holds the first level's three stars", levels["TrainingGround"]["starCounts"] == 3)
 check("the save holds the second level unlocked", levels["RiverCrossing"]["unlock"] is True)
@@ -143,6 +159,13 @@ r = snaps("respawn.out.json")
 check("a respawn with exactly the price succeeds", comp(r[260], "Hero", "Player")["state"] == "Idle"
       and not shown(r[260], "Canvas/LoseUI/ErrorUI"))
 check("and leaves 0 coins in the save", save("respawn.save.json")[0]["coin"] == 0)
+
+s = snaps("saved.out.json")
+base, after = save("flow.save.json")[0], save("saved.save.json")[0]
+check("after an in-level save the respawn takes its price once", after["coin"] == 100
+      and comp(s[260], "Canvas/GameUI/Coins/Amount", "Text")["text"] == "100")
+check("and each potion is taken once", after["manaPortionAmount"] == base["manaPortionAmount"] - 1
+      and after["healthPortionAmount"] == base["healthPortionAmount"] - 1)
 
 e, m = snaps("exact.out.json"), snaps("more.out.json")
 check("a chapter for exactly its price is refused", shown(e[80], "Canvas/MainMenuUI/Menu/NotEnoughGold")
