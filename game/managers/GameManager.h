@@ -11,6 +11,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/VideoClip.h"
 #include "game/characters/Player.h"
+#include "game/managers/ContextEvent.h"
 
 namespace Halvex::v1::AI {
 class BossBaseAI;
@@ -28,11 +29,6 @@ class CrossBow;
 namespace Halvex::v1::Events {
 class ArenaWave;
 class BoatEvent;
-class ExitTagiEvent;
-class GirlEvent;
-class OneTimeTalkEvent;
-class TagiEvent;
-class TwoDoorEvent;
 class WaveEvent;
 }  // namespace Halvex::v1::Events
 
@@ -60,13 +56,14 @@ public:
     engine::Ref<Events::WaveEvent> currentWaveEvent;
     engine::Ref<AI::BossBaseAI> boss;
     engine::Ref<Conbact::CrossBow> crossBow;
-    engine::Ref<Events::TagiEvent> tagiEvent;
-    engine::Ref<Events::ExitTagiEvent> exitTagiEvent;
-    engine::Ref<Events::TwoDoorEvent> twoDoorEvent;
+    // The events offering a HUD button while the hero is at them (see ContextEvent).
+    engine::Ref<ContextEvent> tagiEvent;
+    engine::Ref<ContextEvent> exitTagiEvent;
+    engine::Ref<ContextEvent> twoDoorEvent;
     engine::Ref<Events::ArenaWave> arenaWave;
-    engine::Ref<Events::OneTimeTalkEvent> currentOneTimeTalkEvent;
+    engine::Ref<ContextEvent> currentOneTimeTalkEvent;
     engine::Ref<AI::GirlAI> girlAI;
-    engine::Ref<Events::GirlEvent> girlEvent;
+    engine::Ref<ContextEvent> girlEvent;
     engine::Vector3 playerRespawnPoint;
     int spawnCost = 0;  // price of the next respawn; 0 before the first death
     // The hero's live stats at death: the hero's own record, given back on respawn.

@@ -6,11 +6,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Joystick.h"
 #include "game/characters/Player.h"
-#include "game/events/GirlEvent.h"
-#include "game/events/ExitTagiEvent.h"
-#include "game/events/OneTimeTalkEvent.h"
-#include "game/events/TagiEvent.h"
-#include "game/events/TwoDoorEvent.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LoadingUI.h"
@@ -97,28 +92,15 @@ HALVEX_REGISTER(UIManager, engine::Behaviour) {
 
 namespace {
 
+// The HUD's context buttons act on the event registered for them, when there is one.
+void Activate(const engine::Ref<ContextEvent>& event) {
+    if (event) event->Activate();
+}
+
 // The hero of the running level, or none outside a level.
 Player* LevelHero() {
     GameManager* gm = GameManager::instance.get();
     return gm ? gm->player.get() : nullptr;
-}
-
-// Calls a method of a level event by its registered name: the events' button operations are
-// reached the way their buttons and animation events reach them, so each event kind only has to
-// register its operation. An event without it is left alone, with a line in the debug log.
-void CallEvent(engine::Component* event, const char* method) {
-    if (!event) return;
-    if (const engine::MethodDesc* m = event->type()->FindMethod(method)) m->invoke(event, {});
-    else engine::Debug::LogWarning(event->type()->name + " has no " + method);
-}
-
-// A registered field of the open net event, when it exists with the expected kind.
-template <class T>
-T* NetField(engine::Component* event, const char* name, engine::FieldKind kind) {
-    const engine::FieldDesc* f = event ? event->type()->FindField(name) : nullptr;
-    if (!f || f->type->kind != kind) return nullptr;
-    if (kind == engine::FieldKind::List && f->type->element->kind != engine::FieldKind::String) return nullptr;
-    return static_cast<T*>(f->access(event));
 }
 
 }  // namespace
@@ -388,7 +370,7 @@ void UIManager::Respawn() {
 }
 
 void UIManager::AcceptGirlChallenge() {
-    if (GameManager* g = GameManager::instance.get()) CallEvent(g->girlEvent.get(), "AcceptChallenge");
+    if (GameManager* g = GameManager::instance.get()) Activate(g->girlEvent);
     Show(gameUI.girlUI, false);
 }
 
@@ -408,28 +390,17 @@ void UIManager::ClainReward() {
 }
 
 void UIManager::OneTimeTalkNext() {
-    if (GameManager* g = GameManager::instance.get()) CallEvent(g->currentOneTimeTalkEvent.get(), "Next");
+    if (GameManager* g = GameManager::instance.get()) Activate(g->currentOneTimeTalkEvent);
 }
 
 void UIManager::OneTimeTalkSkip() {
-    if (GameManager* g = GameManager::instance.get()) CallEvent(g->currentOneTimeTalkEvent.get(), "EndEvent");
+    GameManager* g = GameManager::instance.get();
+    if (ContextEvent* talk = g ? g->currentOneTimeTalkEvent.get() : nullptr) talk->Dismiss();
 }
 
 void UIManager::NextNetInformation() {
-    engine::Component* event = currentNetEvent.get();
-    auto* index = NetField<int>(event, "dialogIndex", engine::FieldKind::Int);
-    auto* pages = NetField<std::vector<std::string>>(event, "message", engine::FieldKind::List);
-    if (!index || !pages) {
-        HideNetInformationUI();
-        return;
-    }
-    ++*index;
-    if (*index >= 0 && *index < static_cast<int>(pages->size())) {
-        natInformationUI.SetMessage((*pages)[*index]);
-        return;
-    }
-    HideNetInformationUI();
-    if (bool* done = NetField<bool>(event, "done", engine::FieldKind::Bool)) *done = true;
+    if (currentNetEvent) currentNetEvent->Activate();
+    else HideNetInformationUI();
 }
 
 void UIManager::HideNetInformationUI() {
@@ -438,15 +409,15 @@ void UIManager::HideNetInformationUI() {
 }
 
 void UIManager::EnterTagiRoom() {
-    if (GameManager* g = GameManager::instance.get()) CallEvent(g->tagiEvent.get(), "Activate");
+    if (GameManager* g = GameManager::instance.get()) Activate(g->tagiEvent);
 }
 
 void UIManager::ExitTagiRoom() {
-    if (GameManager* g = GameManager::instance.get()) CallEvent(g->exitTagiEvent.get(), "Activate");
+    if (GameManager* g = GameManager::instance.get()) Activate(g->exitTagiEvent);
 }
 
 void UIManager::PutStick() {
-    if (GameManager* g = GameManager::instance.get()) CallEvent(g->twoDoorEvent.get(), "Activate");
+    if (GameManager* g = GameManager::instance.get()) Activate(g->twoDoorEvent);
 }
 
 void UIManager::PlayCinameticVideo(std::shared_ptr<engine::VideoClip> clip) {

@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
 #include "engine/media/VideoClip.h"
+#include "game/managers/ContextEvent.h"
 #include "game/managers/UIRecords.h"
 
 namespace Halvex::v1::Characters {
@@ -58,8 +59,8 @@ public:
     LuckySpinUI luckySpinUI;
     BuySpellStyleUI buySpellStyleUI;
     InfoUI infoUI;
-    // The net event whose dialog is open, written by that event.
-    engine::Ref<engine::Behaviour> currentNetEvent;
+    // The conversation with a character whose dialog is open, written by that conversation.
+    engine::Ref<ContextEvent> currentNetEvent;
     FadeInFadeOutUI fadeInFadeOutUI;
     LoadingUI loadingUI;
     OneTimeTalkUI oneTimeTalkUI;
@@ -117,8 +118,7 @@ public:
     void ClainReward();
     void OneTimeTalkNext();
     void OneTimeTalkSkip();
-    // The next page of the open net dialog; after the last page the dialog closes and the event
-    // is marked done.
+    // The next line of the open conversation with a character (which closes it after its last).
     void NextNetInformation();
     void HideNetInformationUI();
     void EnterTagiRoom();

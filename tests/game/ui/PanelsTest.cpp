@@ -9,21 +9,6 @@
 
 namespace Halvex::v1::test {
 
-// A stand-in for the level's net event: the dialog works on these registered fields by name.
-class FlowTestNetEvent : public engine::Behaviour {
-    HALVEX_TYPE(FlowTestNetEvent)
-public:
-    std::vector<std::string> message;
-    int dialogIndex = 0;
-    bool done = false;
-};
-
-HALVEX_REGISTER(FlowTestNetEvent, engine::Behaviour) {
-    t.Field("message", &FlowTestNetEvent::message);
-    t.Field("dialogIndex", &FlowTestNetEvent::dialogIndex);
-    t.Field("done", &FlowTestNetEvent::done);
-}
-
 namespace {
 
 engine::GameObject* Widget(HeroWorld& h, const char* name) {
@@ -60,32 +45,6 @@ TEST(UIManagerNotices, EachHidesAfterItsTimeAndASecondCallDoesNotExtendIt) {
         h.Steps(1);
         EXPECT_FALSE(w->activeSelf());
     }
-}
-
-TEST(UIManagerNetDialog, PagesThroughTheMessagesThenClosesAndMarksTheEventDone) {
-    HeroWorld h;
-    h.ui->natInformationUI.UI = Widget(h, "Net");
-    engine::GameObject* text = Widget(h, "NetText");
-    h.ui->natInformationUI.message = text->AddComponent<engine::Text>();
-    h.Start();
-    auto* event = engine::GameObject::Create("Net event")->AddComponent<FlowTestNetEvent>();
-    event->message = {"first", "second", "third"};
-    h.ui->currentNetEvent = event;
-    h.ui->natInformationUI.UI->SetActive(true);
-    h.ui->gameUI.UI->SetActive(false);
-
-    h.ui->NextNetInformation();
-    EXPECT_EQ(h.ui->natInformationUI.message->text, "second");
-    h.ui->NextNetInformation();
-    EXPECT_EQ(h.ui->natInformationUI.message->text, "third");
-    EXPECT_FALSE(event->done);
-    EXPECT_TRUE(h.ui->natInformationUI.UI->activeSelf());
-    h.ui->NextNetInformation();
-    EXPECT_EQ(h.ui->natInformationUI.message->text, "third");
-    EXPECT_EQ(event->dialogIndex, 3);
-    EXPECT_TRUE(event->done);
-    EXPECT_FALSE(h.ui->natInformationUI.UI->activeSelf());
-    EXPECT_TRUE(h.ui->gameUI.UI->activeSelf());
 }
 
 // The hero dies in the level; the saved balance is `saved` coins.

@@ -1,0 +1,16 @@
+#include "game/utilities/DisableByTimer.h"
+
+#include "engine/core/GameObject.h"
+
+namespace Halvex::v1::Utilities {
+
+HALVEX_REGISTER(DisableByTimer, engine::Behaviour) {
+    t.Field("duration", &DisableByTimer::duration);
+    t.Method("Disable", &DisableByTimer::Disable);
+}
+
+void DisableByTimer::OnEnable() { Invoke("Disable", duration); }
+
+void DisableByTimer::Disable() { gameObject()->SetActive(false); }
+
+}  // namespace Halvex::v1::Utilities
