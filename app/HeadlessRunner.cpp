@@ -6,7 +6,7 @@ namespace halvex::app {
 
 int RunHeadless(const Options& options) {
     int status = 0;
-    std::unique_ptr<Session> session = Session::Open(options, {}, status);
+    std::unique_ptr<Session> session = Session::Open(options, {.waitForRequests = true}, status);
     if (!session) return status;
     while (!session->done()) session->Step(1.0 / 60.0);
     return session->Finish();

@@ -79,7 +79,7 @@ std::unique_ptr<Session> Session::Open(const Options& o, const Setup& setup, int
     if (clockStart) engine::Clock::UseFixedStart(*clockStart, [&world] { return world.time(); });
     else engine::Clock::UseSystemTime();
     world.GetService<engine::InputService>();
-    world.GetService<engine::HttpService>();
+    world.GetService<engine::HttpService>().waitForRequests = setup.waitForRequests;
     s->script_.click = [&world](engine::GameObject* widget) { return world.GetService<engine::UIService>().Click(widget); };
     content.Install(world);
     world.sceneLoadFailed = [session = s.get()](const std::string& name, const std::string& error) {

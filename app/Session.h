@@ -23,6 +23,9 @@ public:
         // Runs after the world exists and before the first scene loads (audio output, screen
         // size: what the scene's objects meet when they wake).
         std::function<void(engine::World&)> beforeLoad;
+        // Each frame waits for the HTTP requests in flight (headless runs: answers land on a
+        // fixed frame).
+        bool waitForRequests = false;
     };
 
     // The session ready for its first frame, or nullptr after a message on stderr, with the exit

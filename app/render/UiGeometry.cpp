@@ -15,8 +15,8 @@ constexpr float kPi = 3.14159265358979f;
 UiPoint At(const Rect& r, float fx, float fy) { return {r.x + fx * r.width, r.y + fy * r.height, fx, 1 - fy}; }
 
 void Push(std::vector<UiPoint>& out, const Rect& r, float x0, float y0, float x1, float y1) {
-    UiPoint a = At(r, x0, y0), b = At(r, x1, y0), c = At(r, x1, y1), d = At(r, x0, y1);
-    out.insert(out.end(), {a, b, c, a, c, d});
+    const UiPoint a = At(r, x0, y0), b = At(r, x1, y0), c = At(r, x1, y1), d = At(r, x0, y1);
+    for (const UiPoint& p : {a, b, c, a, c, d}) out.push_back(p);
 }
 
 // Where the ray from `c` at angle `a` (radians) leaves the unit square.

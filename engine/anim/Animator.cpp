@@ -114,6 +114,15 @@ std::string Animator::currentStateName() const {
     return controller->states()[static_cast<size_t>(s)].name;
 }
 
+std::vector<std::pair<AnimatorController::Parameter, double>> Animator::parameterValues() const {
+    std::vector<std::pair<AnimatorController::Parameter, double>> out;
+    if (!controller) return out;
+    const auto& params = controller->parameters();
+    for (size_t i = 0; i < params.size(); ++i)
+        out.emplace_back(params[i], bound_ == controller ? values_[i] : params[i].defaultValue);
+    return out;
+}
+
 double Animator::normalizedTime() const {
     return bound_ == controller && state_ >= 0 ? normalized_ : 0.0;
 }

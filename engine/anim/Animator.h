@@ -35,6 +35,7 @@
 // Assigning another controller resets playback and the parameters to the new defaults.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -63,6 +64,9 @@ public:
     // The state being played; the default state before the first frame and after a reset;
     // "" without a controller.
     std::string currentStateName() const;
+    // Every parameter of the controller with its current value, in the controller's order;
+    // empty without a controller.
+    std::vector<std::pair<AnimatorController::Parameter, double>> parameterValues() const;
     // Time in the current state over its clip's length: the integer part counts completed
     // loops, and for a non-looping clip it keeps growing past 1 once the clip has stopped.
     // Parameter-driven clips report their driven normalized time; a clip of length 0 reports 1.

@@ -1,5 +1,6 @@
 #include "engine/io/StateDump.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/io/detail/FieldJson.h"
@@ -25,6 +26,20 @@ Json NameOf(const World& world, const Object* o) {
     return g->transform()->Path();
 }
 
+// What an animator plays and its parameters by name, typed as the controller declares them.
+void AddAnimatorState(const Animator& animator, Json& out) {
+    out["state"] = animator.currentStateName();
+    Json params = Json::object();
+    for (const auto& [param, value] : animator.parameterValues()) {
+        switch (param.type) {
+            case AnimatorController::ParamType::Int: params[param.name] = static_cast<long long>(value); break;
+            case AnimatorController::ParamType::Bool: params[param.name] = value != 0; break;
+            case AnimatorController::ParamType::Float: params[param.name] = detail::FloatForJson(static_cast<float>(value)); break;
+        }
+    }
+    out["parameters"] = std::move(params);
+}
+
 void DumpObject(const World& world, const GameObject* g, Json& out) {
     Json o = Json::object();
     o["path"] = g->transform()->Path();
@@ -34,6 +49,7 @@ void DumpObject(const World& world, const GameObject* g, Json& out) {
     o["activeInHierarchy"] = g->activeInHierarchy();
     o["position"] = Vec(g->transform()->position());
     o["rotation"] = Vec(g->transform()->eulerAngles());
+    o["localScale"] = Vec(g->transform()->localScale());
     Json comps = Json::array();
     auto namer = [&world](const Object* t) { return NameOf(world, t); };
     for (auto& c : g->components()) {
@@ -45,6 +61,7 @@ void DumpObject(const World& world, const GameObject* g, Json& out) {
         for (const FieldDesc* f : c->type()->AllFields())
             fields[f->name] = detail::WriteField(f->access(c.get()), f->type, namer);
         cj["fields"] = std::move(fields);
+        if (const auto* animator = dynamic_cast<const Animator*>(c.get())) AddAnimatorState(*animator, cj);
         comps.push_back(std::move(cj));
     }
     o["components"] = std::move(comps);
@@ -66,7 +83,9 @@ std::string DumpState(const World& world, const DumpOptions& options) {
     d["objects"] = std::move(objects);
     d["log"] = Debug::Lines();
     d["screenLog"] = options.screenLog ? options.screenLog() : std::vector<std::string>{};
-    return d.dump(1, ' ');
+    // Texts from saves, servers and logs may hold any bytes: invalid UTF-8 becomes U+FFFD rather
+    // than stopping the dump.
+    return d.dump(1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string DumpStates(const std::vector<std::string>& snapshots) {

@@ -1,11 +1,14 @@
 #pragma once
 // JSON snapshots of a running world, the stable format tools and end-to-end tests read:
 //   {"frame", "time", "scene", "objects": [{"path", "name", "tag", "active", "activeInHierarchy",
-//    "position", "rotation", "components": [{"type", "enabled", "fields": {...}}]}],
+//    "position", "rotation", "localScale", "components": [{"type", "enabled", "fields": {...}}]}],
 //    "log": [...], "screenLog": [...]}
 // Objects kept across loads come first, then the active scene, each hierarchy in order.
 // Enumerations appear by member name, references as the target's path (templates as
-// "prefab:Name/Child") or null, assets as "kind/name", rotations as Euler degrees.
+// "prefab:Name/Child") or null, assets as "kind/name", rotations as Euler degrees. An Animator's
+// entry also has "state" (the state it plays) and "parameters" ({name: value}, typed as declared).
+// NaN and infinities appear as the strings "NaN", "Infinity" and "-Infinity"; bytes of a text
+// that are not UTF-8 as U+FFFD.
 #include <functional>
 #include <string>
 #include <vector>

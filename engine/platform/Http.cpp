@@ -289,6 +289,10 @@ void PollFor(std::chrono::milliseconds timeout) {
     Poll();
 }
 
+void WaitAll() {
+    while (ActiveCount() > 0) PollFor(std::chrono::milliseconds(100));
+}
+
 int ActiveCount() {
     std::shared_ptr<Client>& client = ClientSlot();
     return client ? client->active : 0;

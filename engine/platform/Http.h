@@ -79,6 +79,8 @@ namespace Http {
 void Poll();
 // Waits up to `timeout` for network activity, then polls. For tools and tests without a frame loop.
 void PollFor(std::chrono::milliseconds timeout);
+// Polls until no request is in flight: each ends with its answer, its failure or its own timeout.
+void WaitAll();
 // Requests started and not yet done.
 int ActiveCount();
 

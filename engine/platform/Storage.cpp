@@ -33,7 +33,12 @@ FileStatus OsFailure(const std::string& what, int err) {
     return FileStatus::Failure(err, what + ": " + std::strerror(err));
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    std::string out(1, '\'');
+    out += path.string();
+    out += '\'';
+    return out;
+}
 
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
@@ -70,7 +75,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 int CreateTemporary(const fs::path& target, fs::path& tempPath) {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.parent_path();
-    const std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-";
+    std::string stem(1, '.');
+    stem += target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = dir / (stem + std::to_string(counter.fetch_add(1)));
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

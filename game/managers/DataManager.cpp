@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioSource.h"
 #include "engine/io/SaveGraph.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpService.h"
@@ -76,6 +77,7 @@ HALVEX_REGISTER_RECORD(DataManager::Data, "DataManager.Data") {
 
 HALVEX_REGISTER(DataManager, engine::Behaviour) {
     t.Field("checkUpgradeURL", &DataManager::checkUpgradeURL);
+    t.Field("qualityProfiles", &DataManager::qualityProfiles);
     t.Field("data", &DataManager::data);
     t.Field("dataFileName", &DataManager::dataFileName);
     t.Field("currentVersion", &DataManager::currentVersion);
@@ -91,6 +93,8 @@ HALVEX_REGISTER(DataManager, engine::Behaviour) {
     t.Method("SaveData", &DataManager::SaveData);
     t.Method("SaveCoin", &DataManager::SaveCoin);
     t.Method("LoadData", &DataManager::LoadData);
+    t.Method("ApplyQuality", &DataManager::ApplyQuality);
+    t.Method("ApplyMusic", &DataManager::ApplyMusic);
     t.Method("Initialize", &DataManager::Initialize);
     t.Method("UpgradeGame", &DataManager::UpgradeGame);
     t.Method("TryToConnect", &DataManager::TryToConnect);
@@ -137,11 +141,14 @@ void CheckComplete(const DataManager::Data& d) {
 
 void DataManager::Awake() {
     instance = this;
+    startScene_ = engine::SceneManager::GetActiveScene().name;
     Invoke("CheckUpdate", 0.5f);
 }
 
 void DataManager::Start() {
     Initialize();
+    ApplyQuality();
+    ApplyMusic();
     engine::SceneManager::OnActiveSceneChanged(this, [this](const std::string&, const std::string& to) {
         OnActiveSceneChanged(to);
     });
@@ -188,6 +195,18 @@ void DataManager::LoadData() {
         keepUnreadableFile_ = engine::Storage::Exists(filePath);
         WriteLog(std::string("Cannot load data from file !!  [Reason] ") + e.what(), LogType::Error);
     }
+}
+
+void DataManager::ApplyQuality() {
+    if (!data || qualityProfiles.empty()) return;
+    if (!engine::QualitySettings::SetProfiles(qualityProfiles, data->resoValue))
+        engine::Debug::LogWarning("DataManager: qualityProfiles has an empty entry; quality left as it is");
+}
+
+void DataManager::ApplyMusic() {
+    if (!data || data->music) return;
+    // Only the sources present now: one-shot sounds made later play regardless.
+    for (engine::AudioSource* source : engine::Object::FindObjectsOfType<engine::AudioSource>()) source->SetEnabled(false);
 }
 
 void DataManager::SaveData(bool handle) {
@@ -340,7 +359,7 @@ engine::Coroutine DataManager::IECheckUpgrade() {
     co_await engine::WaitForSeconds(2);
     if (checkUpgradeURL.empty()) {
         engine::Debug::Log("No version endpoint; version " + currentVersion + " counts as current");
-        ShowVersionResult(true, "");
+        if (StillStartingUp()) ShowVersionResult(true, "");
         co_return;
     }
     // Requests advance only while the frame loop polls them.
@@ -349,17 +368,27 @@ engine::Coroutine DataManager::IECheckUpgrade() {
     co_await engine::WaitUntil([&request] { return request->isDone(); });
     const std::string& body = request->text();
     engine::Debug::Log(body);
+    if (!request->succeeded()) engine::Debug::Log("Version check failed: " + request->error());
     if (body.empty()) {
+        engine::Debug::Log("No internet connections");
+        if (!StillStartingUp()) co_return;
         UIManager* ui = UIManager::instance.get();
         if (ui) {
             Show(ui->mainMenuUI.fade, false);
             Show(ui->mainMenuUI.noConnectionUI, true);
         }
-        engine::Debug::Log("No internet connections");
         co_return;
     }
     std::vector<std::string> parts = SplitAtCommas(body);
+    if (!StillStartingUp()) co_return;
     ShowVersionResult(parts[0] == currentVersion, parts.size() > 1 ? parts[1] : std::string());
+}
+
+bool DataManager::StillStartingUp() const {
+    const std::string now = engine::SceneManager::GetActiveScene().name;
+    if (now == startScene_) return true;
+    engine::Debug::Log("The version check leaves scene " + now + " as it is");
+    return false;
 }
 
 void DataManager::ShowVersionResult(bool current, const std::string& link) {
@@ -379,6 +408,7 @@ void DataManager::ShowVersionResult(bool current, const std::string& link) {
 }
 
 void DataManager::OnActiveSceneChanged(const std::string& to) {
+    ApplyMusic();
     if (to != "StartScreen") return;
     UIManager* ui = UIManager::instance.get();
     if (!ui) return;

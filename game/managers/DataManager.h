@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/media/QualitySettings.h"
 #include "game/characters/Player.h"
 
 namespace Halvex::v1::Managers {
@@ -74,6 +75,8 @@ public:
     static engine::Ref<DataManager> instance;
 
     std::string checkUpgradeURL;
+    // The render quality of each settings step (resoValue 0..2), selected at start-up.
+    std::vector<std::shared_ptr<engine::QualityProfile>> qualityProfiles;
     // The live data; the scene's value is the configured default, replaced by a loaded file.
     std::shared_ptr<Data> data = std::make_shared<Data>();
     std::string dataFileName;
@@ -97,6 +100,11 @@ public:
     void LowerLiveAndSaved(Characters::Player::CharacterProperties& live,
                            int Characters::Player::CharacterProperties::*count, int amount);
     void LoadData();
+    // Selects the stored quality step; runs at start-up, whatever the first scene.
+    void ApplyQuality();
+    // Switches off every sound source present now when the stored music setting is off; runs for
+    // each scene as it starts.
+    void ApplyMusic();
     void Initialize();
     void UpgradeGame();
     void TryToConnect();
@@ -118,6 +126,10 @@ protected:
 
 private:
     engine::Coroutine IECheckUpgrade();
+    // Whether the game still shows the scene it started in. The version check steers only the
+    // start-up screens: a run that went straight to another scene (--scene) stays there, and the
+    // check's answer is only logged.
+    bool StillStartingUp() const;
     // Opens the start screen for the current version, else shows the upgrade prompt for `link`.
     void ShowVersionResult(bool current, const std::string& link);
     // Serialises `data` into the save file (creating the data folder when needed).
@@ -126,6 +138,7 @@ private:
 
     std::string filePath;
     std::string updateURL;
+    std::string startScene_;
     // A save file that could not be read is renamed aside by the next save instead of being
     // overwritten, so that nothing the player had is lost without a trace.
     bool keepUnreadableFile_ = false;

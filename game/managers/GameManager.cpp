@@ -1,6 +1,5 @@
 #include "game/managers/GameManager.h"
 
-#include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "game/ai/BossBaseAI.h"
 #include "game/ai/GirlAI.h"
@@ -66,11 +65,8 @@ void GameManager::Start() {
     } else if (uiManager) {
         Show(uiManager->loadingUI.UI, false);
     }
-    DataManager* dm = DataManager::instance.get();
-    bool music = dm && dm->data && dm->data->music;
-    // Only the sources present now: one-shot sounds made later play regardless.
-    for (engine::AudioSource* source : engine::Object::FindObjectsOfType<engine::AudioSource>())
-        if (source->enabled()) source->SetEnabled(music);
+    // Sources the level made in its own start-up (the hero) follow the music setting too.
+    if (DataManager* dm = DataManager::instance.get()) dm->ApplyMusic();
 }
 
 engine::Coroutine GameManager::HideLoadingWhenPrepared() {

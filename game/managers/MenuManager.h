@@ -9,8 +9,8 @@
 namespace Halvex::v1::Managers {
 
 // The settings panel: a music switch, a fog switch and a three-step graphics quality slider,
-// copied from the save data into the widgets and back. The stored quality and fog take effect
-// only through SetResoultion; nothing applies them at start-up.
+// copied from the save data into the widgets and back. The data manager applies the stored
+// quality and music at start-up; the stored fog takes effect only through SetResoultion.
 class MenuManager : public engine::Behaviour {
     HALVEX_TYPE(MenuManager)
 public:

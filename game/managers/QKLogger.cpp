@@ -1,5 +1,6 @@
 #include "game/managers/QKLogger.h"
 
+#include "engine/core/Debug.h"
 #include "engine/platform/Clock.h"
 
 namespace Halvex::v1::Managers {
@@ -24,7 +25,7 @@ void QKLogger::WriteLog(const std::string& value, LogType logType) {
     const char* middle = "  >>  </color><color=gray>";
     if (logType == LogType::Warning) middle = "  >>  </color><color=yellow>";
     else if (logType == LogType::Error) middle = "  >>  </color><color=red>";
-    logLines.push_back("<color=white>" + std::to_string(engine::Clock::Now().Second()) + middle + value + "</color>");
+    logLines.push_back("<color=white>" + std::to_string(engine::Clock::Now().Second()) + middle + engine::Debug::Printable(value) + "</color>");
     if (static_cast<int>(logLines.size()) > lineCount) logLines.erase(logLines.begin());
     std::string text;
     for (const std::string& line : logLines) text += "\n" + line;

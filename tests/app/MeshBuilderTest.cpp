@@ -55,12 +55,17 @@ TEST(MeshBuilder, PrimitivesHaveTheContentSizesAndOutwardWinding) {
             const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
             V n = Cross(Sub(b, a), Sub(c, a));
             // Counter-clockwise seen from outside: the face normal agrees with the vertex normals.
-            if (n.x * n.x + n.y * n.y + n.z * n.z > 1e-12f)
-                for (const MeshVertex* v : {&a, &b, &c}) EXPECT_GT(n.x * v->nx + n.y * v->ny + n.z * v->nz, 0) << "triangle " << i / 3;
+            if (n.x * n.x + n.y * n.y + n.z * n.z > 1e-12f) {
+                for (const MeshVertex* v : {&a, &b, &c}) {
+                    EXPECT_GT(n.x * v->nx + n.y * v->ny + n.z * v->nz, 0) << "triangle " << i / 3;
+                }
+            }
             volume += (a.px * (b.py * c.pz - b.pz * c.py) - a.py * (b.px * c.pz - b.pz * c.px) + a.pz * (b.px * c.py - b.py * c.px)) / 6;
         }
         // A closed surface wound outwards encloses a positive volume close to the shape's.
-        if (s.closed) EXPECT_NEAR(volume, s.volume, s.volume * 0.04);
+        if (s.closed) {
+            EXPECT_NEAR(volume, s.volume, s.volume * 0.04);
+        }
     }
 }
 

@@ -56,7 +56,9 @@ TEST(UiGeometry, FilledImagesRevealTheirAmountFromTheirOrigin) {
         auto t = FillTriangles(r, c.method, c.origin, c.clockwise, c.amount);
         EXPECT_NEAR(Area(t) / (r.width * r.height), c.fraction, 1e-4);
         EXPECT_TRUE(Covers(t, r.x + c.inX * r.width, r.y + c.inY * r.height));
-        if (c.outX >= 0) EXPECT_FALSE(Covers(t, r.x + c.outX * r.width, r.y + c.outY * r.height));
+        if (c.outX >= 0) {
+            EXPECT_FALSE(Covers(t, r.x + c.outX * r.width, r.y + c.outY * r.height));
+        }
     }
     EXPECT_TRUE(FillTriangles(r, Fill::Radial360, 0, true, 0).empty());
     EXPECT_TRUE(FillTriangles(r, Fill::Horizontal, 0, true, std::nanf("")).empty());

@@ -46,5 +46,18 @@ check "broken scene names file, object and field" fails_with 1 "Broken.json: obj
 echo '[{"frame": 1, "jump": true}]' >"$tmp/bad.json"
 check "bad input file" fails_with 1 "entry 0: expected one of axis, key, pointer, click, call" --headless --content content --input "$tmp/bad.json" --frames 1
 
+# Dumps show what each animator plays, its parameters and every object's local scale.
+echo '[{"frame": 5, "axis": "Vertical", "value": 1.0}]' >"$tmp/run.json"
+animator() {  # animator DUMP : "state parameters localScale" of the hero's animator
+  python3 -c 'import json, sys
+o = next(o for o in json.load(open(sys.argv[1]))["objects"] if o["path"] == "Hero")
+a = next(c for c in o["components"] if c["type"] == "Animator")
+print(a["state"], json.dumps(a["parameters"], sort_keys=True), o["localScale"])' "$1"
+}
+"$game" --headless --content content --scene TrainingGround --frames 40 --dump "$tmp/idle.json" >/dev/null
+"$game" --headless --content content --scene TrainingGround --frames 40 --input "$tmp/run.json" --dump "$tmp/run-dump.json" >/dev/null
+check "an idle hero's animator is dumped" test "$(animator "$tmp/idle.json")" = 'Idle {"AttackState": 0, "State": 0} [1.0, 1.0, 1.0]'
+check "a running hero's animator is dumped" test "$(animator "$tmp/run-dump.json")" = 'Run {"AttackState": 0, "State": 1} [1.0, 1.0, 1.0]'
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -63,5 +63,41 @@ check "the unreadable file is reported" in_order "$tmp/log.txt" "Cannot load dat
 check "the unreadable file is kept beside the new one" grep -q 'not a save file' "$data/halvex.QK.bad"
 check "the new file loads at the next start" bash -c "'$game' --headless --content content --data-dir '$data' --frames 2 --dump '$tmp/ok.json' >/dev/null && grep -q 'Data loaded from' '$tmp/ok.json'"
 
+# A version endpoint that answers after a random delay: headless frames wait for the request, so
+# the answer lands on the same frame however slow the network is, and runs repeat exactly.
+python3 - "$tmp/port" <<'PY' &
+import http.server, random, sys, time
+class Slow(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        time.sleep(random.uniform(0.05, 0.4))
+        body = b"1.0,https://example.com"
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Slow)
+open(sys.argv[1] + ".tmp", "w").write(str(server.server_address[1]))
+__import__("os").rename(sys.argv[1] + ".tmp", sys.argv[1])
+server.serve_forever()
+PY
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -s "$tmp/port" ] && break; sleep 0.05; done
+cp -r content "$tmp/content"
+sed -i "s|\"checkUpgradeURL\": \"\"|\"checkUpgradeURL\": \"http://127.0.0.1:$(cat "$tmp/port")/version\"|" "$tmp/content/scenes/Boot.json"
+served() {  # served DUMP [ARGS...] : 152 frames from an empty data folder against the server
+  local dump=$1; shift
+  rm -rf "$data"
+  "$game" --headless --content "$tmp/content" --data-dir "$data" --frames 152 --clock 2026-03-01T10:00:42 --dump "$dump" "$@" >/dev/null
+}
+check "a run against the version server" served "$tmp/served1.json"
+check "the answer lands on a fixed frame" grep -q '"scene": "StartScreen"' "$tmp/served1.json"
+check "a second run against the server" served "$tmp/served2.json"
+check "runs against a server repeat exactly" cmp -s "$tmp/served1.json" "$tmp/served2.json"
+check "with --scene the answer leaves the scene alone" served "$tmp/scene.json" --scene Demo
+check "the run stays in the requested scene" grep -q '"scene": "Demo"' "$tmp/scene.json"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -183,7 +183,9 @@ void Pretty(const OrderedJson& j, std::size_t indent, std::string& out) {
       Pretty(*it, indent + 2, out);
     }
   }
-  out += "\n" + std::string(indent, ' ') + (j.is_object() ? '}' : ']');
+  out += '\n';
+  out.append(indent, ' ');
+  out += j.is_object() ? '}' : ']';
 }
 
 class Dumper {

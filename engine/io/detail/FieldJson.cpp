@@ -61,8 +61,16 @@ Color ReadColor(const Json& j, const std::string& where) {
 
 }  // namespace
 
-double FloatForJson(float f) {
-    if (!std::isfinite(f) || f == 0.0f) return 0.0;
+Json NonFinite(double d) {
+    if (std::isnan(d)) return "NaN";
+    return d > 0 ? "Infinity" : "-Infinity";
+}
+
+Json DoubleForJson(double d) { return std::isfinite(d) ? Json(d) : NonFinite(d); }
+
+Json FloatForJson(float f) {
+    if (!std::isfinite(f)) return NonFinite(f);
+    if (f == 0.0f) return 0.0;
     char buf[32];
     auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, f);
     *ptr = '\0';
@@ -192,10 +200,7 @@ Json WriteField(const void* cp, const TypeDesc* t, const RefNamer& name) {
         case FieldKind::Int: return *static_cast<int*>(p);
         case FieldKind::Long: return *static_cast<long long*>(p);
         case FieldKind::Float: return FloatForJson(*static_cast<float*>(p));
-        case FieldKind::Double: {
-            double d = *static_cast<double*>(p);
-            return std::isfinite(d) ? d : 0.0;
-        }
+        case FieldKind::Double: return DoubleForJson(*static_cast<double*>(p));
         case FieldKind::String: return *static_cast<std::string*>(p);
         case FieldKind::Enum: {
             int v = t->getEnum(p);

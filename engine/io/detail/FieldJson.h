@@ -32,7 +32,10 @@ void ReadField(const Json& j, void* p, const TypeDesc* t, const std::string& whe
 using RefNamer = std::function<Json(const Object* target)>;
 Json WriteField(const void* p, const TypeDesc* t, const RefNamer& name);
 
-// Shortest decimal form that reads back as the same float (0.1f dumps as 0.1).
-double FloatForJson(float f);
+// Shortest decimal form that reads back as the same float (0.1f dumps as 0.1). JSON has no NaN
+// or infinity, and writing a broken value as a number would hide it: those become the strings
+// "NaN", "Infinity" and "-Infinity".
+Json FloatForJson(float f);
+Json DoubleForJson(double d);
 
 }  // namespace engine::detail

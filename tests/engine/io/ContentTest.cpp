@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
 #include "engine/io/StateDump.h"
@@ -178,6 +180,24 @@ TEST_F(ContentTest, DumpShowsFieldsByNameAndReferencesByPath) {
     EXPECT_NE(d.find("\"target\": \"Base\""), std::string::npos);
     EXPECT_NE(d.find("\"spawn\": \"prefab:Bot\""), std::string::npos);
     EXPECT_NE(d.find("\"scene\": \"Main\""), std::string::npos);
+}
+
+TEST_F(ContentTest, DumpShowsBrokenNumbersAndBytesVisiblyWithoutFailing) {
+    Write("scenes/Main.json", R"({"objects": [{"name": "One", "components": [{"type": "Gadget",
+          "slots": [{"label": "x"}]}]}]})");
+    Load("Main");
+    auto* gadget = world.FindByPath(*world.activeScene(), "One")->GetComponent<Gadget>();
+    gadget->speed = std::numeric_limits<float>::quiet_NaN();
+    gadget->offset = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 0};
+    gadget->slots[0].label = "ok\xff\xc3";  // not UTF-8, as a save or a server may hold
+    Debug::Log("bad \xfe byte");
+    std::string d;
+    ASSERT_NO_THROW(d = DumpState(world, {}));
+    EXPECT_NE(d.find("\"speed\": \"NaN\""), std::string::npos);
+    EXPECT_NE(d.find("\"Infinity\",\n"), std::string::npos);
+    EXPECT_NE(d.find("\"-Infinity\",\n"), std::string::npos);
+    EXPECT_NE(d.find("\"label\": \"ok\xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos);
+    EXPECT_NE(d.find("bad \\\\xfe byte"), std::string::npos);
 }
 
 }  // namespace

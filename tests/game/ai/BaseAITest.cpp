@@ -67,7 +67,7 @@ TEST(BaseAI, AnActiveCompanionDrawsAboutTwoThirdsUntilTheFirstHit) {
         }
         std::vector<MeleeAI*> enemies;
         for (int i = 0; i < 60; ++i)
-            enemies.push_back(w.AddEnemy<MeleeAI>("E" + std::to_string(i), {20.0f + i, 0, 0}));
+            enemies.push_back(w.AddEnemy<MeleeAI>(std::string(1, 'E') + std::to_string(i), {20.0f + i, 0, 0}));
         w.Start();
         int onGirl = 0;
         for (MeleeAI* e : enemies)

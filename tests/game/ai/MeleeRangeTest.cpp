@@ -94,7 +94,9 @@ TEST(MeleeAI, DeathInAWaveGivesExperienceAndInABossFightReportsToTheBoss) {
         w.Steps(1);
         EXPECT_FLOAT_EQ(w.props().exp, withBoss ? exp : exp + 3);
         EXPECT_EQ(w.Count("Coin") - 1 > 0, !withBoss);
-        if (boss) EXPECT_TRUE(boss->spawnedAI.empty());
+        if (boss) {
+            EXPECT_TRUE(boss->spawnedAI.empty());
+        }
     }
 }
 

@@ -21,8 +21,12 @@ void ExpectWired(const void* p, const engine::TypeDesc* type, const std::string&
                 for (size_t i = 0; i < n; ++i) {
                     void* e = f->type->listAt(field, i);
                     const engine::TypeDesc* et = f->type->element;
-                    if (et->kind == engine::FieldKind::ObjectRef) EXPECT_TRUE(et->getRef(e)) << name << "[" << i << "]";
-                    if (et->kind == engine::FieldKind::Asset) EXPECT_TRUE(et->getAsset(e)) << name << "[" << i << "]";
+                    if (et->kind == engine::FieldKind::ObjectRef) {
+                        EXPECT_TRUE(et->getRef(e)) << name << "[" << i << "]";
+                    }
+                    if (et->kind == engine::FieldKind::Asset) {
+                        EXPECT_TRUE(et->getAsset(e)) << name << "[" << i << "]";
+                    }
                 }
                 break;
             }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "ManagersTestSupport.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/QualitySettings.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/PlatformLog.h"
@@ -165,6 +167,65 @@ TEST(Startup, WithoutAnAnswerTheRetryPanelShowsAndRetryAsksAgainTwoSecondsLater)
     boot.dm().TryToConnect();
     ASSERT_TRUE(StepUntil(boot.world, [&] { return boot.scene() == "StartScreen"; }));
     ExpectStartScreenInPlayMode(boot);
+}
+
+TEST(Startup, TheCheckNeverLeavesTheSceneTheRunWentStraightTo) {
+    VersionServer server;
+    for (const std::string& answer : {std::string("1.0"), std::string("9.9,https://example.com"), std::string()}) {
+        SCOPED_TRACE(answer);
+        server.Answer(answer);
+        BootWorld boot;
+        HALVEX_NEED_CONTENT(boot);
+        boot.Load([&](DataManager& dm) { dm.checkUpgradeURL = server.url(); });
+        boot.world.LoadScene("Demo");  // as --scene does, at the end of the first frame
+        StepFrames(boot.world, 150);
+        ASSERT_TRUE(StepUntil(boot.world, [&] { return engine::Http::ActiveCount() == 0; }));
+        StepFrames(boot.world, 2);
+        EXPECT_EQ(server.requests, 1);
+        server.requests = 0;
+        EXPECT_EQ(boot.scene(), "Demo");
+        EXPECT_FALSE(boot.ui().upgradeUI.UI->activeSelf());
+        EXPECT_FALSE(boot.ui().mainMenuUI.noConnectionUI->activeSelf());
+        EXPECT_TRUE(Logged("The version check leaves scene Demo as it is"));
+    }
+}
+
+TEST(Startup, AFailedCheckLogsTheRequestsOwnErrorAndAnswersAreLoggedPrintable) {
+    BootWorld boot;
+    HALVEX_NEED_CONTENT(boot);
+    boot.Load([](DataManager& dm) { dm.checkUpgradeURL = RefusingUrl(); });
+    ASSERT_TRUE(StepUntil(boot.world, [&] { return boot.ui().mainMenuUI.noConnectionUI->activeSelf(); }));
+    EXPECT_TRUE(Logged("No internet connections"));
+    EXPECT_TRUE(Logged("Version check failed: "));
+
+    // Terminal controls in an answer (clear screen, window title, bell, C1 CSI) arrive escaped.
+    VersionServer server;
+    server.Answer("9.9\x1b[2J,https://x\x1b]0;title\x07\xc2\x9b" "6n");
+    BootWorld upgrade;
+    upgrade.Load([&](DataManager& dm) { dm.checkUpgradeURL = server.url(); });
+    ASSERT_TRUE(StepUntil(upgrade.world, [&] { return upgrade.ui().upgradeUI.UI->activeSelf(); }));
+    EXPECT_TRUE(Logged("Upgrade URL : https://x\\x1b]0;title\\x07\\xc2\\x9b6n"));
+    for (const std::string& line : engine::Debug::Lines())
+        for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << line;
+}
+
+TEST(Startup, StoredQualityAndMusicApplyWhateverTheFirstScene) {
+    BootWorld boot;
+    HALVEX_NEED_CONTENT(boot);
+    Data stored;
+    stored.resoValue = 0;
+    stored.music = false;
+    std::vector<uint8_t> bytes = engine::SaveRecord(stored);
+    Spit(boot.dir.File("halvex.QK"), std::string(bytes.begin(), bytes.end()));
+    boot.Load();
+    boot.world.LoadScene("Demo");
+    StepFrames(boot.world, 3);
+    ASSERT_EQ(boot.scene(), "Demo");
+    EXPECT_EQ(engine::QualitySettings::current().name, "Optimize");
+    std::vector<engine::AudioSource*> sources = engine::Object::FindObjectsOfType<engine::AudioSource>();
+    ASSERT_FALSE(sources.empty());
+    for (engine::AudioSource* source : sources) EXPECT_FALSE(source->enabled()) << source->gameObject()->name;
+    engine::QualitySettings::Reset();
 }
 
 TEST(Startup, TheUpgradeButtonOpensOnlyWebAndStoreLinks) {
