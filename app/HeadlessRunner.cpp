@@ -6,7 +6,9 @@ namespace halvex::app {
 
 int RunHeadless(const Options& options) {
     int status = 0;
-    std::unique_ptr<Session> session = Session::Open(options, {.waitForRequests = true}, status);
+    Session::Setup setup;
+    setup.waitForRequests = true;
+    std::unique_ptr<Session> session = Session::Open(options, setup, status);
     if (!session) return status;
     while (!session->done()) session->Step(1.0 / 60.0);
     return session->Finish();
