@@ -6,6 +6,8 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/Joystick.h"
 #include "game/characters/Player.h"
+#include "game/economy/LuckySpinManager.h"
+#include "game/economy/SpellStyleBtn.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/LoadingUI.h"
@@ -88,6 +90,9 @@ HALVEX_REGISTER(UIManager, engine::Behaviour) {
     t.Method("PutStick", &UIManager::PutStick);
     t.Method("StopCinematicVideo", &UIManager::StopCinematicVideo);
     t.Method("SkipCinematicVideo", &UIManager::SkipCinematicVideo);
+    t.Method("BuySpellStype", &UIManager::BuySpellStype);
+    t.Method("ShowReward", &UIManager::ShowReward);
+    t.Method("Collect", &UIManager::Collect);
 }
 
 namespace {
@@ -454,5 +459,53 @@ void UIManager::StopCinematicVideo() {
 }
 
 void UIManager::SkipCinematicVideo() { StopCinematicVideo(); }
+
+void UIManager::BuySpellStype() {
+    auto* button = dynamic_cast<SpellStyleBtn*>(spellStyleBtn.get());
+    if (!button) return;
+    bool* owned = button->OwnedFlag();
+    int* price = button->Price();
+    DataManager* dm = DataManager::instance.get();
+    if (owned && price && dm && dm->data && dm->data->playerProperties) {
+        int& coin = dm->data->playerProperties->coin;
+        if (coin < *price) {
+            Show(buySpellStyleUI.notEnoughCoinUI, true);
+        } else {
+            *owned = true;
+            Show(buySpellStyleUI.UI, false);
+            coin -= *price;
+            dm->SaveData(false);
+        }
+    }
+    button->UpdateButton();
+}
+
+void UIManager::ShowReward() {
+    auto* spin = Utilities::LuckySpinManager::instance.get();
+    if (!spin) return;
+    SetText(luckySpinUI.goldText, std::to_string(spin->rewardAmount) +
+                                      Utilities::LuckySpinItem::RewardSuffix(spin->collectedType));
+    Show(luckySpinUI.achievementUI, true);
+}
+
+void UIManager::Collect() {
+    auto* spin = Utilities::LuckySpinManager::instance.get();
+    DataManager* dm = DataManager::instance.get();
+    if (spin && dm && dm->data && dm->data->playerProperties) {
+        Player::CharacterProperties& p = *dm->data->playerProperties;
+        using Type = Utilities::LuckySpinItem::Type;
+        switch (spin->collectedType) {
+            case Type::CoinSmallPackage:
+            case Type::CoinLargePackage: p.coin += spin->rewardAmount; break;
+            case Type::HealthPortion: p.healthPortionAmount += spin->rewardAmount; break;
+            case Type::ManaPortion: p.manaPortionAmount += spin->rewardAmount; break;
+            case Type::Token: dm->data->tokenAmount += spin->rewardAmount; break;
+            case Type::GemSmallPackage:
+            case Type::GemLargePackage: p.gen += spin->rewardAmount; break;
+        }
+        spin->rewardAmount = 0;
+    }
+    Show(luckySpinUI.achievementUI, false);
+}
 
 }  // namespace Halvex::v1::Managers

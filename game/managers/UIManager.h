@@ -129,6 +129,15 @@ public:
     void StopCinematicVideo();
     void SkipCinematicVideo();
 
+    // Buys the style of `spellStyleBtn` for its coin price (a balance equal to the price is
+    // enough) and saves; without enough coins the dialog stays open with its message. The button
+    // is refreshed either way; buying does not select the style.
+    void BuySpellStype();
+    // The lucky spin's prize: the popup with the amount, and adding it to the saved balances
+    // (not saved here: the next save, such as the end of the next spin, carries it).
+    void ShowReward();
+    void Collect();
+
 protected:
     void Awake() override;
     void Start() override;

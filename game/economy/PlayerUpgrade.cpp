@@ -1,0 +1,139 @@
+#include "game/economy/PlayerUpgrade.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/math/Mathf.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/UIManager.h"
+
+namespace Halvex::v1::UI {
+
+using Managers::DataManager;
+using Managers::UIManager;
+using Props = Characters::Player::CharacterProperties;
+
+engine::Ref<PlayerUpgrade> PlayerUpgrade::instance;
+
+HALVEX_REGISTER(PlayerUpgrade, engine::Behaviour) {
+    t.Field("targetCam", &PlayerUpgrade::targetCam);
+    t.Field("cameraValue", &PlayerUpgrade::cameraValue);
+    t.Field("enterShop", &PlayerUpgrade::enterShop);
+    t.Field("actionDone", &PlayerUpgrade::actionDone);
+    t.Field("healthUpgrading", &PlayerUpgrade::healthUpgrading);
+    t.Field("damageUpgrading", &PlayerUpgrade::damageUpgrading);
+    t.Field("manaUpgrading", &PlayerUpgrade::manaUpgrading);
+    t.Method("ToggleShop", &PlayerUpgrade::ToggleShop);
+    t.Method("UpgradeHealth", &PlayerUpgrade::UpgradeHealth);
+    t.Method("UpgradeDamage", &PlayerUpgrade::UpgradeDamage);
+    t.Method("UpgradeMana", &PlayerUpgrade::UpgradeMana);
+}
+
+namespace {
+
+constexpr const char* kBonusTag[] = {"<color=Lime>+30</color>", "<color=Lime>+3</color>", "<color=Lime>+10</color>"};
+
+Props* Saved() {
+    DataManager* dm = DataManager::instance.get();
+    return dm && dm->data ? dm->data->playerProperties.get() : nullptr;
+}
+
+// Floats in texts use the shortest form that reads back the same (1030, not 1030.000000).
+std::string Shortest(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, end);
+}
+
+std::string HealthText(const Props& p) { return "HP-" + Shortest(p.maxHealth); }
+std::string DamageText(const Props& p) { return "Dmg-" + std::to_string(p.baseDamage); }
+std::string ManaText(const Props& p) { return "Mana-" + Shortest(p.maxMana); }
+
+}  // namespace
+
+void PlayerUpgrade::Awake() { instance = this; }
+
+void PlayerUpgrade::ToggleShop() {
+    enterShop = !enterShop;
+    WriteStatTexts();
+}
+
+void PlayerUpgrade::WriteStatTexts() {
+    UIManager* ui = UIManager::instance.get();
+    Props* p = Saved();
+    if (!ui || !p) return;
+    Managers::SetText(ui->playerUpgradeUI.healthAmount, HealthText(*p));
+    Managers::SetText(ui->playerUpgradeUI.damageAmount, DamageText(*p));
+    Managers::SetText(ui->playerUpgradeUI.manaAmount, ManaText(*p));
+}
+
+void PlayerUpgrade::FixedUpdate() {
+    UIManager* ui = UIManager::instance.get();
+    Props* p = Saved();
+    if (!ui || !p) return;
+    Managers::Show(ui->mainMenuUI.kingPointIndicator, p->battlePoint > 0);
+    if (!targetCam) {
+        targetCam = engine::GameObject::FindWithTag("ShopCamera");
+        return;
+    }
+    cameraValue = engine::Mathf::Lerp(cameraValue, enterShop ? 1.0f : 0.0f, 0.1f);
+    if (auto* ani = targetCam->GetComponent<engine::Animator>()) ani->SetFloat("Blend", cameraValue);
+    if (cameraValue > 0.4f && cameraValue < 0.5f) {
+        Managers::Show(ui->menuUI.UI, true);
+        Managers::Show(ui->playerUpgradeUI.UI, false);
+    } else if (cameraValue > 0.6f) {
+        Managers::Show(ui->playerUpgradeUI.UI, true);
+        Managers::Show(ui->menuUI.UI, false);
+    }
+    Managers::SetText(ui->playerUpgradeUI.remainPoint, std::to_string(p->battlePoint) + " Points");
+}
+
+void PlayerUpgrade::UpgradeHealth() { Upgrade(Stat::Health); }
+void PlayerUpgrade::UpgradeDamage() { Upgrade(Stat::Damage); }
+void PlayerUpgrade::UpgradeMana() { Upgrade(Stat::Mana); }
+
+void PlayerUpgrade::Upgrade(Stat stat) {
+    Props* p = Saved();
+    bool& busy = stat == Stat::Health ? healthUpgrading : stat == Stat::Damage ? damageUpgrading : manaUpgrading;
+    if (!p || p->battlePoint <= 0 || busy) return;
+    if (UIManager* ui = UIManager::instance.get()) {
+        auto& texts = ui->playerUpgradeUI;
+        const std::string bonus = kBonusTag[static_cast<int>(stat)];
+        switch (stat) {
+            case Stat::Health: Managers::SetText(texts.healthAmount, HealthText(*p) + bonus); break;
+            case Stat::Damage: Managers::SetText(texts.damageAmount, DamageText(*p) + bonus); break;
+            case Stat::Mana: Managers::SetText(texts.manaAmount, ManaText(*p) + bonus); break;
+        }
+    }
+    StartCoroutine(ApplyUpgrade(stat));
+    busy = true;
+    p->battlePoint -= 1;
+}
+
+engine::Coroutine PlayerUpgrade::ApplyUpgrade(Stat stat) {
+    co_await engine::WaitForSeconds(kUpgradeSeconds);
+    Props* p = Saved();
+    UIManager* ui = UIManager::instance.get();
+    if (!p) co_return;
+    switch (stat) {
+        case Stat::Health:
+            p->maxHealth += 30;
+            if (ui) Managers::SetText(ui->playerUpgradeUI.healthAmount, HealthText(*p));
+            healthUpgrading = false;
+            break;
+        case Stat::Damage:
+            p->baseDamage += 3;
+            if (ui) Managers::SetText(ui->playerUpgradeUI.damageAmount, DamageText(*p));
+            damageUpgrading = false;
+            break;
+        case Stat::Mana:
+            p->maxMana += 10;
+            if (ui) Managers::SetText(ui->playerUpgradeUI.manaAmount, ManaText(*p));
+            manaUpgrading = false;
+            break;
+    }
+    DataManager::instance->SaveData(false);
+}
+
+}  // namespace Halvex::v1::UI
