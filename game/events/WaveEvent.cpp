@@ -1,7 +1,163 @@
 #include "game/events/WaveEvent.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "game/ai/BaseAI.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+#include "game/managers/UIRecords.h"
+
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(WaveEvent, engine::Behaviour) {}
+using AI::BaseAI;
+using Managers::GameManager;
+
+HALVEX_REGISTER_RECORD(WaveEvent::Enemy, "WaveEvent.Enemy") {
+    t.Field("prefab", &WaveEvent::Enemy::prefab);
+    t.Field("baseDamage", &WaveEvent::Enemy::baseDamage);
+    t.Field("health", &WaveEvent::Enemy::health);
+    t.Field("spawnPoint", &WaveEvent::Enemy::spawnPoint);
+    t.Field("spawnEffect", &WaveEvent::Enemy::spawnEffect);
+}
+
+HALVEX_REGISTER_RECORD(WaveEvent::Wave, "WaveEvent.Wave") {
+    t.Field("enemies", &WaveEvent::Wave::enemies);
+    t.Field("enemiesIndex", &WaveEvent::Wave::enemiesIndex);
+    t.Field("spawnedEnemy", &WaveEvent::Wave::spawnedEnemy);
+    t.Field("spawnedEnemies", &WaveEvent::Wave::spawnedEnemies);
+}
+
+// `currentWave` points into `waves` and is dumped as `waveIndex`.
+HALVEX_REGISTER(WaveEvent, engine::Behaviour) {
+    t.Field("waves", &WaveEvent::waves);
+    t.Field("spawnDelayTime", &WaveEvent::spawnDelayTime);
+    t.Field("waveBlocker", &WaveEvent::waveBlocker);
+    t.Field("lastEnemies", &WaveEvent::lastEnemies);
+    t.Field("waveIndex", &WaveEvent::waveIndex);
+    t.Field("triggered", &WaveEvent::triggered);
+    t.Field("gManager", &WaveEvent::gManager);
+    t.Field("battleAudio", &WaveEvent::battleAudio);
+    t.Field("audioThreadhold", &WaveEvent::audioThreadhold);
+    t.Field("endWave", &WaveEvent::endWave);
+    t.Method("ActivateWave", &WaveEvent::ActivateWave);
+}
+
+BaseAI* WaveEvent::Enemy::SpawnEnemy() const {
+    if (!prefab || !spawnPoint) {
+        engine::Debug::LogWarning("A wave enemy has no template or no spawn point; it is skipped");
+        return nullptr;
+    }
+    BaseAI* ai = Instantiate(prefab->gameObject(), spawnPoint->position(), spawnPoint->rotation())->GetComponent<BaseAI>();
+    ai->baseProperties.damage = baseDamage;
+    ai->baseProperties.health = static_cast<float>(health);
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->player) ai->properties.target = gm->player->transform();
+    if (gm) gm->spawnedEnemies.emplace_back(ai->gameObject());
+    ai->gameObject()->name = "Enemy" + std::to_string(engine::Random::Range(0, 999999999));
+    if (spawnEffect)
+        Instantiate(spawnEffect.get(), spawnPoint->position(), spawnEffect->transform()->rotation());
+    if (WaveEvent* zone = gm ? gm->currentWaveEvent.get() : nullptr)
+        if (zone->currentWave) zone->currentWave->spawnedEnemies.emplace_back(ai);
+    return ai;
+}
+
+void WaveEvent::Start() {
+    gManager = GameManager::instance;
+    if (waves.empty()) engine::Debug::LogWarning(gameObject()->name + ": a wave zone without waves never ends");
+}
+
+void WaveEvent::OnTriggerEnter(engine::Collider* other) {
+    if (triggered || !other->gameObject()->CompareTag("Player") || waves.empty()) return;
+    if (GameManager* gm = GameManager::instance.get()) gm->currentWaveEvent = this;
+    triggered = true;
+    currentWave = &waves[static_cast<size_t>(waveIndex)];
+    Invoke("ActivateWave", spawnDelayTime);
+    Managers::Show(waveBlocker, true);
+}
+
+void WaveEvent::ActivateWave() {
+    if (!currentWave) return;
+    Wave& wave = *currentWave;
+    if (wave.enemiesIndex >= static_cast<int>(wave.enemies.size())) {
+        // A second chain met a wave already spawned to its end: this chain stops here.
+        if (ZoneCleared()) endWave = true;
+        return;
+    }
+    wave.enemies[static_cast<size_t>(wave.enemiesIndex)].SpawnEnemy();
+    ++wave.enemiesIndex;
+    ++wave.spawnedEnemy;
+    if (wave.enemiesIndex < static_cast<int>(wave.enemies.size())) Invoke("ActivateWave", spawnDelayTime);
+}
+
+bool WaveEvent::Listed(const std::vector<engine::Ref<BaseAI>>& list, const BaseAI* baseAI) {
+    return std::any_of(list.begin(), list.end(), [baseAI](const auto& r) { return r.get() == baseAI; });
+}
+
+void WaveEvent::Forget(std::vector<engine::Ref<BaseAI>>& list, const BaseAI* baseAI) {
+    auto it = std::find_if(list.begin(), list.end(), [baseAI](const auto& r) { return r.get() == baseAI; });
+    if (it != list.end()) list.erase(it);
+}
+
+void WaveEvent::CheckNextWave(BaseAI* baseAI) {
+    if (!currentWave) return;
+    if (Listed(lastEnemies, baseAI)) {
+        Forget(lastEnemies, baseAI);
+        // A carried-over enemy stays listed with its wave while it lives; once dead it must not
+        // be carried again or keep the zone from ending.
+        Forget(currentWave->spawnedEnemies, baseAI);
+        if (ZoneCleared()) endWave = true;
+        return;
+    }
+    if (!Listed(currentWave->spawnedEnemies, baseAI)) {
+        // Not one of this zone's enemies (a placed enemy left without its standalone flag):
+        // counting it would hand a wave over early.
+        engine::Debug::Log(gameObject()->name + ": ignored the death of an enemy that is not in its waves");
+        return;
+    }
+    --currentWave->spawnedEnemy;
+    Forget(currentWave->spawnedEnemies, baseAI);
+    if (currentWave->spawnedEnemy > 1) return;
+
+    ++waveIndex;
+    for (const engine::Ref<BaseAI>& survivor : currentWave->spawnedEnemies) {
+        if (survivor && !Listed(lastEnemies, survivor.get())) {
+            lastEnemies.push_back(survivor);
+            break;
+        }
+    }
+    if (waveIndex < static_cast<int>(waves.size())) {
+        currentWave = &waves[static_cast<size_t>(waveIndex)];
+        Invoke("ActivateWave", spawnDelayTime);
+    } else if (ZoneCleared()) {
+        // The last wave ran out with nobody to carry over (a wave of one, or every spawned enemy
+        // killed before the next came): without this the blocker would close the level for good.
+        endWave = true;
+    }
+}
+
+bool WaveEvent::ZoneCleared() const {
+    if (!lastEnemies.empty() || waveIndex < static_cast<int>(waves.size()) || !currentWave) return false;
+    if (currentWave->enemiesIndex < static_cast<int>(currentWave->enemies.size())) return false;
+    return std::none_of(currentWave->spawnedEnemies.begin(), currentWave->spawnedEnemies.end(),
+                        [](const auto& r) { return static_cast<bool>(r); });
+}
+
+void WaveEvent::Update() {
+    if (!triggered) return;
+    if (endWave) {
+        audioThreadhold -= kMusicFall;
+        if (audioThreadhold <= 0) gameObject()->SetActive(false);
+    } else {
+        audioThreadhold += kMusicRise;
+    }
+    audioThreadhold = engine::Mathf::Clamp01(audioThreadhold);
+    if (battleAudio) battleAudio->volume = audioThreadhold;
+}
 
 }  // namespace Halvex::v1::Events

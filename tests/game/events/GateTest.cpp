@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "game/events/Gate.h"
+#include "tests/game/characters/HeroTestSupport.h"
+
+namespace Halvex::v1::test {
+namespace {
+
+TEST(Gate, TheHeroWalkingInWritesTheCoinsEarnedAndHeadsForTheMenu) {
+    HeroWorld h;
+    engine::GameObject* loading = h.world.NewObject("SimpleLoading", h.world.activeScene(), h.ui->transform());
+    loading->SetActive(false);
+    h.ui->mainMenuUI.simpleLoading = loading;
+    engine::GameObject* gate = Box(h.world, "Gate", {0, 1, 8}, {3, 3, 1}, true);
+    h.world.AddComponentDormant(gate, engine::TypeOf<Events::Gate>());
+    engine::GameObject* crate = Box(h.world, "Crate", {0, 1, 12}, {1, 1, 1});
+    auto* body = static_cast<engine::Rigidbody*>(h.world.AddComponentDormant(crate, engine::TypeOf<engine::Rigidbody>()));
+    body->isKinematic = true;
+    h.pending.push_back(gate);
+    h.pending.push_back(crate);
+    h.Start();
+    h.Steps(30);
+    const int saved = Managers::test::ReadSave(h.dir.File("save.QK")).playerProperties->coin;
+    h.props().coin = saved + 345;  // picked up in the arena
+
+    crate->transform()->SetPosition({0, 1, 8});  // anything else passing through is ignored
+    h.Steps(2);
+    EXPECT_EQ(Managers::test::ReadSave(h.dir.File("save.QK")).playerProperties->coin, saved);
+    EXPECT_FALSE(loading->activeSelf());
+
+    h.heroObject->transform()->SetPosition({0, 1.1f, 8});
+    h.Steps(1);
+    EXPECT_EQ(Managers::test::ReadSave(h.dir.File("save.QK")).playerProperties->coin, saved + 345);
+    EXPECT_TRUE(loading->activeSelf()) << "the menu is loading";
+}
+
+}  // namespace
+}  // namespace Halvex::v1::test
