@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/media/Screen.h"
 
 namespace halvex::app {
 namespace {
@@ -31,7 +33,81 @@ engine::Arg ArgFrom(const Json& j, const std::string& where) {
     throw std::runtime_error(where + ": 'arg' must be a number, boolean or string");
 }
 
+RunHeader HeaderFrom(const Json& h, const std::string& where) {
+    if (!h.is_object()) throw std::runtime_error(where + ": 'recording' must be an object");
+    RunHeader header;
+    if (h.contains("seed")) {
+        const Json& v = h["seed"];
+        if (!v.is_number_unsigned() || v.get<unsigned long long>() > 0xffffffffULL)
+            throw std::runtime_error(where + ": 'seed' must be a whole number from 0 to 4294967295");
+        header.seed = static_cast<unsigned>(v.get<unsigned long long>());
+    }
+    for (auto [key, out] : {std::pair{"clock", &header.clock}, std::pair{"scene", &header.scene}})
+        if (h.contains(key)) {
+            if (!h[key].is_string()) throw std::runtime_error(where + ": '" + key + "' must be a string");
+            *out = h[key];
+        }
+    if (h.contains("screen")) {
+        const Json& v = h["screen"];
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number_unsigned() || !v[1].is_number_unsigned() ||
+            v[0].get<long long>() < 1 || v[1].get<long long>() < 1 || v[0].get<long long>() > 16384 || v[1].get<long long>() > 16384)
+            throw std::runtime_error(where + ": 'screen' must be [width, height] in pixels");
+        header.screenWidth = v[0];
+        header.screenHeight = v[1];
+    }
+    if (h.contains("frames")) {
+        if (!h["frames"].is_number_unsigned()) throw std::runtime_error(where + ": 'frames' must be a whole number");
+        header.frames = h["frames"].get<long long>();
+    }
+    return header;
+}
+
+// Written entries keep their keys in the order people write them ("frame" first).
+using OrderedJson = nlohmann::ordered_json;
+
+OrderedJson ArgJson(const engine::Arg& arg) {
+    if (const int* i = std::get_if<int>(&arg)) return *i;
+    if (const float* f = std::get_if<float>(&arg)) return *f;
+    if (const bool* b = std::get_if<bool>(&arg)) return *b;
+    if (const std::string* t = std::get_if<std::string>(&arg)) return *t;
+    return nullptr;  // object arguments never come from input files
+}
+
+OrderedJson EventJson(long long frame, const InputEvent& ev) {
+    OrderedJson e = {{"frame", frame}};
+    switch (ev.kind) {
+        case InputEvent::Kind::Axis: e["axis"] = ev.name; e["value"] = ev.value; break;
+        case InputEvent::Kind::Key: e["key"] = engine::KeyCodeName(ev.key); e["down"] = ev.down; break;
+        case InputEvent::Kind::Pointer:
+            e["pointer"] = {ev.x, ev.y};
+            if (ev.hasButton) e["button"] = ev.down;
+            break;
+        case InputEvent::Kind::Click: e["click"] = ev.name; break;
+        case InputEvent::Kind::Call:
+            e["call"] = ev.name;
+            e["method"] = ev.method;
+            if (!std::holds_alternative<std::monostate>(ev.arg)) e["arg"] = ArgJson(ev.arg);
+            break;
+        case InputEvent::Kind::Screen: e["screen"] = {static_cast<int>(ev.x), static_cast<int>(ev.y)}; break;
+    }
+    return e;
+}
+
 }  // namespace
+
+void ApplyDeviceEvent(const InputEvent& ev) {
+    switch (ev.kind) {
+        case InputEvent::Kind::Axis: engine::Input::SetAxis(ev.name, ev.value); break;
+        case InputEvent::Kind::Key: engine::Input::SetKey(ev.key, ev.down); break;
+        case InputEvent::Kind::Pointer:
+            engine::Input::SetPointer({ev.x, ev.y});
+            if (ev.hasButton) engine::Input::SetPointerButton(ev.down);
+            break;
+        case InputEvent::Kind::Screen: engine::Screen::SetSize(static_cast<int>(ev.x), static_cast<int>(ev.y)); break;
+        case InputEvent::Kind::Click:
+        case InputEvent::Kind::Call: break;
+    }
+}
 
 InputScript InputScript::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,9 +129,21 @@ InputScript InputScript::Load(const std::string& path) {
             if (!e.contains(key) || !ok) throw std::runtime_error(where + ": '" + key + "' must be " + what);
         };
         if (!e.is_object()) throw std::runtime_error(where + ": expected an object");
+        if (e.contains("recording")) {
+            if (i != 0) throw std::runtime_error(where + ": a 'recording' header must be the first entry");
+            script.header_ = HeaderFrom(e["recording"], where);
+            continue;
+        }
         need("frame", e.contains("frame") && e["frame"].is_number_integer() && e["frame"].get<long long>() >= 0,
              "a frame number");
+        const long long frame = e["frame"].get<long long>();
         InputEvent ev{};
+        if (e.contains("dt")) {
+            need("dt", e["dt"].is_number() && e["dt"].get<double>() > 0 && e["dt"].get<double>() <= 1,
+                 "a frame length in seconds (at most 1)");
+            script.frameSeconds_[frame] = e["dt"].get<double>();
+            continue;
+        }
         if (e.contains("axis")) {
             need("axis", e["axis"].is_string(), "an axis name");
             need("value", e.contains("value") && e["value"].is_number(), "a number");
@@ -81,6 +169,15 @@ InputScript InputScript::Load(const std::string& path) {
                 ev.hasButton = true;
                 ev.down = e["button"];
             }
+        } else if (e.contains("screen")) {
+            const Json& p = e["screen"];
+            need("screen", p.is_array() && p.size() == 2 && p[0].is_number_unsigned() && p[1].is_number_unsigned() &&
+                               p[0].get<long long>() >= 1 && p[1].get<long long>() >= 1 &&
+                               p[0].get<long long>() <= 16384 && p[1].get<long long>() <= 16384,
+                 "[width, height] in pixels");
+            ev.kind = InputEvent::Kind::Screen;
+            ev.x = p[0].get<float>();
+            ev.y = p[1].get<float>();
         } else if (e.contains("click")) {
             need("click", e["click"].is_string(), "an object path");
             ev.kind = InputEvent::Kind::Click;
@@ -93,24 +190,48 @@ InputScript InputScript::Load(const std::string& path) {
             ev.method = e["method"];
             if (e.contains("arg")) ev.arg = ArgFrom(e["arg"], where);
         } else {
-            throw std::runtime_error(where + ": expected one of axis, key, pointer, click, call");
+            throw std::runtime_error(where + ": expected one of axis, key, pointer, click, call, screen, dt");
         }
-        script.events_[e["frame"].get<long long>()].push_back(std::move(ev));
+        script.events_[frame].push_back(std::move(ev));
     }
     return script;
+}
+
+std::string InputScript::Format(const RunHeader& header, const std::vector<std::pair<long long, InputEvent>>& events,
+                                const std::map<long long, double>& frameSeconds) {
+    OrderedJson h = OrderedJson::object();
+    if (header.seed) h["seed"] = *header.seed;
+    if (!header.clock.empty()) h["clock"] = header.clock;
+    if (!header.scene.empty()) h["scene"] = header.scene;
+    if (header.screenWidth > 0) h["screen"] = {header.screenWidth, header.screenHeight};
+    if (header.frames >= 0) h["frames"] = header.frames;
+    // One entry a line: recordings are read and diffed by people attaching them to reports.
+    std::string out = "[\n  " + OrderedJson{{"recording", h}}.dump();
+    auto seconds = frameSeconds.begin();
+    auto flushSeconds = [&](long long upTo) {
+        for (; seconds != frameSeconds.end() && seconds->first <= upTo; ++seconds)
+            out += ",\n  " + OrderedJson{{"frame", seconds->first}, {"dt", seconds->second}}.dump();
+    };
+    for (const auto& [frame, ev] : events) {
+        flushSeconds(frame);
+        out += ",\n  " + EventJson(frame, ev).dump();
+    }
+    flushSeconds(std::numeric_limits<long long>::max());
+    return out + "\n]\n";
+}
+
+std::optional<double> InputScript::FrameSeconds(long long frame) const {
+    auto it = frameSeconds_.find(frame);
+    if (it == frameSeconds_.end()) return std::nullopt;
+    return it->second;
 }
 
 void InputScript::Apply(long long frame, engine::World& world) const {
     auto it = events_.find(frame);
     if (it == events_.end()) return;
     for (const InputEvent& ev : it->second) {
+        if (applied) applied(frame, ev);
         switch (ev.kind) {
-            case InputEvent::Kind::Axis: engine::Input::SetAxis(ev.name, ev.value); break;
-            case InputEvent::Kind::Key: engine::Input::SetKey(ev.key, ev.down); break;
-            case InputEvent::Kind::Pointer:
-                engine::Input::SetPointer({ev.x, ev.y});
-                if (ev.hasButton) engine::Input::SetPointerButton(ev.down);
-                break;
             case InputEvent::Kind::Click:
                 world.QueueAction([this, &world, ev] {
                     engine::GameObject* g = Resolve(world, ev.name);
@@ -127,6 +248,7 @@ void InputScript::Apply(long long frame, engine::World& world) const {
                         LogError("input: '" + ev.name + "' has no method " + ev.method + " taking that argument");
                 });
                 break;
+            default: ApplyDeviceEvent(ev); break;
         }
     }
 }

@@ -19,7 +19,7 @@ std::string Usage(bool windowed) {
     std::string text =
         "usage: halvex [--headless] [--content DIR] [--data-dir DIR] [--scene NAME] [--frames N]\n"
         "              [--seed N] [--clock TIME] [--input FILE] [--dump FILE] [--dump-every N]\n"
-        "              [--log FILE]";
+        "              [--record FILE] [--log FILE]";
     if (windowed) text += " [--screenshot FILE] [--fixed-step]";
     return text + "\n";
 }
@@ -39,6 +39,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
                             : flag == "--dump" ? &o.dumpFile
                             : flag == "--screenshot" ? &o.screenshotFile
                             : flag == "--log" ? &o.logFile
+                            : flag == "--record" ? &o.recordFile
                                               : nullptr;
         if (text) {
             const char* v = value();
@@ -57,11 +58,14 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         if (flag == "--seed") {
             const char* v = value();
             if (!v || !ParseNumber(v, o.seed)) return "--seed needs a whole number from 0 to 4294967295";
+            o.seedGiven = true;
             continue;
         }
         return "unknown flag '" + flag + "'";
     }
     if (o.dumpEvery > 0 && o.dumpFile.empty()) return "--dump-every needs --dump";
+    // A recording replays exactly only when its frames are the replay's 1/60 s.
+    if (!o.recordFile.empty()) o.fixedStep = true;
     if (o.headless && !o.screenshotFile.empty()) return "--screenshot needs the window (not --headless)";
     return std::nullopt;
 }

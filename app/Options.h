@@ -12,12 +12,16 @@ struct Options {
     std::string scene;            // loaded at the end of the first frame
     long long frames = -1;        // -1: until the game quits
     unsigned seed = 0;
+    bool seedGiven = false;       // --seed was on the command line (a recording's seed yields)
     std::string clock;            // ISO 8601 local time, empty: system clock
     std::string inputFile;
     std::string dumpFile;
     long long dumpEvery = 0;
     std::string screenshotFile;
     std::string logFile;
+    // Writes every input the run consumed to this file at the end, as an input file that replays
+    // the run exactly (implies --fixed-step in a window).
+    std::string recordFile;
     // Windowed runs in fixed 1/60 s frames, as headless ones (implied by --input).
     bool fixedStep = false;
     bool help = false;

@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/io/Content.h"
+#include "engine/media/Screen.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/HttpService.h"
 #include "engine/platform/Storage.h"
@@ -20,6 +22,22 @@ namespace {
 
 constexpr const char* kFirstScene = "Boot";
 
+// The --clock form of a local time, to the second.
+std::string ClockText(const engine::DateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
+                  t.Second());
+    return text;
+}
+
+// A recording's header stands in for the flags it saw, unless they are given again.
+void ApplyHeader(const RunHeader& header, Options& o) {
+    if (header.seed && !o.seedGiven) o.seed = *header.seed;
+    if (o.clock.empty()) o.clock = header.clock;
+    if (o.scene.empty()) o.scene = header.scene;
+    if (o.frames < 0) o.frames = header.frames;
+}
+
 bool WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text << '\n';
@@ -28,8 +46,19 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<Session> Session::Open(const Options& o, const Setup& setup, int& status) {
+std::unique_ptr<Session> Session::Open(const Options& given, const Setup& setup, int& status) {
     status = 1;
+    std::unique_ptr<Session> s(new Session(given));
+    if (!given.inputFile.empty()) {
+        try {
+            s->script_ = InputScript::Load(given.inputFile);
+        } catch (const std::exception& e) {
+            std::cerr << "halvex: " << e.what() << '\n';
+            return nullptr;
+        }
+    }
+    if (const auto& header = s->script_.header()) ApplyHeader(*header, s->options_);
+    const Options& o = s->options_;
     if (!std::filesystem::is_directory(o.contentDir)) {
         std::cerr << "halvex: content folder '" << o.contentDir << "' does not exist\n";
         return nullptr;
@@ -43,15 +72,10 @@ std::unique_ptr<Session> Session::Open(const Options& o, const Setup& setup, int
         std::cerr << "halvex: unknown scene '" << o.scene << "' (no " << o.contentDir << "/scenes/" << o.scene << ".json)\n";
         return nullptr;
     }
-    std::unique_ptr<Session> s(new Session(o));
-    if (!o.inputFile.empty()) {
-        try {
-            s->script_ = InputScript::Load(o.inputFile);
-        } catch (const std::exception& e) {
-            std::cerr << "halvex: " << e.what() << '\n';
-            return nullptr;
-        }
-    }
+    const bool recording = !o.recordFile.empty() || setup.keepRecording;
+    // A recorded run reads a clock that starts now and runs with game time, so that its replay
+    // reads the same dates.
+    if (recording && o.clock.empty()) s->options_.clock = ClockText(engine::Clock::Now());
     std::optional<engine::DateTime> clockStart;
     if (!o.clock.empty() && !(clockStart = engine::Clock::ParseStartTime(o.clock))) {
         std::cerr << "halvex: --clock needs a local time like 2026-03-01T10:00:00, not '" << o.clock << "'\n";
@@ -85,7 +109,20 @@ std::unique_ptr<Session> Session::Open(const Options& o, const Setup& setup, int
     world.sceneLoadFailed = [session = s.get()](const std::string& name, const std::string& error) {
         if (name == session->options_.scene && session->world_->frameCount() == 1) session->fatal_ = error;
     };
+    // A window sets its own size in beforeLoad; a headless replay takes the recorded one.
+    if (const auto& header = s->script_.header(); header && header->screenWidth > 0)
+        engine::Screen::SetSize(header->screenWidth, header->screenHeight);
     if (setup.beforeLoad) setup.beforeLoad(world);
+    // Frames of a run recorded in real time replay with their recorded lengths.
+    s->realTime_ = setup.timeMode == engine::World::TimeMode::Real || s->script_.realTime();
+    if (s->realTime_) world.SetTimeMode(engine::World::TimeMode::Real);
+    if (recording) {
+        RunHeader header{o.seed, o.clock, o.scene, engine::Screen::width(), engine::Screen::height()};
+        s->recorder_ = std::make_unique<Recorder>(std::move(header));
+        s->script_.applied = [session = s.get()](long long frame, const InputEvent& ev) {
+            session->recorder_->Note(frame, ev);
+        };
+    }
     try {
         world.LoadSceneNow(kFirstScene);
     } catch (const std::exception& e) {
@@ -109,10 +146,17 @@ Session::~Session() {
     engine::Clock::UseSystemTime();  // a fixed clock reads this world's time
 }
 
+void Session::Record(const InputEvent& event) {
+    if (recorder_) recorder_->Note(world_->frameCount() + 1, event);
+}
+
 void Session::Step(double realDeltaTime) {
     if (done_) return;
-    script_.Apply(world_->frameCount() + 1, *world_);
-    world_->Step(realDeltaTime);
+    const long long next = world_->frameCount() + 1;
+    script_.Apply(next, *world_);
+    const double seconds = script_.FrameSeconds(next).value_or(realDeltaTime);
+    if (recorder_ && realTime_) recorder_->NoteFrameSeconds(next, seconds);
+    world_->Step(seconds);
     if (!fatal_.empty()) {
         done_ = true;
         return;
@@ -127,11 +171,37 @@ void Session::LogLine(const std::string& line) {
     if (logFile_) *logFile_ << line << '\n' << std::flush;
 }
 
+std::string Session::SaveRecording(std::string& error) const {
+    if (!recorder_) {
+        error = "this run keeps no recording";
+        return {};
+    }
+    const engine::DateTime now = engine::Clock::Now();
+    char name[64];
+    std::snprintf(name, sizeof name, "halvex-%04d%02d%02d-%02d%02d%02d.json", now.Year(), now.Month(), now.Day(),
+                  now.Hour(), now.Minute(), now.Second());
+    const std::filesystem::path folder = engine::Storage::DataDir() / "recordings";
+    engine::FileStatus st = engine::Storage::CreateFolder(folder);
+    if (st) st = engine::Storage::WriteFileAtomic(folder / name, recorder_->Text(frame_));
+    if (!st) {
+        error = st.error();
+        return {};
+    }
+    return (folder / name).string();
+}
+
 int Session::Finish() {
     engine::Debug::SetSink(nullptr);
     if (!fatal_.empty()) {
         std::cerr << "halvex: " << fatal_ << '\n';
         return 1;
+    }
+    if (recorder_ && !options_.recordFile.empty()) {
+        engine::FileStatus st = engine::Storage::WriteFileAtomic(options_.recordFile, recorder_->Text(frame_));
+        if (!st) {
+            std::cerr << "halvex: cannot write the recording: " << st.error() << '\n';
+            return 1;
+        }
     }
     if (!options_.dumpFile.empty()) {
         std::string text = options_.dumpEvery > 0 ? engine::DumpStates(snapshots_) : engine::DumpState(*world_, dumpOptions_);

@@ -11,6 +11,7 @@
 
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/Recorder.h"
 #include "engine/core/World.h"
 #include "engine/io/StateDump.h"
 
@@ -26,6 +27,9 @@ public:
         // Each frame waits for the HTTP requests in flight (headless runs: answers land on a
         // fixed frame).
         bool waitForRequests = false;
+        // Keeps every input from the first frame on, so that the run can be saved as a recording
+        // at any moment (SaveRecording), not only with --record.
+        bool keepRecording = false;
     };
 
     // The session ready for its first frame, or nullptr after a message on stderr, with the exit
@@ -47,6 +51,11 @@ public:
     // Runs one frame of `realDeltaTime` seconds (ignored in fixed time) with the scripted input
     // due for it. Does nothing once done().
     void Step(double realDeltaTime);
+    // Notes an input that a device wrote into the model for the next frame.
+    void Record(const InputEvent& event);
+    // Writes the recording so far into the data folder's "recordings" folder under a name made of
+    // the date and time; returns its path, or an empty path and `error`.
+    std::string SaveRecording(std::string& error) const;
     // Writes a line to the --log file only: the debug log (and so the dump) stays the same
     // whatever the front end reports about itself.
     void LogLine(const std::string& line);
@@ -58,12 +67,14 @@ private:
 
     Options options_;
     InputScript script_;
+    std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<std::ofstream> logFile_;
     std::unique_ptr<engine::World> world_;
     engine::DumpOptions dumpOptions_;
     std::vector<std::string> snapshots_;
     std::string fatal_;
     long long frame_ = 0;
+    bool realTime_ = false;
     bool done_ = false;
 };
 

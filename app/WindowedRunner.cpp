@@ -27,6 +27,10 @@ constexpr int kDefaultFrameRate = 60;
 
 double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
+bool IsReloadKey(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F5;
+}
+
 bool IsFullscreenToggle(const SDL_Event& e) {
     if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
     SDL_Scancode s = e.key.keysym.scancode;
@@ -73,6 +77,10 @@ int RunWindowed(const Options& o) {
     const bool fixed = scripted || o.fixedStep;
     Session::Setup setup;
     setup.timeMode = fixed ? engine::World::TimeMode::Fixed : engine::World::TimeMode::Real;
+    setup.keepRecording = true;
+    // Fixed steps are how a window runs exactly as headless (scripted input, recordings), and
+    // that includes web answers landing on the same frame.
+    setup.waitForRequests = fixed;
     setup.beforeLoad = [&](engine::World& world) {
         engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
         engine::VideoPlayer::SetDecoding(true);
@@ -85,6 +93,8 @@ int RunWindowed(const Options& o) {
         return status;
     }
     engine::World& world = session->world();
+    devices.fed = [&session](const InputEvent& event) { session->Record(event); };
+    overlay.saveRecording = [&session](std::string& error) { return session->SaveRecording(error); };
     session->LogLine("window: " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
                      " pixels (" + window->driver() + "), " + renderer.description() +
                      (window->vsync() ? ", vsync" : ", no vsync"));
@@ -114,21 +124,39 @@ int RunWindowed(const Options& o) {
 
     Uint64 previous = SDL_GetPerformanceCounter() - static_cast<Uint64>(SDL_GetPerformanceFrequency() * frameTime());
     bool closed = false;
+    bool reload = false;
     while (!session->done() && !closed) {
         SDL_Event e;
         while (window->PollEvent(e)) {
             if (e.type == SDL_QUIT) closed = true;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                InputEvent resized{.kind = InputEvent::Kind::Screen, .x = static_cast<float>(window->drawableWidth()),
+                                   .y = static_cast<float>(window->drawableHeight())};
+                ApplyDeviceEvent(resized);
+                session->Record(resized);
+            }
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted) devices.Release();
             if (overlay.Handle(e)) continue;
             if (IsFullscreenToggle(e)) {
                 window->ToggleFullscreen();
                 continue;
             }
+            if (IsReloadKey(e)) {
+                reload = true;
+                continue;
+            }
             if (!scripted) devices.Handle(e);
         }
         if (closed) break;
+        // Between frames, where a scene may be replaced at once.
+        if (reload) {
+            reload = false;
+            std::string why;
+            const std::string name = world.activeScene() ? world.activeScene()->name : "";
+            if (world.ReloadActiveScene(why)) overlay.Notice("Reloaded " + name + " from " + o.contentDir, false, 3);
+            else overlay.Notice("Not reloaded: " + why, true, 10);
+            session->LogLine(why.empty() ? "reloaded " + name : "reload refused: " + why);
+        }
 
         const Uint64 start = SDL_GetPerformanceCounter();
         const double realDelta = Seconds(start - previous);

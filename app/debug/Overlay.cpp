@@ -147,14 +147,61 @@ void Overlay::Timing(const FrameStats& frames, const Renderer::Stats& render) {
     ImGui::End();
 }
 
+void Overlay::Recording(const engine::World& world) {
+    ImGui::SetNextWindowPos({static_cast<float>(window_.drawableWidth()) - 370, 320}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({360, 90}, ImGuiCond_FirstUseEver);
+    if (ImGui::Begin("Recording")) {
+        ImGui::Text("frame %lld", static_cast<long long>(world.frameCount()));
+        if (saveRecording && ImGui::Button("Save recording")) {
+            std::string error;
+            std::string path = saveRecording(error);
+            if (path.empty()) Notice("The recording could not be saved: " + error, true);
+            else Notice("Recording saved to " + path, false);
+        }
+    }
+    ImGui::End();
+}
+
+void Overlay::Notice(std::string text, bool error, double seconds) {
+    notice_ = std::move(text);
+    noticeIsError_ = error;
+    noticeUntil_ = static_cast<double>(SDL_GetTicks64()) / 1000.0 + seconds;
+}
+
+void Overlay::DrawNotice() {
+    if (notice_.empty()) return;
+    if (static_cast<double>(SDL_GetTicks64()) / 1000.0 > noticeUntil_) {
+        notice_.clear();
+        return;
+    }
+    const float width = static_cast<float>(window_.drawableWidth());
+    ImGui::SetNextWindowPos({width * 0.5f, 12}, ImGuiCond_Always, {0.5f, 0});
+    ImGui::SetNextWindowSizeConstraints({0, 0}, {width - 24, 400});
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_NoFocusOnAppearing;
+    if (ImGui::Begin("##notice", nullptr, flags)) {
+        if (noticeIsError_) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.45f, 0.4f, 1.0f));
+        ImGui::PushTextWrapPos(width - 48);
+        ImGui::TextUnformatted(notice_.c_str());
+        ImGui::PopTextWrapPos();
+        if (noticeIsError_) ImGui::PopStyleColor();
+    }
+    ImGui::End();
+}
+
 void Overlay::Draw(engine::World& world, const FrameStats& frames, const Renderer::Stats& render) {
-    if (!ready_ || !visible_) return;
+    if (!ready_ || (!visible_ && notice_.empty())) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    SceneTree(world);
-    Inspector();
-    Timing(frames, render);
+    if (visible_) {
+        SceneTree(world);
+        Inspector();
+        Timing(frames, render);
+        Recording(world);
+    }
+    DrawNotice();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

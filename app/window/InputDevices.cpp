@@ -63,19 +63,34 @@ void InputDevices::Key(KeyCode key, bool down) {
     if (key == KeyCode::None) return;
     int& count = held_[key];
     count = down ? count + 1 : std::max(0, count - 1);
-    engine::Input::SetKey(key, count > 0);
+    Feed({.kind = InputEvent::Kind::Key, .key = key, .down = count > 0});
     DirectionKeys before = directions_;
     auto held = [this](KeyCode a, KeyCode b) { return held_[a] > 0 || held_[b] > 0; };
     directions_.left = held(KeyCode::A, KeyCode::Left);
     directions_.right = held(KeyCode::D, KeyCode::Right);
     directions_.up = held(KeyCode::W, KeyCode::Up);
     directions_.down = held(KeyCode::S, KeyCode::Down);
-    if (directions_.horizontal() != before.horizontal()) engine::Input::SetAxis("Horizontal", directions_.horizontal());
-    if (directions_.vertical() != before.vertical()) engine::Input::SetAxis("Vertical", directions_.vertical());
+    if (directions_.horizontal() != before.horizontal()) Axis("Horizontal", directions_.horizontal());
+    if (directions_.vertical() != before.vertical()) Axis("Vertical", directions_.vertical());
+}
+
+void InputDevices::Feed(const InputEvent& event) {
+    ApplyDeviceEvent(event);
+    if (fed) fed(event);
+}
+
+void InputDevices::Axis(const char* name, float value) {
+    Feed({.kind = InputEvent::Kind::Axis, .name = name, .value = value});
 }
 
 void InputDevices::Pointer(float pixelX, float pixelY) {
-    engine::Input::SetPointer({pixelX, static_cast<float>(window_.drawableHeight()) - pixelY});
+    pointerX_ = pixelX;
+    pointerY_ = static_cast<float>(window_.drawableHeight()) - pixelY;
+    Feed({.kind = InputEvent::Kind::Pointer, .x = pointerX_, .y = pointerY_});
+}
+
+void InputDevices::Button(bool down) {
+    Feed({.kind = InputEvent::Kind::Pointer, .down = down, .hasButton = true, .x = pointerX_, .y = pointerY_});
 }
 
 void InputDevices::Stick(int axis, int value) {
@@ -83,10 +98,10 @@ void InputDevices::Stick(int axis, int value) {
     if (std::abs(v) < kStickDeadZone) v = 0;
     if (axis == SDL_CONTROLLER_AXIS_LEFTX && v != stickX_) {
         stickX_ = v;
-        engine::Input::SetAxis("Horizontal", v);
+        Axis("Horizontal", v);
     } else if (axis == SDL_CONTROLLER_AXIS_LEFTY && -v != stickY_) {
         stickY_ = -v;  // the stick's y grows downwards
-        engine::Input::SetAxis("Vertical", stickY_);
+        Axis("Vertical", stickY_);
     }
 }
 
@@ -104,13 +119,13 @@ void InputDevices::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             Pointer(e.button.x * window_.pixelsPerPointX(), e.button.y * window_.pixelsPerPointY());
-            engine::Input::SetPointerButton(e.type == SDL_MOUSEBUTTONDOWN);
+            Button(e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_FINGERDOWN:
             if (finger_ >= 0) break;
             finger_ = static_cast<long long>(e.tfinger.fingerId);
             Pointer(e.tfinger.x * window_.drawableWidth(), e.tfinger.y * window_.drawableHeight());
-            engine::Input::SetPointerButton(true);
+            Button(true);
             break;
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e.tfinger.fingerId) == finger_)
@@ -119,7 +134,7 @@ void InputDevices::Handle(const SDL_Event& e) {
         case SDL_FINGERUP:
             if (static_cast<long long>(e.tfinger.fingerId) != finger_) break;
             Pointer(e.tfinger.x * window_.drawableWidth(), e.tfinger.y * window_.drawableHeight());
-            engine::Input::SetPointerButton(false);
+            Button(false);
             finger_ = -1;
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -149,7 +164,7 @@ void InputDevices::Release() {
             count = 1;
             Key(key, false);
         }
-    if (finger_ >= 0 || engine::Input::GetMouseButton(0)) engine::Input::SetPointerButton(false);
+    if (finger_ >= 0 || engine::Input::GetMouseButton(0)) Button(false);
     finger_ = -1;
     Stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
     Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);

@@ -5,8 +5,10 @@
 // "Horizontal" and "Vertical" whenever the held set changes (so the on-screen joystick keeps them
 // otherwise); a game controller's left stick sets the axes and its buttons press keys (A Space,
 // B Escape, X R, Y P, Start Return, the pad the arrows).
+#include <functional>
 #include <map>
 
+#include "app/InputScript.h"
 #include "engine/input/Input.h"
 
 union SDL_Event;
@@ -33,10 +35,15 @@ public:
     void Handle(const SDL_Event& event);
     // Lets go of everything held (the window lost focus).
     void Release();
+    // Told of every write into the input model, as it happens.
+    std::function<void(const InputEvent&)> fed;
 
 private:
+    void Feed(const InputEvent& event);
     void Key(engine::KeyCode key, bool down);
+    void Axis(const char* name, float value);
     void Pointer(float pixelX, float pixelY);
+    void Button(bool down);
     void Stick(int axis, int value);
 
     const Window& window_;
@@ -44,6 +51,7 @@ private:
     std::map<engine::KeyCode, int> held_;
     DirectionKeys directions_;
     float stickX_ = 0, stickY_ = 0;
+    float pointerX_ = 0, pointerY_ = 0;  // the last position written, in the model's pixels
     long long finger_ = -1;  // the finger that drives the pointer, -1 when none is down
     std::map<int, _SDL_GameController*> controllers_;
 };

@@ -2,13 +2,14 @@
 
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 namespace {
 
 struct State {
     std::map<std::string, Assets::Loader> loaders;
-    std::map<std::string, std::shared_ptr<Asset>> cache;
+    Assets::Cache cache;
     std::string contentDir = "content";
 };
 
@@ -45,5 +46,9 @@ void Assets::SetContentDir(const std::string& dir) {
 const std::string& Assets::contentDir() { return state().contentDir; }
 
 void Assets::ClearCache() { state().cache.clear(); }
+
+Assets::Cache Assets::TakeCache() { return std::exchange(state().cache, {}); }
+
+void Assets::RestoreCache(Cache cache) { state().cache = std::move(cache); }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Assets are shared, immutable-by-default data loaded from content/: clips, sprites, materials,
 // animator controllers, videos. They live as long as something holds them.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ public:
     static void SetContentDir(const std::string& dir);
     static const std::string& contentDir();
     static void ClearCache();
+    // Everything loaded so far, handed over (the cache is left empty), so that a reload can put
+    // it back when it fails.
+    using Cache = std::map<std::string, std::shared_ptr<Asset>>;
+    static Cache TakeCache();
+    static void RestoreCache(Cache cache);
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/CoroutineTask.h"
 #include "engine/core/Debug.h"
@@ -660,6 +662,20 @@ void World::LoadScene(const std::string& name) {
 void World::LoadSceneNow(const std::string& name) {
     std::string error;
     if (!DoSceneLoad(name, error)) throw std::runtime_error(error);
+}
+
+bool World::ReloadActiveScene(std::string& error) {
+    if (!activeScene_) {
+        error = "no scene is running";
+        return false;
+    }
+    const std::string name = activeScene_->name;
+    std::map<std::string, GameObject*> previousTemplates = std::exchange(templates_, {});
+    Assets::Cache previousAssets = Assets::TakeCache();
+    if (DoSceneLoad(name, error)) return true;
+    templates_ = std::move(previousTemplates);
+    Assets::RestoreCache(std::move(previousAssets));
+    return false;
 }
 
 void World::OnActiveSceneChanged(Object* owner, std::function<void(const std::string&, const std::string&)> fn) {

@@ -72,6 +72,12 @@ public:
     void LoadScene(const std::string& name);
     // Loads at once (start-up). Throws std::runtime_error with the builder's message.
     void LoadSceneNow(const std::string& name);
+    // Builds the active scene again from the content folder, its templates and assets read
+    // afresh; objects kept across loads stay. Call it between frames. On failure (a broken file)
+    // nothing changes: the running scene, its templates and assets stay, and `error` says what is
+    // wrong with file, object and field. Templates replaced by a reload stay alive, since kept
+    // objects may still hold them.
+    [[nodiscard]] bool ReloadActiveScene(std::string& error);
     void OnActiveSceneChanged(Object* owner, std::function<void(const std::string& from, const std::string& to)> fn);
 
     // ---- objects ----

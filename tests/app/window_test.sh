@@ -84,5 +84,42 @@ check "the overlay is drawn" bash -c "! cmp -s '$tmp/plain.png' '$tmp/overlay.pn
 check "the log names the OpenGL in use" grep -q "^window: 1280x720 pixels (x11), " "$tmp/overlay.log"
 check "the log splits the frame time" grep -q "frames/s, simulation .* ms, drawing .* ms per frame" "$tmp/overlay.log"
 
+# Keys sent to the window are recorded, and the recording replays headless to the same state.
+record_in_window() {
+  fresh
+  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 240 --record "$tmp/win-rec.json" \
+    --dump "$tmp/win-run.json" >"$tmp/win-rec.out" 2>&1 &
+  local pid=$!
+  sleep 1.5
+  xdotool mousemove 640 360 keydown d sleep 0.8 keyup d keydown w sleep 0.5 key space sleep 0.3 keyup w
+  wait "$pid"
+}
+check "a windowed run records the keys sent to it" record_in_window
+check "the recording holds them" grep -q '"key":"D","down":true' "$tmp/win-rec.json"
+fresh
+check "its headless replay" "$game" --headless --content content --data-dir "$tmp/data" --input "$tmp/win-rec.json" --dump "$tmp/win-replay.json"
+check "ends in the same state as the window did" cmp "$tmp/win-run.json" "$tmp/win-replay.json"
+
+# F5 reads the running scene again from disk: an edit shows, a broken file is refused and the
+# scene runs on.
+cp -r content "$tmp/content"
+scene="$tmp/content/scenes/TrainingGround.json"
+reload_in_window() {
+  fresh
+  "$game" --content "$tmp/content" --data-dir "$tmp/data" --scene TrainingGround --frames 200 --fixed-step \
+    --log "$tmp/reload.log" --dump "$tmp/reload.json" --screenshot "$tmp/reload.png" >"$tmp/reload.out" 2>&1 &
+  local pid=$!
+  sleep 1
+  sed -i '0,/"objects": \[/s//"objects": [{"name": "ReloadMarker"},/' "$scene"
+  xdotool mousemove 640 360 key F5 sleep 0.5
+  echo '{"objects": [{"name": "Broken", "components": [{"type": "NoSuchType"}]}]}' >"$scene"
+  xdotool key F5
+  wait "$pid"
+}
+check "a windowed run reloaded twice with F5" reload_in_window
+check "the edit shows after F5" grep -q '"path": "ReloadMarker"' "$tmp/reload.json"
+check "the broken file is refused, naming it" grep -q "reload refused: .*TrainingGround.json.*NoSuchType" "$tmp/reload.log"
+check "and the scene runs on" grep -q '"scene": "TrainingGround"' "$tmp/reload.json"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

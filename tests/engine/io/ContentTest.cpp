@@ -114,6 +114,30 @@ TEST_F(ContentTest, LoadsFieldsReferencesAndPrefabOverrides) {
     EXPECT_EQ(t->target->transform()->position(), (Vector3{6, 0, 0}));
 }
 
+TEST_F(ContentTest, ReloadReadsEditedFilesAndKeepsTheRunningSceneWhenOneIsBroken) {
+    Write("scenes/Main.json", R"({"objects": [{"name": "One", "components": [{"type": "Gadget", "count": 3,
+        "spawn": {"prefab": "Bot"}}]}]})");
+    Load("Main");
+    GameObject* before = GameObject::Find("One");
+    Write("scenes/Main.json", R"({"objects": [{"name": "One", "components": [{"type": "Gadget", "count": 4,
+        "spawn": {"prefab": "Bot"}}]}]})");
+    Write("prefabs/Bot.json", R"({"name": "Bot", "components": [{"type": "Gadget", "count": 9}]})");
+    std::string error;
+    ASSERT_TRUE(world.ReloadActiveScene(error)) << error;
+    GameObject* one = GameObject::Find("One");
+    ASSERT_NE(one, nullptr);
+    EXPECT_NE(one, before);
+    auto* g = one->GetComponent<Gadget>();
+    EXPECT_EQ(g->count, 4);
+    EXPECT_EQ(g->spawn->GetComponent<Gadget>()->count, 9);  // the template was read again
+
+    Write("prefabs/Bot.json", R"({"name": "Bot", "components": [{"type": "Gadget", "count": "many"}]})");
+    EXPECT_FALSE(world.ReloadActiveScene(error));
+    EXPECT_NE(error.find("Bot.json"), std::string::npos) << error;
+    EXPECT_EQ(GameObject::Find("One"), one);  // the running scene stays, with its template
+    EXPECT_EQ(world.Template("Bot"), g->spawn.get());
+}
+
 TEST_F(ContentTest, MalformedDataIsRejectedNamingFileObjectAndField) {
     struct Case {
         const char* what;

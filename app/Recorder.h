@@ -1,0 +1,29 @@
+#pragma once
+// Keeps every input a run consumes, by frame, so that the run can be written out as an input
+// file that replays it exactly (the format is in InputScript.h).
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/InputScript.h"
+
+namespace halvex::app {
+
+class Recorder {
+public:
+    explicit Recorder(RunHeader header) : header_(std::move(header)) {}
+
+    void Note(long long frame, const InputEvent& event) { events_.emplace_back(frame, event); }
+    // Only runs in real time need these: a fixed-step run's frames are all 1/60 s.
+    void NoteFrameSeconds(long long frame, double seconds) { frameSeconds_[frame] = seconds; }
+    // The recording of the first `frames` frames.
+    std::string Text(long long frames) const;
+
+private:
+    RunHeader header_;
+    std::vector<std::pair<long long, InputEvent>> events_;
+    std::map<long long, double> frameSeconds_;
+};
+
+}  // namespace halvex::app
