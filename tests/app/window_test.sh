@@ -96,6 +96,10 @@ record_in_window() {
 }
 check "a windowed run records the keys sent to it" record_in_window
 check "the recording holds them" grep -q '"key":"D","down":true' "$tmp/win-rec.json"
+check "the keys moved the hero" python3 -c "
+import json, sys
+hero = [o for o in json.load(open('$tmp/win-run.json'))['objects'] if o['path'] == 'Hero'][0]
+sys.exit(hero['position'][0] < 1)"
 fresh
 check "its headless replay" "$game" --headless --content content --data-dir "$tmp/data" --input "$tmp/win-rec.json" --dump "$tmp/win-replay.json"
 check "ends in the same state as the window did" cmp "$tmp/win-run.json" "$tmp/win-replay.json"
