@@ -26,14 +26,14 @@ namespace {
 const char* const kFlashProperty = "Boolean_CEB44F91";
 const char* const kDissolveProperty = "Vector1_78B99D2";
 
-Player* LevelPlayer() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->player.get() : nullptr;
+engine::Transform* HeroTransform() {
+    Player* hero = GameManager::LevelHero();
+    return hero ? hero->transform() : nullptr;
 }
 
-engine::Transform* PlayerTransform() {
-    Player* p = LevelPlayer();
-    return p ? p->transform() : nullptr;
+bool HeroIsDown() {
+    Player* hero = GameManager::LevelHero();
+    return hero && (hero->state == Player::State::Dead || hero->state == Player::State::SpikeDead);
 }
 
 }  // namespace
@@ -50,6 +50,7 @@ HALVEX_REGISTER_RECORD(BaseAI::Properties, "BaseAI.Properties") {
 HALVEX_REGISTER(BaseAI, Characters::Character) {
     t.Field("properties", &BaseAI::properties);
     t.Field("healthBar", &BaseAI::healthBar);
+    t.Field("damageZone", &BaseAI::damageZone);
     t.Field("hitEffectIndex", &BaseAI::hitEffectIndex);
     t.Field("standalone", &BaseAI::standalone);
     t.Field("standing", &BaseAI::standing);
@@ -59,9 +60,12 @@ HALVEX_REGISTER(BaseAI, Characters::Character) {
     t.Field("cc", &BaseAI::cc);
     t.Field("state", &BaseAI::state);
     t.Field("attackDelay", &BaseAI::attackDelay);
+    t.Field("spawnShield", &BaseAI::spawnShield);
     t.Field("targeting", &BaseAI::targeting);
     t.Field("isDead", &BaseAI::isDead);
     t.Field("deadSFXplay", &BaseAI::deadSFXplay);
+    t.Field("distance", &BaseAI::distance);
+    t.Field("detectDistance", &BaseAI::detectDistance);
     t.Field("deadSFX", &BaseAI::deadSFX);
     t.Field("damageNumber_Offset", &BaseAI::damageNumber_Offset);
     t.Field("impactID", &BaseAI::impactID);
@@ -80,6 +84,38 @@ HALVEX_REGISTER(BaseAI, Characters::Character) {
     t.Method("PlayDeadSFX", &BaseAI::PlayDeadSFX);
     t.Method("StartExitSlide", &BaseAI::StartExitSlide);
     t.Method("FlashOnImpact", &BaseAI::FlashOnImpact);
+    t.Method("ExitSpawnEvent", &BaseAI::ExitSpawnEvent);
+    t.Method("ExitDamageEvent", &BaseAI::ExitDamageEvent);
+    t.Method("ExitAttackEvent", &BaseAI::ExitAttackEvent);
+    t.Method("ExitImpactEvent", &BaseAI::ExitImpactEvent);
+    t.Method("ExitDeadDuration", &BaseAI::ExitDeadDuration);
+    t.Method("ExitDeadEvent", &BaseAI::ExitDeadEvent);
+}
+
+BaseAI::EnemyKind::EnemyKind(std::initializer_list<StateRow> rows, DeathRules death, bool diesOfDamage)
+    : death_(death), diesOfDamage_(diesOfDamage) {
+    for (size_t i = 0; i < rows_.size(); ++i) rows_[i].state = static_cast<State>(i);
+    for (const StateRow& row : rows) rows_[Index(row.state)] = row;
+}
+
+BaseAI::EnemyKind BaseAI::EnemyKind::Fighter(std::initializer_list<StateRow> rows, DeathRules death) {
+    EnemyKind kind({{State::Idle, Clip::Idle},
+                    {State::Hunt, Clip::Run},
+                    {State::Attack, Clip::Attack, kHeld},
+                    {State::ReceiveImpact, Clip::Impact, kHeld},
+                    {State::Spawn, Clip::Spawn, kHeld},
+                    {State::Dead, Clip::Dead, kHeld}},
+                   death);
+    for (const StateRow& row : rows) kind.rows_[Index(row.state)] = row;
+    return kind;
+}
+
+void BaseAI::SetAIstate(State s) {
+    if (state == State::Spawn && s != State::Spawn && spawnShield) {
+        spawnShield = false;
+        miss = false;
+    }
+    state = s;
 }
 
 float BaseAI::DistanceToTarget() const {
@@ -95,9 +131,9 @@ void BaseAI::InitBaseAI() {
     GirlAI* girl = gm ? gm->girlAI.get() : nullptr;
     if (girl && girl->AiActivate) {
         targetID = engine::Random::Range(1, 4);
-        properties.target = targetID >= 2 ? girl->transform() : PlayerTransform();
+        properties.target = targetID >= 2 ? girl->transform() : HeroTransform();
     } else {
-        properties.target = PlayerTransform();
+        properties.target = HeroTransform();
     }
 
     ani = GetComponent<engine::Animator>();
@@ -105,7 +141,8 @@ void BaseAI::InitBaseAI() {
     cc = GetComponent<engine::CharacterController>();
     audioSource = GetComponent<engine::AudioSource>();
 
-    state = State::Spawn;
+    spawnShield = miss;
+    SetAIstate(State::Spawn);
 
     if (curMaterial) cacheMat = curMaterial->Clone();
     if (cacheMat && ren) ren->SetMaterials({cacheMat});
@@ -116,14 +153,26 @@ void BaseAI::InitBaseAI() {
     maxHealth = static_cast<int>(baseProperties.health);
 }
 
-void BaseAI::UpdateStates() {
-    Player* player = LevelPlayer();
-    if (player && (player->state == Player::State::Dead || player->state == Player::State::SpikeDead)) {
-        state = State::Idle;
-        SetAnimState(0);
+void BaseAI::Start() { InitBaseAI(); }
+
+void BaseAI::Update() {
+    // While the hero is down a dying or killed enemy still dies; every other one waits, still,
+    // until the hero is back.
+    if (HeroIsDown() && state != State::Dead) {
+        if (Kind().diesOfDamage() && EnterDeadWhenKilled()) return;
+        SetAIstate(State::Idle);
+        SetAgent(false);
+        SetAnimState(Clip::Idle);
         return;
     }
+    UpdateStates();
+    if (Kind().diesOfDamage() && EnterDeadWhenKilled()) return;
+    if (Kind().Held(state)) return;
+    distance = DistanceToTarget();
+    Decide();
+}
 
+void BaseAI::UpdateStates() {
     if (HealthBar* bar = healthBar.get())
         bar->UpdateHealthbar(baseProperties.health, static_cast<float>(maxHealth) + kHealthBarSlack);
 
@@ -143,26 +192,17 @@ void BaseAI::UpdateStates() {
         if (attackDelayCounter > properties.attackDelayDuration) {
             attackDelayCounter = 0;
             attackDelay = false;
-            if (targeting) state = State::Targeting;
+            if (targeting) SetAIstate(State::Targeting);
         }
     }
 
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->girlAI) properties.target = PlayerTransform();
+    if (!gm || !gm->girlAI) properties.target = HeroTransform();
 
-    switch (state) {
-        case State::Idle: IdleState(); break;
-        case State::Hunt: HuntState(); break;
-        case State::Attack: AttackState(); break;
-        case State::ReceiveImpact: ReceiveImpactState(); break;
-        case State::Scream: ScreamState(); break;
-        case State::Spawn: SpawnState(); break;
-        case State::Stunning: StunningState(); break;
-        case State::Dead: DeadState(); break;
-        case State::Goleft: GoLeftState(); break;
-        case State::GoRight: GoRightState(); break;
-        case State::Targeting: TargetingState(); break;
-    }
+    const State now = state;
+    RunStateDefaults(now);
+    SetAnimState(Kind().ClipOf(now));
+    OnState(now);
 }
 
 void BaseAI::LockToTarget() {
@@ -182,56 +222,44 @@ void BaseAI::SetAgent(bool on) {
     if (navMesh && navMesh->enabled() != on) navMesh->SetEnabled(on);
 }
 
-void BaseAI::SetAnimState(int value) {
-    if (ani) ani->SetInteger("State", value);
+void BaseAI::SetAnimState(Clip clip) {
+    if (ani && clip != Clip::None) ani->SetInteger("State", static_cast<int>(clip));
 }
 
-void BaseAI::TargetingState() {
-    SetAgent(false);
-    LockToTarget();
-}
-
-void BaseAI::IdleState() {
-    SetAgent(false);
-    LockToTarget();
-}
-
-void BaseAI::HuntState() {
-    SetAgent(true);
-    if (navMesh && properties.target) navMesh->SetDestination(properties.target->position());
-}
-
-void BaseAI::StunningState() { SetAgent(false); }
-
-void BaseAI::AttackState() {
-    SetAgent(false);
-    LockToTarget();
-}
-
-void BaseAI::ReceiveImpactState() { SetAgent(false); }
-
-void BaseAI::ScreamState() {
-    SetAgent(false);
-    LockToTarget();
-}
-
-void BaseAI::SpawnState() { LockToTarget(); }
-
-void BaseAI::GoLeftState() {
-    LockToTarget();
-    SetAgent(true);
-    if (navMesh) navMesh->SetDestination(transform()->position() + transform()->right());
-}
-
-void BaseAI::GoRightState() {
-    LockToTarget();
-    SetAgent(true);
-    if (navMesh) navMesh->SetDestination(transform()->position() - transform()->right());
-}
-
-void BaseAI::DeadState() {
-    SetAgent(false);
-    if (cc) cc->SetEnabled(false);
+void BaseAI::RunStateDefaults(State s) {
+    switch (s) {
+        case State::Idle:
+        case State::Attack:
+        case State::Scream:
+        case State::Targeting:
+            SetAgent(false);
+            LockToTarget();
+            break;
+        case State::Hunt:
+            SetAgent(true);
+            if (navMesh && properties.target) (void)navMesh->SetDestination(properties.target->position());
+            break;
+        case State::Stunning:
+        case State::ReceiveImpact:
+            SetAgent(false);
+            break;
+        case State::Spawn:
+            LockToTarget();
+            break;
+        case State::Goleft:
+        case State::GoRight: {
+            LockToTarget();
+            SetAgent(true);
+            const engine::Vector3 side = transform()->right();
+            const engine::Vector3 at = transform()->position();
+            if (navMesh) (void)navMesh->SetDestination(s == State::Goleft ? at + side : at - side);
+            break;
+        }
+        case State::Dead:
+            SetAgent(false);
+            if (cc) cc->SetEnabled(false);
+            break;
+    }
 }
 
 void BaseAI::TakeDamage(int damage) {
@@ -247,9 +275,9 @@ void BaseAI::TakeDamage(int damage) {
             if (auto* number = copy->GetComponent<Conbact::DamageNumber>()) number->Show(damage);
         }
     }
-    if (engine::Transform* p = PlayerTransform()) properties.target = p;
+    if (engine::Transform* p = HeroTransform()) properties.target = p;
     impactID = engine::Random::Range(0, 2);
-    if (impactID == 1) state = State::ReceiveImpact;
+    if (impactID == 1) SetAIstate(State::ReceiveImpact);
     FlashOnImpact();
 }
 
@@ -267,7 +295,7 @@ void BaseAI::StartExitSlide() { StartCoroutine(ExitSlide()); }
 
 engine::Coroutine BaseAI::ExitSlide() {
     co_await waitSlideTime;
-    state = State::Idle;
+    SetAIstate(State::Idle);
 }
 
 void BaseAI::PlayDeadSFX() {
@@ -314,6 +342,45 @@ void BaseAI::NotifyWaveOrArena() {
     } else if (!standalone) {
         if (Events::WaveEvent* wave = gm->currentWaveEvent.get()) wave->CheckNextWave(this);
     }
+}
+
+void BaseAI::ExitSpawnEvent() { SetAIstate(State::Idle); }
+
+void BaseAI::ExitDamageEvent() {
+    if (damageZone) damageZone->gameObject()->SetActive(true);
+}
+
+void BaseAI::ExitAttackEvent() {
+    SetAIstate(State::Idle);
+    SetAttackDelay(true);
+}
+
+void BaseAI::ExitImpactEvent() {
+    SetAIstate(State::Idle);
+    targeting = false;
+}
+
+void BaseAI::ExitDeadDuration() { isDead = true; }
+
+void BaseAI::ExitDeadEvent() {
+    GameManager* gm = GameManager::instance.get();
+    const DeathRules& rules = Kind().death();
+    if (BossBaseAI* boss = gm ? gm->boss.get() : nullptr) {
+        boss->RemoveEnemyCount();
+        if (rules.leavesBossList) {
+            auto& list = boss->spawnedAI;
+            auto it = std::find_if(list.begin(), list.end(), [this](const auto& r) { return r.get() == this; });
+            if (it != list.end()) list.erase(it);
+        }
+    } else {
+        if (!standing || rules.standingDropsCoins) SpawnCoins();
+        NotifyWaveOrArena();
+        const bool fromWave = !arenaBaseAI && !standalone;
+        if (fromWave || !rules.expOnlyFromWaves)
+            if (Player* hero = GameManager::LevelHero()) hero->CollectExp(properties.expToPlayer);
+    }
+    OnDeathEnd();
+    Destroy(gameObject());
 }
 
 }  // namespace Halvex::v1::AI

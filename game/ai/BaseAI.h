@@ -1,9 +1,16 @@
 #pragma once
-// The common enemy: an eleven-state machine dispatched once per frame, walking on the navmesh,
-// turning toward its target, the reaction to hits (effect, number, 0.1 s flash, one-in-two
-// stagger), the health bar and the shared part of dying (sound once, collider off, bar hidden,
-// dissolve). It never decides by itself when to hunt or attack: each kind calls UpdateStates
-// first in its own Update and then writes the next state, and answers its clips' events.
+// The common enemy: an eleven-state machine run once per frame, walking on the navmesh, turning
+// toward its target, the reaction to hits (effect, number, 0.1 s flash, one-in-two stagger), the
+// health bar, the shared part of dying (sound once, collider off, bar hidden, dissolve) and the
+// end of a death clip (coins, experience, the wave's or the boss's count).
+//
+// A kind describes itself with an EnemyKind (the clip each state shows, the states only a clip
+// event or a timer leaves, its death rules), adds what its states do beyond the defaults in
+// OnState, and chooses the next state in Decide. While the hero is down every enemy holds still
+// in Idle.
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 
 #include "engine/anim/Animator.h"
@@ -17,6 +24,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "game/characters/Character.h"
+#include "game/combat/DamageZone.h"
 
 namespace Halvex::v1::AI {
 
@@ -28,6 +36,50 @@ public:
     enum class State {
         Idle = 0, Hunt = 1, Attack = 2, ReceiveImpact = 3, Scream = 4, Spawn = 5, Stunning = 6, Dead = 7,
         Goleft = 8, GoRight = 9, Targeting = 10
+    };
+    static constexpr int kStateCount = 11;
+
+    // Values of the "State" parameter of the enemy controllers (content/animators: SwordFighter,
+    // Archer, Hog, Exploder); the four share one numbering and each has the clips it needs.
+    // None is no value: the state leaves the current clip running.
+    enum class Clip {
+        None = -1, Idle = 0, Run = 1, Attack = 2, Spawn = 3, Dead = 4, Impact = 5, StrafeLeft = 6, StrafeRight = 7,
+        Targeting = 10
+    };
+
+    // What one state of a kind shows and how it is left.
+    struct StateRow {
+        State state = State::Idle;
+        Clip clip = Clip::None;
+        bool heldByClip = false;  // only a clip event or a timer leaves the state: Decide waits
+    };
+    static constexpr bool kHeld = true;
+
+    // How a kind ends once its death clip is over.
+    struct DeathRules {
+        bool leavesBossList = false;      // a boss's minion also leaves the boss's spawnedAI
+        bool standingDropsCoins = true;   // false: a standing enemy drops nothing
+        bool expOnlyFromWaves = true;     // false: arena and standalone kills give experience too
+    };
+
+    // One enemy kind: its state table and death rules. States not listed show no clip and are
+    // left by Decide.
+    class EnemyKind {
+    public:
+        EnemyKind(std::initializer_list<StateRow> rows, DeathRules death, bool diesOfDamage = true);
+        // A kind that fights in the common way: Idle, Hunt (Run), and Attack, ReceiveImpact
+        // (Impact), Spawn and Dead each left by its clip's event; `rows` add to or replace these.
+        static EnemyKind Fighter(std::initializer_list<StateRow> rows, DeathRules death);
+        Clip ClipOf(State s) const { return rows_[Index(s)].clip; }
+        bool Held(State s) const { return rows_[Index(s)].heldByClip; }
+        const DeathRules& death() const { return death_; }
+        bool diesOfDamage() const { return diesOfDamage_; }
+
+    private:
+        static size_t Index(State s) { return static_cast<size_t>(s); }
+        std::array<StateRow, kStateCount> rows_{};
+        DeathRules death_;
+        bool diesOfDamage_;
     };
 
     struct Properties {
@@ -50,6 +102,7 @@ public:
 
     Properties properties;
     engine::Ref<HealthBar> healthBar;  // may be absent
+    engine::Ref<Conbact::DamageZone> damageZone;  // the strike or blast; inactive until its event
     int hitEffectIndex = 0;            // into PrefabManager::hitEffects
     bool standalone = false;           // placed on its own, not part of a wave
     bool standing = false;             // not listed in spawnedEnemies; a standing archer never walks
@@ -57,6 +110,8 @@ public:
     bool targeting = false;            // the end of the pause leads to Targeting
     bool isDead = false;               // the dissolve runs
     bool deadSFXplay = false;
+    float distance = 0;                // last measured distance to the target
+    float detectDistance = 0;          // a standalone enemy wakes when its target comes this close
     std::shared_ptr<engine::AudioClip> deadSFX;
     engine::Vector3 damageNumber_Offset;
     std::shared_ptr<engine::Material> curMaterial;  // template; each enemy copies it once
@@ -67,7 +122,9 @@ public:
     void SetAni(engine::Animator* a) { ani = a; }
     engine::NavMeshAgent* NavMesh() const { return navMesh.get(); }
     State AIstate() const { return state; }
-    void SetAIstate(State s) { state = s; }
+    // Leaving Spawn, by its clip's end or by anything that cuts the clip short, ends the spawn
+    // protection.
+    void SetAIstate(State s);
     bool AttackDelay() const { return attackDelay; }
     void SetAttackDelay(bool on) { attackDelay = on; }
     int LocationID() const { return locationID; }
@@ -78,21 +135,9 @@ public:
 
     void TakeDamage(int damage) override;
 
-    virtual void TargetingState();
-    virtual void IdleState();
-    virtual void HuntState();
-    virtual void StunningState();
-    virtual void AttackState();
-    virtual void ReceiveImpactState();
-    virtual void ScreamState();
-    virtual void SpawnState();
-    virtual void GoLeftState();
-    virtual void GoRightState();
-    virtual void DeadState();
-
     // Start-up: listing, target choice, components, Spawn, own material copy, the waits.
     void InitBaseAI();
-    // The common per-frame step, then the current state's handler.
+    // The common per-frame step, then the current state's defaults, clip and OnState.
     void UpdateStates();
     // One turning step about the vertical axis toward the target.
     void LockToTarget();
@@ -104,20 +149,44 @@ public:
     void StartExitSlide();
     void FlashOnImpact();
 
+    // Clip events shared by the kinds.
+    void ExitSpawnEvent();
+    virtual void ExitDamageEvent();  // opens the damage volume
+    virtual void ExitAttackEvent();  // back to Idle and the pause
+    void ExitImpactEvent();
+    void ExitDeadDuration();
+    // The death clip is over: the boss's count, or coins, the wave's count and experience, by
+    // the kind's death rules; then the enemy is gone.
+    void ExitDeadEvent();
+
 protected:
+    void Start() override;
+    // Holds still while the hero is down; else the common step, the death check, and Decide
+    // unless a clip holds the state.
+    void Update() override;
+
+    virtual const EnemyKind& Kind() const = 0;
+    // What the kind adds to the defaults of state `s`, after its clip is set.
+    virtual void OnState(State s) {}
+    // The next state from `distance` (measured just before) and the pause.
+    virtual void Decide() = 0;
+    // The kind's part of the end of its death clip, before the enemy is destroyed.
+    virtual void OnDeathEnd() {}
+
     // Sets the controller's "State" parameter when there is a controller.
-    void SetAnimState(int value);
+    void SetAnimState(Clip clip);
     // Removes one entry of this object from GameManager::spawnedEnemies.
     void RemoveFromSpawned();
-    // At 0 health: leaves the enemy list and enters Dead; true when that happened, so the
-    // kind's per-frame step stops there.
-    bool EnterDeadWhenKilled();
     void SetAgent(bool on);
     // Reports a finished enemy to the arena when it came from there, else to the running wave
     // zone unless it is standalone; either may be absent.
     void NotifyWaveOrArena();
 
 private:
+    // The defaults of each state: the agent on or off, turning, walking.
+    void RunStateDefaults(State s);
+    // At 0 health: leaves the enemy list and enters Dead; true when that happened.
+    bool EnterDeadWhenKilled();
     engine::Coroutine ExitSlide();
     engine::Coroutine FlashSequence();
 
@@ -126,6 +195,7 @@ private:
     engine::Ref<engine::CharacterController> cc;
     State state = State::Idle;
     bool attackDelay = false;
+    bool spawnShield = false;  // `miss` was set at start: it lasts until the enemy leaves Spawn
     int impactID = 0;
     int locationID = 0;
     float attackDelayCounter = 0;

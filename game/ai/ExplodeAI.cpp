@@ -11,20 +11,21 @@ using Managers::GameManager;
 using Managers::PrefabManager;
 
 HALVEX_REGISTER(ExplodeAI, BaseAI) {
-    t.Field("damageZone", &ExplodeAI::damageZone);
-    t.Field("distance", &ExplodeAI::distance);
-    t.Field("detectDistance", &ExplodeAI::detectDistance);
     t.Field("detected", &ExplodeAI::detected);
-    t.Method("ExitDamageEvent", &ExplodeAI::ExitDamageEvent);
-    t.Method("ExitAttackEvent", &ExplodeAI::ExitAttackEvent);
 }
 
-void ExplodeAI::Start() { InitBaseAI(); }
+const BaseAI::EnemyKind& ExplodeAI::Kind() const {
+    // Waiting in Spawn it breathes in its controller's default clip; only the blast holds it.
+    static const EnemyKind kind(
+        {
+            {State::Hunt, Clip::Run},
+            {State::Targeting, Clip::Attack, kHeld},
+        },
+        {}, /*diesOfDamage=*/false);
+    return kind;
+}
 
-void ExplodeAI::Update() {
-    UpdateStates();
-    if (AIstate() == State::Targeting) return;  // the blast is under way
-    distance = DistanceToTarget();
+void ExplodeAI::Decide() {
     if (standalone) {
         if (!detected && distance <= detectDistance) detected = true;
         if (!detected) return;
@@ -32,18 +33,8 @@ void ExplodeAI::Update() {
     SetAIstate(distance <= properties.attackDistance ? State::Targeting : State::Hunt);
 }
 
-void ExplodeAI::HuntState() {
-    BaseAI::HuntState();
-    SetAnimState(1);
-}
-
-void ExplodeAI::TargetingState() {
-    BaseAI::TargetingState();
-    SetAnimState(2);
-}
-
 void ExplodeAI::ExitDamageEvent() {
-    if (damageZone) damageZone->gameObject()->SetActive(true);
+    BaseAI::ExitDamageEvent();
     PrefabManager* pm = PrefabManager::instance.get();
     if (engine::GameObject* vfx = pm ? pm->explodeVFX.get() : nullptr)
         Instantiate(vfx, transform()->position() + properties.bloodVFX_offset, engine::Quaternion::identity());
@@ -55,7 +46,7 @@ void ExplodeAI::ExitAttackEvent() {
     RemoveFromSpawned();
     Destroy(gameObject());
     GameManager* gm = GameManager::instance.get();
-    if (BossBaseAI* boss = gm ? gm->boss.get() : nullptr)
+    if (AI::BossBaseAI* boss = gm ? gm->boss.get() : nullptr)
         boss->RemoveEnemyCount();
     else
         NotifyWaveOrArena();

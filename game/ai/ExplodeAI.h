@@ -1,6 +1,5 @@
 #pragma once
 #include "game/ai/BaseAI.h"
-#include "game/combat/DamageZone.h"
 
 namespace Halvex::v1::AI {
 
@@ -10,20 +9,14 @@ namespace Halvex::v1::AI {
 class ExplodeAI : public BaseAI {
     HALVEX_TYPE(ExplodeAI)
 public:
-    engine::Ref<Conbact::DamageZone> damageZone;  // the blast, inactive until the blast event
-    float distance = 0;
-    float detectDistance = 0;  // a standalone exploder wakes at this distance or closer
-    bool detected = false;     // a standalone exploder has seen its target; stays set
+    bool detected = false;  // a standalone exploder has seen its target; stays set
 
-    void HuntState() override;
-    void TargetingState() override;
-
-    void ExitDamageEvent();
-    void ExitAttackEvent();
+    void ExitDamageEvent() override;  // the blast: its volume and effect
+    void ExitAttackEvent() override;  // the blast is over: the exploder is gone
 
 protected:
-    void Start() override;
-    void Update() override;
+    const EnemyKind& Kind() const override;
+    void Decide() override;
 };
 
 }  // namespace Halvex::v1::AI

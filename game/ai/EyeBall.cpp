@@ -13,8 +13,7 @@ HALVEX_REGISTER(EyeBall, engine::Behaviour) {
 }
 
 void EyeBall::Start() {
-    Managers::GameManager* gm = Managers::GameManager::instance.get();
-    if (gm && gm->player) target = gm->player->transform();
+    if (Characters::Player* hero = Managers::GameManager::LevelHero()) target = hero->transform();
 }
 
 void EyeBall::Update() {

@@ -3,14 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
-#include "engine/core/GameObject.h"
-#include "game/ai/BossBaseAI.h"
-#include "game/characters/Player.h"
-#include "game/managers/GameManager.h"
 
 namespace Halvex::v1::AI {
-
-using Managers::GameManager;
 
 namespace {
 const char* const kGlowProperty = "Vector1_CE0EF3E0";
@@ -18,38 +12,25 @@ const char* const kGlowProperty = "Vector1_CE0EF3E0";
 
 // `em` points into the particle system and is retaken at start, so it is not data.
 HALVEX_REGISTER(HogAI, BaseAI) {
-    t.Field("damageZone", &HogAI::damageZone);
-    t.Field("distance", &HogAI::distance);
     t.Field("emi_Value", &HogAI::emi_Value);
     t.Field("ps", &HogAI::ps);
-    t.Method("ExitSpawnEvent", &HogAI::ExitSpawnEvent);
-    t.Method("ExitDamageEvent", &HogAI::ExitDamageEvent);
-    t.Method("ExitAttackEvent", &HogAI::ExitAttackEvent);
     t.Method("ExitTargetingEvent", &HogAI::ExitTargetingEvent);
-    t.Method("ExitImpactEvent", &HogAI::ExitImpactEvent);
-    t.Method("ExitDeadDuration", &HogAI::ExitDeadDuration);
-    t.Method("ExitDeadEvent", &HogAI::ExitDeadEvent);
+}
+
+const BaseAI::EnemyKind& HogAI::Kind() const {
+    // The glow build-up ends by its clip. Every hog kill gives experience, wherever the hog
+    // came from.
+    static const EnemyKind kind =
+        EnemyKind::Fighter({{State::Targeting, Clip::Targeting, kHeld}}, {.expOnlyFromWaves = false});
+    return kind;
 }
 
 void HogAI::Start() {
-    InitBaseAI();
+    BaseAI::Start();
     em = ps ? &ps->emission : nullptr;
 }
 
-void HogAI::Update() {
-    UpdateStates();
-    if (EnterDeadWhenKilled()) return;
-    switch (AIstate()) {
-        case State::Attack:
-        case State::ReceiveImpact:
-        case State::Spawn:
-        case State::Dead:
-        case State::Targeting:
-            return;
-        default:
-            break;
-    }
-    distance = DistanceToTarget();
+void HogAI::Decide() {
     if (AttackDelay()) {
         SetAIstate(State::Idle);
         return;
@@ -65,67 +46,33 @@ void HogAI::WriteGlow() {
     if (cacheMat) cacheMat->SetFloat(kGlowProperty, emi_Value);
 }
 
-void HogAI::TakeDamage(int damage) { BaseAI::TakeDamage(damage); }
-
-void HogAI::TargetingState() {
-    BaseAI::TargetingState();
-    SetAnimState(10);
-    emi_Value = std::clamp(emi_Value + kGlowStep, 0.0f, kGlowMax);
-    WriteGlow();
-}
-
-void HogAI::IdleState() {
-    BaseAI::IdleState();
-    SetAnimState(0);
-}
-
-void HogAI::HuntState() {
-    BaseAI::HuntState();
-    SetAnimState(1);
-    // Flipped every frame on purpose: the trail emits on every other frame of a charge.
-    if (em && ps) SetDust(!em->enabled);
-}
-
-void HogAI::AttackState() {
-    BaseAI::AttackState();
-    SetAnimState(2);
-    SetDust(false);
-}
-
-void HogAI::ReceiveImpactState() {
-    BaseAI::ReceiveImpactState();
-    SetAnimState(5);
-    engine::Debug::LogWarning("Impact hog !");
-}
-
-void HogAI::ScreamState() {
-    BaseAI::ScreamState();
-    targeting = false;
-}
-
-void HogAI::SpawnState() {
-    LockToTarget();
-    SetAnimState(3);
-}
-
-void HogAI::DeadState() {
-    BaseAI::DeadState();
-    SetAnimState(4);
-    SetDust(false);
-}
-
-void HogAI::ExitSpawnEvent() {
-    SetAIstate(State::Idle);
-    miss = false;
-}
-
-void HogAI::ExitDamageEvent() {
-    if (damageZone) damageZone->gameObject()->SetActive(true);
+void HogAI::OnState(State s) {
+    switch (s) {
+        case State::Targeting:
+            emi_Value = std::clamp(emi_Value + kGlowStep, 0.0f, kGlowMax);
+            WriteGlow();
+            break;
+        case State::Hunt:
+            // Flipped every frame on purpose: the trail emits on every other frame of a charge.
+            if (em && ps) SetDust(!em->enabled);
+            break;
+        case State::Attack:
+        case State::Dead:
+            SetDust(false);
+            break;
+        case State::ReceiveImpact:
+            engine::Debug::LogWarning("Impact hog !");
+            break;
+        case State::Scream:
+            targeting = false;
+            break;
+        default:
+            break;
+    }
 }
 
 void HogAI::ExitAttackEvent() {
-    SetAIstate(State::Idle);
-    SetAttackDelay(true);
+    BaseAI::ExitAttackEvent();
     targeting = true;
     emi_Value = 0;
     WriteGlow();
@@ -136,24 +83,8 @@ void HogAI::ExitTargetingEvent() {
     targeting = false;
 }
 
-void HogAI::ExitImpactEvent() {
-    SetAIstate(State::Idle);
-    targeting = false;
-}
-
-void HogAI::ExitDeadDuration() { isDead = true; }
-
-void HogAI::ExitDeadEvent() {
-    GameManager* gm = GameManager::instance.get();
-    if (BossBaseAI* boss = gm ? gm->boss.get() : nullptr) {
-        boss->RemoveEnemyCount();
-    } else {
-        SpawnCoins();
-        if (gm && gm->player) gm->player->CollectExp(properties.expToPlayer);
-        NotifyWaveOrArena();
-    }
+void HogAI::OnDeathEnd() {
     if (em && ps) SetDust(!em->enabled);
-    Destroy(gameObject());
 }
 
 }  // namespace Halvex::v1::AI

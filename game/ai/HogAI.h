@@ -1,45 +1,30 @@
 #pragma once
 #include "engine/media/ParticleSystem.h"
 #include "game/ai/BaseAI.h"
-#include "game/combat/DamageZone.h"
 
 namespace Halvex::v1::AI {
 
 // The charging hog: charges with a dust trail, strikes, pauses for the counted delay, then
 // builds up a glow in Targeting until its clip starts the next charge. Whether its strike
-// knocks the hero back is its damage volume's `hog` flag.
+// knocks the hero back is its damage volume's `hog` flag. Hits do no harm while it spawns.
 class HogAI : public BaseAI {
     HALVEX_TYPE(HogAI)
 public:
     static constexpr float kGlowStep = 0.02f;  // per frame of Targeting
     static constexpr float kGlowMax = 2.0f;
 
-    engine::Ref<Conbact::DamageZone> damageZone;  // the strike
-    float distance = 0;
-    float emi_Value = 0;                   // glow amount, 0..kGlowMax
+    float emi_Value = 0;                     // glow amount, 0..kGlowMax
     engine::Ref<engine::ParticleSystem> ps;  // the dust trail
 
-    void TakeDamage(int damage) override;
-    void TargetingState() override;
-    void IdleState() override;
-    void HuntState() override;
-    void AttackState() override;
-    void ReceiveImpactState() override;
-    void ScreamState() override;
-    void SpawnState() override;
-    void DeadState() override;
-
-    void ExitSpawnEvent();
-    void ExitDamageEvent();
-    void ExitAttackEvent();
+    void ExitAttackEvent() override;  // and the glow build-up after the pause
     void ExitTargetingEvent();
-    void ExitImpactEvent();
-    void ExitDeadDuration();
-    void ExitDeadEvent();
 
 protected:
     void Start() override;
-    void Update() override;
+    const EnemyKind& Kind() const override;
+    void OnState(State s) override;
+    void Decide() override;
+    void OnDeathEnd() override;
 
 private:
     void SetDust(bool on);

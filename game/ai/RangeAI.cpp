@@ -5,7 +5,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "game/ai/BossBaseAI.h"
 #include "game/characters/Player.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/PrefabManager.h"
@@ -18,39 +17,29 @@ using Managers::PrefabManager;
 HALVEX_REGISTER(RangeAI, BaseAI) {
     t.Field("cacheArrow", &RangeAI::cacheArrow);
     t.Field("arrowSpawnPoint", &RangeAI::arrowSpawnPoint);
-    t.Field("detectDistance", &RangeAI::detectDistance);
-    t.Field("distance", &RangeAI::distance);
-    t.Method("ExitSpawnEvent", &RangeAI::ExitSpawnEvent);
     t.Method("ExitHoldEvent", &RangeAI::ExitHoldEvent);
-    t.Method("ExitDamageEvent", &RangeAI::ExitDamageEvent);
-    t.Method("ExitAttackEvent", &RangeAI::ExitAttackEvent);
-    t.Method("ExitImpactEvent", &RangeAI::ExitImpactEvent);
-    t.Method("ExitDeadDuration", &RangeAI::ExitDeadDuration);
-    t.Method("ExitDeadEvent", &RangeAI::ExitDeadEvent);
+}
+
+const BaseAI::EnemyKind& RangeAI::Kind() const {
+    // A strafe ends by its timer. A standing archer guards a spot and drops nothing.
+    static const EnemyKind kind = EnemyKind::Fighter({{State::Scream, Clip::None, kHeld},
+                                                      {State::Goleft, Clip::StrafeLeft, kHeld},
+                                                      {State::GoRight, Clip::StrafeRight, kHeld}},
+                                                     {.standingDropsCoins = false});
+    return kind;
 }
 
 void RangeAI::Start() {
-    InitBaseAI();
+    BaseAI::Start();
     properties.attackDistance += static_cast<float>(engine::Random::Range(0, kRangeSpread));
 }
 
-void RangeAI::Update() {
-    UpdateStates();
+void RangeAI::OnState(State s) {
+    if (s == State::ReceiveImpact) DropArrow();
     if (cacheArrow && arrowSpawnPoint) cacheArrow->transform()->SetRotation(arrowSpawnPoint->rotation());
-    if (EnterDeadWhenKilled()) return;
-    switch (AIstate()) {
-        case State::Attack:
-        case State::ReceiveImpact:
-        case State::Scream:
-        case State::Spawn:
-        case State::Dead:
-        case State::Goleft:
-        case State::GoRight:
-            return;  // an animation event or the strafe's end leaves these
-        default:
-            break;
-    }
-    distance = DistanceToTarget();
+}
+
+void RangeAI::Decide() {
     if (standalone && distance >= detectDistance) {
         SetAIstate(State::Idle);
         return;
@@ -61,57 +50,12 @@ void RangeAI::Update() {
         SetAIstate(standing || AttackDelay() ? State::Idle : State::Hunt);
 }
 
-void RangeAI::TakeDamage(int damage) { BaseAI::TakeDamage(damage); }
-
-void RangeAI::IdleState() {
-    BaseAI::IdleState();
-    SetAnimState(0);
-}
-
-void RangeAI::HuntState() {
-    BaseAI::HuntState();
-    SetAnimState(1);
-}
-
-void RangeAI::AttackState() {
-    BaseAI::AttackState();
-    SetAnimState(2);
-}
-
-void RangeAI::ReceiveImpactState() {
-    BaseAI::ReceiveImpactState();
-    SetAnimState(5);
-    DropArrow();
-}
-
-void RangeAI::ScreamState() { BaseAI::ScreamState(); }
-
-void RangeAI::SpawnState() {
-    LockToTarget();
-    SetAnimState(3);
-}
-
-void RangeAI::GoLeftState() {
-    BaseAI::GoLeftState();
-    SetAnimState(6);
-}
-
-void RangeAI::GoRightState() {
-    BaseAI::GoRightState();
-    SetAnimState(7);
-}
-
-void RangeAI::DeadState() {
-    BaseAI::DeadState();
-    SetAnimState(4);
-}
-
 void RangeAI::DropArrow() {
     if (cacheArrow) Destroy(cacheArrow->gameObject());
     cacheArrow = nullptr;
 }
 
-void RangeAI::ExitSpawnEvent() { SetAIstate(State::Idle); }
+void RangeAI::OnDeathEnd() { DropArrow(); }
 
 void RangeAI::ExitHoldEvent() {
     PrefabManager* pm = PrefabManager::instance.get();
@@ -129,15 +73,13 @@ void RangeAI::ExitHoldEvent() {
 void RangeAI::ExitDamageEvent() {
     if (!cacheArrow) return;
     cacheArrow->released = true;
-    GameManager* gm = GameManager::instance.get();
-    if (gm && gm->player)
-        cacheArrow->transform()->LookAt(gm->player->transform()->position() + engine::Vector3{0, kAimHeight, 0});
+    if (Characters::Player* hero = GameManager::LevelHero())
+        cacheArrow->transform()->LookAt(hero->transform()->position() + engine::Vector3{0, kAimHeight, 0});
     cacheArrow = nullptr;
 }
 
 void RangeAI::ExitAttackEvent() {
-    SetAIstate(State::Idle);
-    SetAttackDelay(true);
+    BaseAI::ExitAttackEvent();
     SetLocationID(engine::Random::Range(0, 3));
     if (standing) return;
     if (LocationID() == 2) {
@@ -150,23 +92,6 @@ void RangeAI::ExitAttackEvent() {
         StartExitSlide();
     }
     engine::Debug::Log(std::to_string(LocationID()));
-}
-
-void RangeAI::ExitImpactEvent() { SetAIstate(State::Idle); }
-
-void RangeAI::ExitDeadDuration() { isDead = true; }
-
-void RangeAI::ExitDeadEvent() {
-    GameManager* gm = GameManager::instance.get();
-    if (BossBaseAI* boss = gm ? gm->boss.get() : nullptr) {
-        boss->RemoveEnemyCount();
-    } else {
-        if (!standing) SpawnCoins();
-        NotifyWaveOrArena();
-        if (!arenaBaseAI && !standalone && gm && gm->player) gm->player->CollectExp(properties.expToPlayer);
-    }
-    Destroy(gameObject());
-    DropArrow();
 }
 
 }  // namespace Halvex::v1::AI

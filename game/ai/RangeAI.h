@@ -14,33 +14,19 @@ public:
     static constexpr int kRangeSpread = 10;    // start-up adds a whole 0..9 to attackDistance
 
     engine::Ref<engine::Transform> arrowSpawnPoint;
-    float detectDistance = 0;  // a standalone archer wakes strictly closer than this
-    float distance = 0;        // last measured distance to the target
 
-    void TakeDamage(int damage) override;
-    void IdleState() override;
-    void HuntState() override;
-    void AttackState() override;
-    void ReceiveImpactState() override;
-    void ScreamState() override;
-    void SpawnState() override;
-    void GoLeftState() override;
-    void GoRightState() override;
-    void DeadState() override;
-
-    void ExitSpawnEvent();
     void ExitHoldEvent();
-    void ExitDamageEvent();
-    void ExitAttackEvent();
-    void ExitImpactEvent();
-    void ExitDeadDuration();
-    void ExitDeadEvent();
+    void ExitDamageEvent() override;  // looses the nocked arrow
+    void ExitAttackEvent() override;  // and, unless standing, one time in three a strafe each way
 
     Conbact::Arrow* CacheArrow() const { return cacheArrow.get(); }
 
 protected:
     void Start() override;
-    void Update() override;
+    const EnemyKind& Kind() const override;
+    void OnState(State s) override;
+    void Decide() override;
+    void OnDeathEnd() override;
 
 private:
     void DropArrow();

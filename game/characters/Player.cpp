@@ -189,12 +189,16 @@ void Player::ShowSwords(bool fighting) {
     if (swordB) swordB->SetActive(fighting);
 }
 
-void Player::SetHero(const char* parameter, int value) {
-    if (ani) ani->SetInteger(parameter, value);
+void Player::SelectHeroClip(HeroClip clip) {
+    if (ani) ani->SetInteger("State", static_cast<int>(clip));
 }
 
-void Player::SetCamera(int value) {
-    if (camAni) camAni->SetInteger("State", value);
+void Player::SelectSwing(int swing) {
+    if (ani) ani->SetInteger("AttackState", swing);
+}
+
+void Player::SelectCameraClip(CameraClip clip) {
+    if (camAni) camAni->SetInteger("State", static_cast<int>(clip));
 }
 
 // The HUD's not-enough-mana notice, shown for a second.
@@ -217,16 +221,16 @@ void Player::ReturnToMoveState() { state = Moving(movement) ? State::Running : S
 
 void Player::Idle_State() {
     ShowSwords(false);
-    SetHero("State", 0);
-    SetCamera(0);
+    SelectHeroClip(HeroClip::Idle);
+    SelectCameraClip(CameraClip::Calm);
     Stand();
     footSFXwaitTime = 0;
 }
 
 void Player::Running_State() {
     ShowSwords(false);
-    SetHero("State", 1);
-    SetCamera(1);
+    SelectHeroClip(HeroClip::Run);
+    SelectCameraClip(CameraClip::Action);
     if (cc) cc->SimpleMove(movement * cProps->runSpeed);
     lookRot = engine::Quaternion::LookRotation(movement);
     transform()->SetRotation(
@@ -238,33 +242,33 @@ void Player::Running_State() {
 }
 
 void Player::Attacking_State() {
-    SetHero("State", 2);
-    SetHero("AttackState", attackID);
+    SelectHeroClip(HeroClip::Swing);
+    SelectSwing(attackID);
     ShowSwords(true);
 }
 
 void Player::Rolling_State() {
     ShowSwords(false);
     if (cc) cc->SimpleMove(transform()->forward() * (cProps->runSpeed + kRollSpeedBonus));
-    SetHero("State", 3);
+    SelectHeroClip(HeroClip::Roll);
 }
 
 void Player::Dead_State() {
     if (cc) cc->SetEnabled(false);
-    SetHero("State", 10);
+    SelectHeroClip(HeroClip::Dead);
     movement = engine::Vector3::zero();
     if (uiManager) uiManager->ToggleInGameUI(false);
-    SetCamera(0);
+    SelectCameraClip(CameraClip::Calm);
 }
 
 void Player::SpikeDead_State() {
-    SetHero("State", 14);
+    SelectHeroClip(HeroClip::SpikeDead);
     if (uiManager) uiManager->ToggleInGameUI(false);
-    SetCamera(0);
+    SelectCameraClip(CameraClip::Calm);
 }
 
 void Player::HogImpact_State() {
-    SetHero("State", 11);
+    SelectHeroClip(HeroClip::HogImpact);
     if (cc) cc->SimpleMove(dir * kHogImpactSpeed);
 }
 
@@ -272,14 +276,14 @@ void Player::Pulling_State() {
     GameManager* gm = GameManager::instance.get();
     StoneOwnl* stone = gm ? gm->cacheStoneOwl.get() : nullptr;
     bool moving = Moving(movement);
-    SetHero("State", moving ? 13 : 12);
+    SelectHeroClip(moving ? HeroClip::PullMove : HeroClip::PullIdle);
     if (cc) cc->SimpleMove(moving ? movement * pullspeed : engine::Vector3::zero());
     if (stone) stone->isPushing = moving;
 }
 
 void Player::Triggering_State() {
-    SetHero("State", 0);
-    SetCamera(0);
+    SelectHeroClip(HeroClip::Idle);
+    SelectCameraClip(CameraClip::Calm);
     Stand();
 }
 
@@ -292,7 +296,7 @@ void Player::AttackInput() {
     if (state == State::Attacking) {
         // Only the first swing can queue another: the combo has two swings.
         if (attackID != 1) {
-            SetCamera(1);
+            SelectCameraClip(CameraClip::Action);
             nextAttack = true;
         }
         return;
@@ -300,7 +304,7 @@ void Player::AttackInput() {
     state = State::Attacking;
     StartCoroutine(AttackExit());
     StartCoroutine(DoDamage());
-    SetCamera(1);
+    SelectCameraClip(CameraClip::Action);
 }
 
 engine::Coroutine Player::DoDamage() {
@@ -332,7 +336,7 @@ engine::Coroutine Player::AttackExit() {
     }
     ReturnToMoveState();
     attackID = 0;
-    SetHero("AttackState", 0);
+    SelectSwing(0);
 }
 
 // --- roll ---
@@ -345,12 +349,12 @@ void Player::RollingInput() {
     if (state == State::Rolling || state == State::Triggering || state == State::Pulling || state == State::usingSpell)
         return;
     attackID = 0;
-    SetHero("AttackState", 0);
+    SelectSwing(0);
     actionBrake = true;
     state = State::Rolling;
     cProps->mana -= kRollManaCost;
     StartCoroutine(ExitRollingState());
-    SetCamera(1);
+    SelectCameraClip(CameraClip::Action);
 }
 
 engine::Coroutine Player::ExitRollingState() {
@@ -431,31 +435,31 @@ void Player::UseSpellInput(int index) {
     ShowSwords(true);
     switch (index) {
         case 0:
-            SetCamera(2);
+            SelectCameraClip(CameraClip::SlashCast);
             waitSpellCastTime = engine::WaitForSeconds(0.4f);
-            if (style2 == 1) SetHero("State", 21);
-            else if (style2 == 2 || style2 == 3) SetHero("State", 23);
+            if (style2 == 1) SelectHeroClip(HeroClip::CastSlash);
+            else if (style2 == 2 || style2 == 3) SelectHeroClip(HeroClip::CastSlashStyled);
             StartCoroutine(ExitSpellAction(Spell::SpellType::Slash));
             break;
         case 1:
-            SetCamera(1);
+            SelectCameraClip(CameraClip::Action);
             waitSpellCastTime = engine::WaitForSeconds(0.3f);
-            if (style3 >= 1 && style3 <= 3) SetHero("State", 20);
+            if (style3 >= 1 && style3 <= 3) SelectHeroClip(HeroClip::CastDash);
             if (Spell* dash = SpawnSpell(0, style2, spellOffset.get(), transform())) dash->Init(Spell::SpellType::Dash, 0.3f);
             cacheSpellType = Spell::SpellType::Dash;
             StartCoroutine(ExitSpellAction(Spell::SpellType::Dash));
             break;
         default:
-            SetCamera(3);
+            SelectCameraClip(CameraClip::SpinCast);
             waitSpellCastTime = engine::WaitForSeconds(0.3f);
-            if (style3 >= 1 && style3 <= 3) SetHero("State", 22);
+            if (style3 >= 1 && style3 <= 3) SelectHeroClip(HeroClip::CastSpin);
             if (Spell* spin = SpawnSpell(2, style3, bodyOffset.get(), bodyOffset.get()))
                 spin->Init(Spell::SpellType::Dash, 0.4f);
             StartCoroutine(ExitSpellAction(Spell::SpellType::Spin));
             break;
     }
     attackID = 0;
-    SetHero("AttackState", 0);
+    SelectSwing(0);
     actionBrake = true;
     state = State::usingSpell;
 }
@@ -467,7 +471,7 @@ engine::Coroutine Player::ExitSpellAction(Spell::SpellType spellType) {
         ReturnToMoveState();
     }
     actionBrake = false;
-    SetCamera(0);
+    SelectCameraClip(CameraClip::Calm);
     cacheSpellType = Spell::SpellType::Slash;
     if (swordslashA) swordslashA->SetActive(false);
 }

@@ -64,6 +64,15 @@ public:
         Pulling = 7, HogImpact = 8, usingSpell = 9
     };
 
+    // Values of the hero controller's "State" parameter (content/animators/Hero.json); its
+    // "AttackState" is the swing of the combo, 0 or 1.
+    enum class HeroClip {
+        Idle = 0, Run = 1, Swing = 2, Roll = 3, Dead = 10, HogImpact = 11, PullIdle = 12, PullMove = 13,
+        SpikeDead = 14, CastDash = 20, CastSlash = 21, CastSpin = 22, CastSlashStyled = 23
+    };
+    // Values of the camera rig controller's "State" parameter (content/animators/CameraRig.json).
+    enum class CameraClip { Calm = 0, Action = 1, SlashCast = 2, SpinCast = 3 };
+
     static constexpr float kRollManaCost = 65;     // a roll needs strictly more mana than this
     static constexpr float kRollTime = 0.4f;       // seconds
     static constexpr float kRollSpeedBonus = 5;    // added to runSpeed while rolling
@@ -140,8 +149,10 @@ private:
     void Pulling_State();
     void Triggering_State();
     void ShowSwords(bool fighting);
-    void SetHero(const char* parameter, int value);
-    void SetCamera(int value);
+    // Set the animator parameters that pick the hero's clip, its swing and the camera rig's clip.
+    void SelectHeroClip(HeroClip clip);
+    void SelectSwing(int swing);
+    void SelectCameraClip(CameraClip clip);
     void ShowManaWarning();
     // One potion fewer on the live and the saved stats, saved at once.
     void SpendPotion(int CharacterProperties::*count);

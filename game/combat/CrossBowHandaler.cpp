@@ -22,34 +22,25 @@ HALVEX_REGISTER(CrossBowHandaler, engine::Behaviour) {
     t.Method("LaunchedEvent", &CrossBowHandaler::LaunchedEvent);
 }
 
-namespace {
-
-Player* Hero() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->player.get() : nullptr;
-}
-
-}  // namespace
-
 void CrossBowHandaler::Start() { ani = GetComponent<engine::Animator>(); }
 
 void CrossBowHandaler::StartAction() {
-    Managers::SetState(ani, 1);
+    Managers::SetState(ani, Clip::Operated);
     if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.pullCrossBowButton, false);
-    if (Player* hero = Hero()) hero->state = Player::State::Triggering;
+    if (Player* hero = GameManager::LevelHero()) hero->state = Player::State::Triggering;
 }
 
 void CrossBowHandaler::CancelAction() {
-    Managers::SetState(ani, 0);
+    Managers::SetState(ani, Clip::Rest);
     if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.releaseCrossBowButton, false);
-    if (Player* hero = Hero()) hero->state = Player::State::Idle;
+    if (Player* hero = GameManager::LevelHero()) hero->state = Player::State::Idle;
     if (GameManager* gm = GameManager::instance.get()) gm->crossBow = nullptr;
 }
 
 void CrossBowHandaler::ExitAction() {
     launched = true;
     if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.releaseCrossBowButton, false);
-    if (Player* hero = Hero()) hero->state = Player::State::Idle;
+    if (Player* hero = GameManager::LevelHero()) hero->state = Player::State::Idle;
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
     gm->crossBow = nullptr;
@@ -64,7 +55,7 @@ void CrossBowHandaler::ExitAction() {
 
 void CrossBowHandaler::LaunchedEvent() {
     launched = false;
-    Managers::SetState(ani, 0);
+    Managers::SetState(ani, Clip::Rest);
 }
 
 }  // namespace Halvex::v1::Conbact

@@ -4,12 +4,14 @@
 
 namespace Halvex::v1::Conbact {
 
-// The animated part of a crossbow. Its animator's integer "State" is 1 while operated and
-// firing, 0 at rest; the firing clip calls ExitAction at the firing moment and LaunchedEvent at
+// The animated part of a crossbow. Its animator's integer "State" (Clip) is Operated while
+// operated and firing, Rest at rest; the firing clip calls ExitAction at the firing moment and LaunchedEvent at
 // the end of reloading.
 class CrossBowHandaler : public engine::Behaviour {
     HALVEX_TYPE(CrossBowHandaler)
 public:
+    enum class Clip { Rest = 0, Operated = 1 };
+
     // Damage of one bolt on the boss.
     static constexpr int kBoltDamage = 100;
 

@@ -36,8 +36,7 @@ void DamageZone::OnTriggerEnter(engine::Collider* other) {
     // A volume without an owner deals no damage: there is nobody's damage value to read.
     if (owner) receiver->TakeDamage(owner->baseProperties.damage);
     if (!hog) return;
-    Managers::GameManager* gm = Managers::GameManager::instance.get();
-    Characters::Player* hero = gm ? gm->player.get() : nullptr;
+    Characters::Player* hero = Managers::GameManager::LevelHero();
     if (!hero) return;
     hero->state = Characters::Player::State::HogImpact;
     hero->StartHogImpact(transform()->forward());

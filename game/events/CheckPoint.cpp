@@ -60,8 +60,7 @@ void Quest::UpdateTimer() {
 
 void Quest::UpdatePercent() {
     if (questType != QuestType::HealthRemain) return;
-    GameManager* gm = GameManager::instance.get();
-    Characters::Player* hero = gm ? gm->player.get() : nullptr;
+    Characters::Player* hero = GameManager::LevelHero();
     if (!hero || !hero->cProps || hero->cProps->maxHealth <= 0) return;
     currentHealthPercent = static_cast<int>(hero->baseProperties.health / hero->cProps->maxHealth * 100);
 }
@@ -93,7 +92,7 @@ engine::Coroutine CheckPoint::CountSecond() {
 void CheckPoint::Update() {
     if (levelDone) return;
     for (Quest& quest : quests) quest.UpdatePercent();
-    Characters::Player* hero = gameManager ? gameManager->player.get() : nullptr;
+    Characters::Player* hero = GameManager::LevelHero();
     if (!hero) return;
     distance = engine::Vector3::Distance(transform()->position(), hero->transform()->position());
 
@@ -121,7 +120,7 @@ void CheckPoint::Update() {
 }
 
 void CheckPoint::Win() {
-    Characters::Player* hero = gameManager ? gameManager->player.get() : nullptr;
+    Characters::Player* hero = GameManager::LevelHero();
     int coins = hero && hero->cProps ? hero->cProps->coin : 0;
     int initial = gameManager ? gameManager->initialCoin : 0;
     int exp = hero ? hero->totalExp : 0;
@@ -159,8 +158,7 @@ void CheckPoint::Win() {
 engine::Coroutine CheckPoint::ShowReward() {
     co_await engine::WaitForSeconds(3.0f);
     if (!uiManager) co_return;
-    GameManager* gm = gameManager.get();
-    Characters::Player* hero = gm ? gm->player.get() : nullptr;
+    Characters::Player* hero = GameManager::LevelHero();
     int coins = hero && hero->cProps ? hero->cProps->coin : 0;
     int exp = hero ? hero->totalExp : 0;
     Managers::SetText(uiManager->winUI.information,

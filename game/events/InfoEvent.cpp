@@ -14,8 +14,7 @@ HALVEX_REGISTER(InfoEvent, engine::Behaviour) {
 }
 
 void InfoEvent::Update() {
-    Managers::GameManager* gm = Managers::GameManager::instance.get();
-    Characters::Player* hero = gm ? gm->player.get() : nullptr;
+    Characters::Player* hero = Managers::GameManager::LevelHero();
     UIManager* ui = UIManager::instance.get();
     if (!hero || !ui) return;
     distance = engine::Vector3::Distance(transform()->position(), hero->transform()->position());

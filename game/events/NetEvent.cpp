@@ -24,7 +24,7 @@ HALVEX_REGISTER(NetEvent, Managers::ContextEvent) {
 }
 
 void NetEvent::Start() {
-    if (Managers::GameManager* gm = Managers::GameManager::instance.get()) player = gm->player;
+    player = Managers::GameManager::LevelHero();
     if (!player) engine::Debug::LogWarning(name() + ": NetEvent found no hero (GameManager.player)");
 }
 

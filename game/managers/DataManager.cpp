@@ -111,8 +111,7 @@ void WriteLog(const std::string& message, LogType type) {
 
 // The live hero's stats while a level runs, else none.
 std::shared_ptr<Player::CharacterProperties> LiveStats() {
-    GameManager* gm = GameManager::instance.get();
-    Player* hero = gm ? gm->player.get() : nullptr;
+    Player* hero = GameManager::LevelHero();
     return hero ? hero->cProps : nullptr;
 }
 

@@ -48,6 +48,11 @@ HALVEX_REGISTER(GameManager, engine::Behaviour) {
     t.Method("SpawnPlayer", &GameManager::SpawnPlayer);
 }
 
+Characters::Player* GameManager::LevelHero() {
+    GameManager* gm = instance.get();
+    return gm ? gm->player.get() : nullptr;
+}
+
 void GameManager::Awake() { instance = this; }
 
 void GameManager::Start() {

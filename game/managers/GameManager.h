@@ -44,6 +44,9 @@ public:
 
     static engine::Ref<GameManager> instance;
 
+    // The running level's hero; nullptr outside a level or before the hero is placed.
+    static Characters::Player* LevelHero();
+
     std::shared_ptr<engine::VideoClip> cinematicClip;  // none for levels without an opening cinematic
     engine::Ref<Characters::StoneOwnl> cacheStoneOwl;
     engine::Ref<Characters::Player> player;

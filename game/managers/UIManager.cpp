@@ -102,12 +102,6 @@ void Activate(const engine::Ref<ContextEvent>& event) {
     if (event) event->Activate();
 }
 
-// The hero of the running level, or none outside a level.
-Player* LevelHero() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->player.get() : nullptr;
-}
-
 }  // namespace
 
 void UIManager::Awake() { instance = this; }
@@ -149,7 +143,7 @@ void UIManager::SwitchUImode(UIMode uIMode) {
             Show(mainMenuUI.UI, false);
             Show(loseUI.UI, false);
             Show(respawnUI.UI, false);
-            SetState(gameUI.blood, 0);
+            SetState(gameUI.blood, GameUI::BloodClip::Hidden);
             break;
         case UIMode::Win:
             Show(winUI.UI, true);
@@ -211,7 +205,7 @@ void UIManager::UpdateMenuCounters() {
 }
 
 void UIManager::ShowBlood() {
-    SetState(gameUI.blood, 1);
+    SetState(gameUI.blood, GameUI::BloodClip::Shown);
     gameUI.hit = true;
 }
 
@@ -220,22 +214,22 @@ void UIManager::ShowBlood() {
 // one counter, reset only when it passes 50.
 void UIManager::CheckBloodUI() {
     if (!GameManager::instance) return;
-    Player* hero = LevelHero();
+    Player* hero = GameManager::LevelHero();
     if (!hero || !hero->cProps) return;
     float health = hero->baseProperties.health;
     float maxHealth = hero->cProps->maxHealth;
     if (health > maxHealth / 10) {
         if (!gameUI.hit) return;
         if (++bloodUICounter > kBloodFrames) {
-            SetState(gameUI.blood, 0);
+            SetState(gameUI.blood, GameUI::BloodClip::Hidden);
             gameUI.hit = false;
             bloodUICounter = 0;
         }
     } else {
         ++bloodUICounter;
-        SetState(gameUI.blood, 1);
+        SetState(gameUI.blood, GameUI::BloodClip::Shown);
         if (bloodUICounter > kBloodFrames) {
-            SetState(gameUI.blood, 0);
+            SetState(gameUI.blood, GameUI::BloodClip::Hidden);
             bloodUICounter = 0;
         }
     }
@@ -304,19 +298,19 @@ void UIManager::PlayerRollingInput() {
     if (player) player->RollingInput();
 }
 void UIManager::UseSpell(int index) {
-    if (Player* hero = LevelHero()) hero->UseSpellInput(index);
+    if (Player* hero = GameManager::LevelHero()) hero->UseSpellInput(index);
 }
 void UIManager::UseMana() {
-    if (Player* hero = LevelHero()) hero->UseMana();
+    if (Player* hero = GameManager::LevelHero()) hero->UseMana();
 }
 void UIManager::UseHealth() {
-    if (Player* hero = LevelHero()) hero->UseHealth();
+    if (Player* hero = GameManager::LevelHero()) hero->UseHealth();
 }
 void UIManager::PullBlock() {
-    if (Player* hero = LevelHero()) hero->PullBlockInput();
+    if (Player* hero = GameManager::LevelHero()) hero->PullBlockInput();
 }
 void UIManager::ReleaseBlock() {
-    if (Player* hero = LevelHero()) hero->ReleasePullBlockInput();
+    if (Player* hero = GameManager::LevelHero()) hero->ReleasePullBlockInput();
 }
 void UIManager::PullCrossArrow() {
     if (player) player->PullCrossBow();
@@ -348,7 +342,7 @@ void UIManager::ChallengeFailed() {
 void UIManager::Respawn() {
     GameManager* g = GameManager::instance.get();
     DataManager* dm = DataManager::instance.get();
-    Player* hero = g ? g->player.get() : nullptr;
+    Player* hero = GameManager::LevelHero();
     if (!g || !hero || !dm || !dm->data || !dm->data->playerProperties) return;
     Player::CharacterProperties& saved = *dm->data->playerProperties;
     if (saved.coin < g->spawnCost) {
@@ -380,8 +374,7 @@ void UIManager::AcceptGirlChallenge() {
 }
 
 void UIManager::ClainReward() {
-    GameManager* g = GameManager::instance.get();
-    Player* hero = g ? g->player.get() : nullptr;
+    Player* hero = GameManager::LevelHero();
     if (hero && hero->cProps && gameUI.girlEventReward) {
         // The companion writes a whole number there; anything else adds nothing.
         try {

@@ -5,6 +5,7 @@
 // their integer parameter "State".
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -36,6 +37,12 @@ inline void SetFill(const ImageRef& image, float amount) {
 inline void SetState(const engine::Ref<engine::Animator>& animator, int state) {
     if (animator) animator->SetInteger("State", state);
 }
+// The same with a value named by the controller's own enumeration.
+template <class Clip>
+    requires std::is_enum_v<Clip>
+void SetState(const engine::Ref<engine::Animator>& animator, Clip clip) {
+    SetState(animator, static_cast<int>(clip));
+}
 
 // The in-level HUD.
 struct GameUI {
@@ -59,7 +66,9 @@ struct GameUI {
     ImageRef healthBar;
     ImageRef manaBar;
     ImageRef expBar;
-    engine::Ref<engine::Animator> blood;  // "State" 1 shows the overlay, 0 hides it
+    // Values of the blood overlay controller's "State" (content/animators/BloodOverlay.json).
+    enum class BloodClip { Hidden = 0, Shown = 1 };
+    engine::Ref<engine::Animator> blood;
     bool hit = false;                     // the overlay is on because of a hit
     Widget pullCrossBowButton;
     Widget releaseCrossBowButton;

@@ -48,7 +48,7 @@ void LevelSelection::ShowLock() {
 
 void LevelSelection::OnEnable() {
     ShowLock();
-    SetState(ani, 3);
+    SetState(ani, CardClip::Appear);
     StartCoroutine(Closing());
     if (levelSelectionUI) Show(levelSelectionUI->blocker, true);
 }
@@ -56,10 +56,10 @@ void LevelSelection::OnEnable() {
 void LevelSelection::Click() {
     if (UIManager* ui = UIManager::instance.get()) ui->s = this;
     if (state == State::on) {
-        SetState(ani, 1);
+        SetState(ani, CardClip::Open);
         StartCoroutine(Opening());
     } else {
-        SetState(ani, 2);
+        SetState(ani, CardClip::Close);
         StartCoroutine(Closing());
     }
 }
@@ -83,7 +83,7 @@ engine::Coroutine LevelSelection::Closing() {
 }
 
 void LevelSelection::Close() {
-    SetState(ani, 4);
+    SetState(ani, CardClip::Dismiss);
     Invoke("DisableAfterClose", kDelay);
 }
 

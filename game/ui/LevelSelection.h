@@ -15,11 +15,12 @@ class LevelSelectionUI;
 // One chapter card. It reaches `on` (cover shown) 0.2 s after it is shown; a tap in `on` opens it
 // to its level buttons (`off`, refreshed from the save data) 0.2 s later, a tap in `off` closes
 // it back. The state changes only at the end of the delay, so a tap meanwhile acts on the old
-// state. The card's animator gets "State" 1 (open), 2 (close), 3 (appear) and 4 (dismiss).
+// state. The card's animator's "State" takes the values of CardClip.
 class LevelSelection : public engine::Behaviour {
     HALVEX_TYPE(LevelSelection)
 public:
     enum class State { off = 0, on = 1 };
+    enum class CardClip { Open = 1, Close = 2, Appear = 3, Dismiss = 4 };
     static constexpr float kDelay = 0.2f;  // seconds
 
     std::string chapterName;

@@ -146,6 +146,53 @@ TEST(TrainingGroundFight, HogStrikeKnocksTheHeroBackAndItsDeathPays) {
     EXPECT_EQ(level.hero->totalExp, exp + reward) << "a hog always gives experience";
 }
 
+TEST(TrainingGroundFight, AHogStaggeredDuringItsSpawnClipCanBeHurtAfterwards) {
+    Level level;
+    HALVEX_NEED_CONTENT(level.boot);
+    auto* h = level.Only<AI::HogAI>("Hog", {22, 0, 17});
+    ASSERT_EQ(h->AIstate(), AIState::Spawn);
+    ASSERT_TRUE(h->miss) << "the shipped hog is unhurtable while it spawns";
+    const float health = h->baseProperties.health;
+    for (int i = 0; i < 50 && h->AIstate() != AIState::ReceiveImpact; ++i) h->TakeDamage(1);
+    ASSERT_EQ(h->AIstate(), AIState::ReceiveImpact) << "the stagger cuts the spawn clip short";
+    EXPECT_FLOAT_EQ(h->baseProperties.health, health);
+    level.Steps(120);
+    EXPECT_NE(h->AIstate(), AIState::ReceiveImpact);
+    h->TakeDamage(10);
+    EXPECT_FLOAT_EQ(h->baseProperties.health, health - 10);
+}
+
+TEST(TrainingGroundFight, EnemiesHoldStillInIdleWhileTheHeroIsDead) {
+    struct Case {
+        const char* name;
+        engine::Vector3 heroAt;
+        bool moveEnemy;
+        engine::Vector3 enemyAt;
+    } cases[] = {{"Hog", {22, 0, 17}, false, {}}, {"SwordFighter1", {8, 0, 2.5f}, true, {8, 0, 10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level level;
+        HALVEX_NEED_CONTENT(level.boot);
+        auto* e = level.Only<AI::BaseAI>(c.name, c.heroAt);
+        if (c.moveEnemy) {
+            (void)e->NavMesh()->Warp(c.enemyAt);
+            e->transform()->SetPosition(c.enemyAt);
+        }
+        for (int i = 0; i < 200 && e->AIstate() != AIState::Hunt; ++i) level.Steps(1);
+        ASSERT_EQ(e->AIstate(), AIState::Hunt);
+        level.Steps(10);
+        level.hero->TakeDamage(100000);
+        level.Steps(2);
+        ASSERT_EQ(level.hero->state, Player::State::Dead);
+        const engine::Vector3 at = e->transform()->position();
+        level.Steps(120);
+        EXPECT_EQ(e->AIstate(), AIState::Idle);
+        EXPECT_FALSE(e->NavMesh()->enabled()) << "the agent is stopped";
+        EXPECT_LT(engine::Vector3::Distance(e->transform()->position(), at), 1e-3f) << "it kept walking";
+        EXPECT_EQ(e->Ani()->GetInteger("State"), static_cast<int>(AI::BaseAI::Clip::Idle));
+    }
+}
+
 TEST(TrainingGroundFight, KilledSwordFighterDropsCoinsWhereItStood) {
     Level level;
     HALVEX_NEED_CONTENT(level.boot);
