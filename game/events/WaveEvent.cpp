@@ -56,8 +56,8 @@ BaseAI* WaveEvent::Enemy::SpawnEnemy() const {
     BaseAI* ai = Instantiate(prefab->gameObject(), spawnPoint->position(), spawnPoint->rotation())->GetComponent<BaseAI>();
     ai->baseProperties.damage = baseDamage;
     ai->baseProperties.health = static_cast<float>(health);
+    if (Characters::Player* hero = GameManager::LevelHero()) ai->properties.target = hero->transform();
     GameManager* gm = GameManager::instance.get();
-    if (gm && gm->player) ai->properties.target = gm->player->transform();
     if (gm) gm->spawnedEnemies.emplace_back(ai->gameObject());
     ai->gameObject()->name = "Enemy" + std::to_string(engine::Random::Range(0, 999999999));
     if (spawnEffect)
