@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Service.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -10,6 +12,30 @@ namespace {
 constexpr double kTolerance = 1e-6;
 double Now() { return World::current()->time(); }
 }  // namespace
+
+// Applies the stop action of every played system that has ended by itself, once per frame after
+// the Update phase. Systems join when they start and leave when they stop or are disabled.
+class ParticleService final : public Service {
+public:
+    explicit ParticleService(World&) {}
+    void Add(ParticleSystem* p) {
+        if (std::find(systems_.begin(), systems_.end(), p) == systems_.end()) systems_.push_back(p);
+    }
+    void Remove(ParticleSystem* p) { std::erase(systems_, p); }
+    void PostUpdate(double) override {
+        // Stop actions disable or destroy objects, which removes their systems from the list.
+        std::vector<ParticleSystem*> now = systems_;
+        for (ParticleSystem* p : now) {
+            if (std::find(systems_.begin(), systems_.end(), p) == systems_.end() || !p->endedByItself()) continue;
+            Remove(p);
+            if (p->stopAction == ParticleSystem::StopAction::Disable) p->gameObject()->SetActive(false);
+            else if (p->stopAction == ParticleSystem::StopAction::Destroy) Object::Destroy(p->gameObject());
+        }
+    }
+
+private:
+    std::vector<ParticleSystem*> systems_;
+};
 
 HALVEX_REGISTER_RECORD(ParticleSystem::EmissionModule, "ParticleSystem.EmissionModule") {
     t.Field("enabled", &ParticleSystem::EmissionModule::enabled);
@@ -25,6 +51,7 @@ HALVEX_REGISTER(ParticleSystem, Component) {
     t.Field("startSpeed", &ParticleSystem::startSpeed);
     t.Field("startSize", &ParticleSystem::startSize);
     t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("stopAction", &ParticleSystem::stopAction);
     using Action = void (ParticleSystem::*)();
     t.Method("Play", static_cast<Action>(&ParticleSystem::Play));
     t.Method("Stop", static_cast<Action>(&ParticleSystem::Stop));
@@ -54,13 +81,17 @@ void ParticleSystem::PlayOne() {
     if (isPlaying()) return;
     clock_.Start(0, 1, Now());
     started_ = true;
+    if (stopAction != StopAction::None) World::current()->GetService<ParticleService>().Add(this);
 }
 
 void ParticleSystem::StopOne() {
     clock_.Reset();
     started_ = false;
     paused_ = false;
+    if (auto* service = World::current()->FindService<ParticleService>()) service->Remove(this);
 }
+
+bool ParticleSystem::endedByItself() const { return started_ && !paused_ && !loop && !isPlaying(); }
 
 void ParticleSystem::PauseOne() {
     if (!started_ || paused_) return;

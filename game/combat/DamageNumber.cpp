@@ -1,19 +1,38 @@
 #include "game/combat/DamageNumber.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/media/Camera.h"
 
 namespace Halvex::v1::Conbact {
 
 HALVEX_REGISTER(DamageNumber, engine::Behaviour) {
     t.Field("damageText", &DamageNumber::damageText);
+    t.Field("floatSpeed", &DamageNumber::floatSpeed);
+    t.Field("lifetime", &DamageNumber::lifetime);
+    t.Field("age", &DamageNumber::age);
+    t.Field("startAlpha", &DamageNumber::startAlpha);
     t.Method("Show", &DamageNumber::Show);
 }
 
 void DamageNumber::Show(int damage) {
     if (engine::Camera* cam = engine::Camera::main()) transform()->LookAt(cam->transform()->position());
-    if (damageText) damageText->text = std::to_string(damage);
+    if (damageText) {
+        damageText->text = std::to_string(damage);
+        startAlpha = damageText->color.a;
+    }
+    age = 0;
+    Destroy(gameObject(), lifetime);
+}
+
+void DamageNumber::Update() {
+    if (age < 0) return;
+    float dt = engine::Time::deltaTime();
+    age += dt;
+    transform()->SetPosition(transform()->position() + engine::Vector3::up() * (floatSpeed * dt));
+    if (damageText && lifetime > 0) damageText->color.a = startAlpha * std::clamp(1 - age / lifetime, 0.0f, 1.0f);
 }
 
 }  // namespace Halvex::v1::Conbact

@@ -87,5 +87,43 @@ TEST_F(SettingsTest, ParticleSystemsEmitForTheirDurationAndPlayUntilTheLastParti
     EXPECT_FALSE(ps->isPlaying());
 }
 
+// A one-burst effect cleans up after its last particle; a looping one and one told to do
+// nothing stay; one stopped by hand stays too.
+TEST_F(SettingsTest, ParticleSystemsThatEndByThemselvesApplyTheirStopAction) {
+    struct Case {
+        const char* name;
+        ParticleSystem::StopAction action;
+        bool loop;
+        bool stopByHand;
+        bool active;     // the object, 45 frames in
+        bool destroyed;
+    };
+    const Case cases[] = {
+        {"destroy", ParticleSystem::StopAction::Destroy, false, false, false, true},
+        {"disable", ParticleSystem::StopAction::Disable, false, false, false, false},
+        {"none", ParticleSystem::StopAction::None, false, false, true, false},
+        {"looping", ParticleSystem::StopAction::Destroy, true, false, true, false},
+        {"stopped by hand", ParticleSystem::StopAction::Destroy, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem* ps = AddAndWake<ParticleSystem>(world, c.name, [&](ParticleSystem& p) {
+            p.loop = c.loop;
+            p.duration = 0.5f;
+            p.startLifetime = 0.25f;
+            p.stopAction = c.action;
+        });
+        GameObject* go = ps->gameObject();
+        Ref<GameObject> ref = go;
+        if (c.stopByHand) ps->Stop();
+        for (int i = 0; i < 44; ++i) world.Step();
+        ASSERT_TRUE(ref);
+        EXPECT_TRUE(go->activeSelf());  // still a particle in the air
+        world.Step();
+        EXPECT_EQ(!ref, c.destroyed);
+        if (ref) EXPECT_EQ(go->activeSelf(), c.active);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -2,13 +2,7 @@
 # End-to-end run of the first level with its enemies left alone: the hog charges the standing
 # hero across the field, its strike knocks the hero back and hurts it; the fighters, the
 # standing archer and the exploder stay where they wait, out of their wake-up distances.
-set -u
-game=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$root/content" "$tmp/content"
-sed -i 's|"checkUpgradeURL": ""|"checkUpgradeURL": "http://127.0.0.1:9/"|' "$tmp/content/scenes/Boot.json"
+source "$(dirname "$0")/../level_run.sh" "$@"
 cd "$tmp"
 "$game" --headless --content content --data-dir data --scene TrainingGround --frames 900 --seed 1 \
   --clock 2026-03-01T10:00:00 --dump out.json --dump-every 5 || { echo "FAILED: run"; exit 1; }

@@ -3,13 +3,7 @@
 # Steering is camera-relative, so the camera's heading must hold while the hero turns: right runs
 # to the right of the screen, back runs toward the camera, diagonal runs between the two, and the
 # camera follows the hero's position without turning.
-set -u
-game=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$root/content" "$tmp/content"
-sed -i 's|"checkUpgradeURL": ""|"checkUpgradeURL": "http://127.0.0.1:9/"|' "$tmp/content/scenes/Boot.json"
+source "$(dirname "$0")/../level_run.sh" "$@"
 cat >"$tmp/input.json" <<'JSON'
 [ {"frame": 20, "axis": "Horizontal", "value": 1.0},
   {"frame": 80, "axis": "Horizontal", "value": 0.0},

@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end run of the first level: the hero moves, swings twice, rolls, casts two spells,
 # drinks a mana potion and collects coins and experience; the dumps must show each of it.
-set -u
-game=$1
-root=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-# A level test stays in its level: the version endpoint points at a port that refuses, so the
-# start-up flow never opens the start screen over it.
-cp -r "$root/content" "$tmp/content"
-sed -i 's|"checkUpgradeURL": ""|"checkUpgradeURL": "http://127.0.0.1:9/"|' "$tmp/content/scenes/Boot.json"
+source "$(dirname "$0")/../level_run.sh" "$@"
 cat >"$tmp/input.json" <<'JSON'
 [ {"frame": 20, "axis": "Vertical", "value": 1.0},
   {"frame": 60, "axis": "Vertical", "value": 0.0},

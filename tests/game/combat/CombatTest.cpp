@@ -306,5 +306,27 @@ TEST(DamageNumber, FacesTheCameraAndShowsTheDamage) {
     EXPECT_TRUE(number->transform()->forward() == engine::Vector3(0, 0, -1));
 }
 
+TEST(DamageNumber, RisesAndFadesOverItsLifetimeThenIsGone) {
+    engine::World world;
+    engine::GameObject* number = world.NewObject("Number", world.activeScene());
+    auto* text = static_cast<engine::TextMesh*>(world.AddComponentDormant(number, engine::TypeOf<engine::TextMesh>()));
+    auto* dn = static_cast<Conbact::DamageNumber*>(world.AddComponentDormant(number, engine::TypeOf<Conbact::DamageNumber>()));
+    dn->damageText = text;
+    dn->floatSpeed = 1.2f;
+    dn->lifetime = 1;
+    world.Awaken(number);
+    world.Step();
+    EXPECT_FLOAT_EQ(number->transform()->position().y, 0);  // still until shown
+    dn->Show(7);
+    engine::Ref<engine::GameObject> ref = number;
+    for (int i = 0; i < 30; ++i) world.Step();
+    EXPECT_NEAR(number->transform()->position().y, 0.6f, 1e-3f);
+    EXPECT_NEAR(text->color.a, 0.5f, 1e-3f);
+    for (int i = 0; i < 29; ++i) world.Step();
+    EXPECT_TRUE(ref);
+    world.Step();
+    EXPECT_FALSE(ref);
+}
+
 }  // namespace
 }  // namespace Halvex::v1::test

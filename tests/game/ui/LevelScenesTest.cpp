@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/Input.h"
+#include "engine/media/Camera.h"
+#include "game/ai/HealthBar.h"
 #include "game/events/CheckPoint.h"
+#include "game/managers/PrefabManager.h"
 #include "tests/game/managers/ManagersTestSupport.h"
 
 namespace Halvex::v1::Managers::test {
@@ -26,7 +32,7 @@ CheckPoint* FindCheckPoint() {
     return all.empty() ? nullptr : all.front();
 }
 
-TEST(LevelScenes, EveryLevelOfTheDefaultDataHasItsCheckpointAndQuests) {
+TEST(LevelScenes, EveryLevelOfTheDefaultDataHasItsCheckpointQuestsAndEffects) {
     BootWorld boot;
     HALVEX_NEED_CONTENT(boot);
     boot.Load([](DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
@@ -48,7 +54,37 @@ TEST(LevelScenes, EveryLevelOfTheDefaultDataHasItsCheckpointAndQuests) {
         EXPECT_EQ(cp->quests[0].timeQuestSetting.targetMinute, kLevels[i].minutes);
         EXPECT_EQ(cp->quests[1].questType, CheckPoint::Quest::QuestType::HealthRemain);
         EXPECT_EQ(cp->quests[1].healthRemainQuestSetting.remainPercent, kLevels[i].health);
+        PrefabManager* prefabs = PrefabManager::instance.get();
+        ASSERT_NE(prefabs, nullptr);
+        EXPECT_TRUE(prefabs->explodeVFX && prefabs->lvlUpVFX && prefabs->damageText && !prefabs->hitEffects.empty());
     }
+}
+
+// A bar is a thin plate: its face is seen when its thinnest axis points along the view.
+TEST(LevelScenes, EnemyHealthBarsShowTheirFaceToTheCamera) {
+    BootWorld boot;
+    HALVEX_NEED_CONTENT(boot);
+    boot.Load([](DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
+    boot.world.Step();
+    int bars = 0;
+    for (const LevelQuests& level : kLevels) {
+        SCOPED_TRACE(level.level);
+        boot.world.LoadScene(level.level);
+        for (int i = 0; i < 3; ++i) boot.world.Step();
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        for (AI::HealthBar* bar : engine::Object::FindObjectsOfType<AI::HealthBar>()) {
+            if (!bar->bar) continue;
+            SCOPED_TRACE(bar->transform()->Path());
+            engine::Vector3 s = bar->bar->localScale();
+            engine::Vector3 thin = s.y <= s.z ? engine::Vector3::up() : engine::Vector3::forward();
+            if (s.x < std::min(s.y, s.z)) thin = engine::Vector3::right();
+            engine::Vector3 face = bar->bar->rotation() * thin;
+            EXPECT_GT(std::abs(engine::Vector3::Dot(face, cam->transform()->forward())), 0.9f);
+            ++bars;
+        }
+    }
+    EXPECT_GT(bars, 0);
 }
 
 // Until the levels get their mechanics, each after the first is a stretch that a hero who only

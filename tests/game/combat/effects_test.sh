@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# End-to-end run of the first level's effects: ten hits on a sword fighter, a level-up and an
+# exploder's blast. Each hit shows a spark and a damage number that rises and fades; the
+# level-up ring and the blast show too; a few seconds later none of them is left in the scene.
+source "$(dirname "$0")/../level_run.sh" "$@"
+python3 - >"$tmp/input.json" <<'PY'
+import json
+hits = [{"frame": 30 + 10 * i, "call": "Enemies/SwordFighter1", "method": "TakeDamage", "arg": 5} for i in range(10)]
+print(json.dumps(hits + [{"frame": 130, "call": "Hero", "method": "CollectExp", "arg": 11},
+                         {"frame": 150, "call": "Enemies/Exploder", "method": "ExitDamageEvent"}]))
+PY
+cd "$tmp"
+"$game" --headless --content content --data-dir data --scene TrainingGround --frames 400 --seed 1 \
+  --clock 2026-03-01T10:00:00 --input input.json --dump out.json --dump-every 5 >/dev/null 2>&1 \
+  || { echo "FAILED: run"; exit 1; }
+python3 - out.json <<'PY'
+import json, sys
+at = {s["frame"]: s for s in json.load(open(sys.argv[1]))}
+failures = 0
+def check(name, ok):
+    global failures
+    print(("ok: " if ok else "FAILED: ") + name)
+    failures += not ok
+def copies(frame, name):
+    return [o for o in at[frame]["objects"] if o["name"] == name + "(Clone)"]
+check("a hit shows a spark and a damage number", copies(35, "HitEffect") and copies(35, "DamageText"))
+# Copies are listed oldest first: the first number is the first hit's until it is gone.
+first = lambda f: copies(f, "DamageText")[0]
+alpha = lambda f: next(c for o in at[f]["objects"] if o["path"] == first(f)["path"] + "/Label"
+                       for c in o["components"] if c["type"] == "TextMesh")["fields"]["color"]
+check("the number rises", first(65)["position"][1] > first(35)["position"][1] + 0.5)
+check("and fades", alpha(65) != alpha(35))
+check("the level-up ring shows", copies(135, "LevelUp"))
+check("the blast shows", copies(155, "Explosion"))
+left = [o["path"] for o in at[400]["objects"] if o["name"].endswith("(Clone)")
+        and o["name"].split("(")[0] in ("HitEffect", "DamageText", "LevelUp", "Explosion")]
+check("after ten hits, a level-up and a blast no effect is left: " + ", ".join(left), not left)
+sys.exit(1 if failures else 0)
+PY
