@@ -1,9 +1,53 @@
 #include "game/characters/StoneOwnl.h"
 
+#include "engine/physics/Collider.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+#include "game/managers/UIManager.h"
+
 namespace Halvex::v1::Characters {
 
+using Managers::GameManager;
+using Managers::UIManager;
+
 HALVEX_REGISTER(StoneOwnl, engine::Behaviour) {
+    t.Field("cc", &StoneOwnl::cc);
+    t.Field("audioSource", &StoneOwnl::audioSource);
     t.Field("isPushing", &StoneOwnl::isPushing);
+}
+
+void StoneOwnl::Start() {
+    cc = GetComponent<engine::CharacterController>();
+    audioSource = GetComponent<engine::AudioSource>();
+}
+
+void StoneOwnl::Update() {
+    if (cc) cc->SimpleMove({0, -20, 0});
+    if (audioSource) audioSource->SetEnabled(isPushing);
+}
+
+void StoneOwnl::OnTriggerStay(engine::Collider* other) {
+    GameManager* gm = GameManager::instance.get();
+    Player* hero = gm ? gm->player.get() : nullptr;
+    if (!other->CompareTag("Player") || !hero || hero->state == Player::State::Pulling) return;
+    gm->cacheStoneOwl = this;
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.pullButton, true);
+}
+
+void StoneOwnl::OnTriggerExit(engine::Collider* other) {
+    if (other->CompareTag("Player")) Withdraw();
+}
+
+// A stone switched off (placed by its placer) reports no trigger exit; it must not stay
+// registered, or the pull button would go on offering a stone that is gone.
+void StoneOwnl::OnDisable() {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->cacheStoneOwl == this) Withdraw();
+}
+
+void StoneOwnl::Withdraw() {
+    if (GameManager* gm = GameManager::instance.get()) gm->cacheStoneOwl = nullptr;
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.pullButton, false);
 }
 
 }  // namespace Halvex::v1::Characters

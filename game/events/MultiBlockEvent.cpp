@@ -1,0 +1,18 @@
+#include "game/events/MultiBlockEvent.h"
+
+namespace Halvex::v1::Events {
+
+HALVEX_REGISTER(MultiBlockEvent, engine::Behaviour) {
+    t.Field("targetAnimator", &MultiBlockEvent::targetAnimator);
+    t.Field("amount", &MultiBlockEvent::amount);
+    t.Field("block1", &MultiBlockEvent::block1);
+    t.Field("block2", &MultiBlockEvent::block2);
+}
+
+void MultiBlockEvent::Update() {
+    if (!targetAnimator) return;
+    if (block1 && block2 && block1->received && block2->received) targetAnimator->SetInteger("State", 1);
+    targetAnimator->SetFloat("Blend", amount);
+}
+
+}  // namespace Halvex::v1::Events

@@ -1,0 +1,22 @@
+#include "game/events/MultipleBlockEvent.h"
+
+#include "engine/math/Mathf.h"
+
+namespace Halvex::v1::Events {
+
+HALVEX_REGISTER(MultipleBlockEvent, engine::Behaviour) {
+    t.Field("blockReceiverA", &MultipleBlockEvent::blockReceiverA);
+    t.Field("blockReceiverB", &MultipleBlockEvent::blockReceiverB);
+    t.Field("targetAnimator", &MultipleBlockEvent::targetAnimator);
+    t.Field("lifeTimeActivation", &MultipleBlockEvent::lifeTimeActivation);
+    t.Field("amount", &MultipleBlockEvent::amount);
+}
+
+void MultipleBlockEvent::Update() {
+    bool both = blockReceiverA && blockReceiverB && blockReceiverA->received && blockReceiverB->received;
+    if (!both && lifeTimeActivation) return;
+    amount = engine::Mathf::Lerp(amount, both ? 1.0f : 0.0f, kEase);
+    if (targetAnimator) targetAnimator->SetFloat("Amount", amount);
+}
+
+}  // namespace Halvex::v1::Events

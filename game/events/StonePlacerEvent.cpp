@@ -1,0 +1,23 @@
+#include "game/events/StonePlacerEvent.h"
+
+#include "engine/physics/Collider.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+
+namespace Halvex::v1::Events {
+
+HALVEX_REGISTER(StonePlacerEvent, engine::Behaviour) {
+    t.Field("targetStone", &StonePlacerEvent::targetStone);
+    t.Field("currentStone", &StonePlacerEvent::currentStone);
+}
+
+void StonePlacerEvent::OnTriggerEnter(engine::Collider* other) {
+    Managers::GameManager* gm = Managers::GameManager::instance.get();
+    if (!other->CompareTag("Player") || !gm || !gm->cacheStoneOwl) return;
+    if (targetStone) targetStone->SetActive(true);
+    if (currentStone) currentStone->SetActive(false);
+    if (gm->player) gm->player->DisablePullBlockInput();
+    gameObject()->SetActive(false);
+}
+
+}  // namespace Halvex::v1::Events
