@@ -42,7 +42,7 @@ void StoneOwnl::OnTriggerExit(engine::Collider* other) {
 // registered, or the pull button would go on offering a stone that is gone.
 void StoneOwnl::OnDisable() {
     GameManager* gm = GameManager::instance.get();
-    if (gm && gm->cacheStoneOwl == this) Withdraw();
+    if (gm && gm->cacheStoneOwl.get() == this) Withdraw();
 }
 
 void StoneOwnl::Withdraw() {
