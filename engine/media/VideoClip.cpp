@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/media/detail/FfmpegVideo.h"
+#include "engine/media/detail/VideoPlugin.h"
 
 namespace engine {
 

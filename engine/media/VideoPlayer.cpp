@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/media/VideoClip.h"
-#include "engine/media/detail/FfmpegVideo.h"
+#include "engine/media/detail/VideoPlugin.h"
 
 namespace engine {
 

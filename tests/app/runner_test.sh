@@ -59,5 +59,8 @@ print(a["state"], json.dumps(a["parameters"], sort_keys=True), o["localScale"])'
 check "an idle hero's animator is dumped" test "$(animator "$tmp/idle.json")" = 'Idle {"AttackState": 0, "State": 0} [1.0, 1.0, 1.0]'
 check "a running hero's animator is dumped" test "$(animator "$tmp/run-dump.json")" = 'Run {"AttackState": 0, "State": 1} [1.0, 1.0, 1.0]'
 
+# FFmpeg comes in a plugin on the first clip: the executable itself does not map it at start.
+check "the executable does not link the video libraries" bash -c "! ldd '$game' | grep -q libavcodec"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

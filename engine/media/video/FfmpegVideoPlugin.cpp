@@ -1,6 +1,9 @@
-#include "engine/media/detail/FfmpegVideo.h"
-
+// The video plugin: FFmpeg reads and decodes clips behind the C interface the engine loads on
+// demand (VideoPluginApi.h). Nothing of the engine is linked in.
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -9,9 +12,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "engine/media/RenderTexture.h"
+#include "engine/media/detail/VideoPluginApi.h"
 
-namespace engine::detail {
 namespace {
 
 // Small clips are opened often in tests; FFmpeg's own notices would only clutter the output.
@@ -47,7 +49,11 @@ AVStream* VideoStream(AVFormatContext* f) {
     return i < 0 ? nullptr : f->streams[i];
 }
 
-}  // namespace
+struct VideoInfo {
+    double length = 0;
+    int width = 0, height = 0;
+    double frameRate = 0;
+};
 
 VideoInfo ProbeVideo(const std::string& path) {
     FormatPtr f = OpenFormat(path);
@@ -74,7 +80,7 @@ VideoInfo ProbeVideo(const std::string& path) {
     return info;
 }
 
-struct VideoDecoder::Impl {
+struct Decoder {
     FormatPtr format;
     AVStream* stream = nullptr;
     AVCodecContext* codec = nullptr;
@@ -83,13 +89,12 @@ struct VideoDecoder::Impl {
     AVFrame* shown = nullptr;  // the picture on screen
     bool haveNext = false;
     bool haveShown = false;
-    uint64_t writtenVersion = 0;  // the texture's version after our last write
     bool draining = false;     // the demuxer is done; the decoder is being emptied
     bool finished = false;
     SwsContext* scaler = nullptr;
     int64_t lastPts = 0;
 
-    ~Impl() {
+    ~Decoder() {
         sws_freeContext(scaler);
         av_frame_free(&next);
         av_frame_free(&shown);
@@ -130,43 +135,39 @@ struct VideoDecoder::Impl {
         return false;
     }
 
-    void Convert(const AVFrame* f, RenderTexture& target) {
-        int w = target.createdWidth(), h = target.createdHeight();
+    bool Convert(const AVFrame* f, uint8_t* rgba, int w, int h) {
         scaler = sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                                       AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!scaler) return;
-        uint8_t* dst[4] = {target.pixels().data(), nullptr, nullptr, nullptr};
+        if (!scaler) return false;
+        uint8_t* dst[4] = {rgba, nullptr, nullptr, nullptr};
         int stride[4] = {w * 4, 0, 0, 0};
         sws_scale(scaler, f->data, f->linesize, 0, f->height, dst, stride);
-        target.MarkChanged();
-        writtenVersion = target.version();
+        return true;
     }
 };
 
-VideoDecoder::VideoDecoder(const std::string& path) : impl_(std::make_unique<Impl>()) {
-    Impl& m = *impl_;
+std::unique_ptr<Decoder> OpenDecoder(const std::string& path) {
+    auto decoder = std::make_unique<Decoder>();
+    Decoder& m = *decoder;
     m.format = OpenFormat(path);
     int rc = avformat_find_stream_info(m.format.get(), nullptr);
     if (rc < 0) throw std::runtime_error("cannot read video " + path + ": " + AvError(rc));
     m.stream = VideoStream(m.format.get());
     if (!m.stream) throw std::runtime_error("no video stream in " + path);
-    const AVCodec* decoder = avcodec_find_decoder(m.stream->codecpar->codec_id);
-    if (!decoder) throw std::runtime_error("no decoder for the video in " + path);
-    m.codec = avcodec_alloc_context3(decoder);
+    const AVCodec* codec = avcodec_find_decoder(m.stream->codecpar->codec_id);
+    if (!codec) throw std::runtime_error("no decoder for the video in " + path);
+    m.codec = avcodec_alloc_context3(codec);
     m.packet = av_packet_alloc();
     m.next = av_frame_alloc();
     m.shown = av_frame_alloc();
     if (!m.codec || !m.packet || !m.next || !m.shown) throw std::runtime_error("out of memory opening " + path);
     if ((rc = avcodec_parameters_to_context(m.codec, m.stream->codecpar)) < 0 ||
-        (rc = avcodec_open2(m.codec, decoder, nullptr)) < 0)
+        (rc = avcodec_open2(m.codec, codec, nullptr)) < 0)
         throw std::runtime_error("cannot decode the video in " + path + ": " + AvError(rc));
+    return decoder;
 }
 
-VideoDecoder::~VideoDecoder() = default;
-
-bool VideoDecoder::Show(double seconds, RenderTexture& target) {
-    Impl& m = *impl_;
-    if (!target.IsCreated()) return false;
+int Show(Decoder& m, double seconds, bool again, uint8_t* rgba, int width, int height) {
     bool due = false;
     // Skip through every picture that is already due and show only the newest of them.
     for (;;) {
@@ -177,16 +178,11 @@ bool VideoDecoder::Show(double seconds, RenderTexture& target) {
         m.haveNext = false;
         m.haveShown = due = true;
     }
-    // A texture created again (resized) since the last write needs the picture again.
-    if (m.haveShown && (due || target.version() != m.writtenVersion)) {
-        m.Convert(m.shown, target);
-        return true;
-    }
-    return false;
+    if (m.haveShown && (due || again)) return m.Convert(m.shown, rgba, width, height) ? 1 : 0;
+    return 0;
 }
 
-void VideoDecoder::Rewind() {
-    Impl& m = *impl_;
+void Rewind(Decoder& m) {
     int64_t start = m.stream->start_time == AV_NOPTS_VALUE ? 0 : m.stream->start_time;
     av_seek_frame(m.format.get(), m.stream->index, start, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(m.codec);
@@ -194,4 +190,40 @@ void VideoDecoder::Rewind() {
     m.haveNext = m.draining = m.finished = false;
 }
 
-}  // namespace engine::detail
+void Fail(const std::exception& e, char* error, size_t size) {
+    if (error && size) std::snprintf(error, size, "%s", e.what());
+}
+
+const HalvexVideoApi kApi = {
+    kHalvexVideoApiVersion,
+    [](const char* path, double* length, int* width, int* height, double* frameRate, char* error, size_t size) {
+        try {
+            VideoInfo info = ProbeVideo(path);
+            *length = info.length;
+            *width = info.width;
+            *height = info.height;
+            *frameRate = info.frameRate;
+            return 1;
+        } catch (const std::exception& e) {
+            Fail(e, error, size);
+            return 0;
+        }
+    },
+    [](const char* path, char* error, size_t size) -> void* {
+        try {
+            return OpenDecoder(path).release();
+        } catch (const std::exception& e) {
+            Fail(e, error, size);
+            return nullptr;
+        }
+    },
+    [](void* d, double seconds, int again, uint8_t* rgba, int width, int height) {
+        return Show(*static_cast<Decoder*>(d), seconds, again != 0, rgba, width, height);
+    },
+    [](void* d) { Rewind(*static_cast<Decoder*>(d)); },
+    [](void* d) { delete static_cast<Decoder*>(d); },
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const HalvexVideoApi* halvex_video_api(void) { return &kApi; }

@@ -1,7 +1,9 @@
 #pragma once
-// The FFmpeg side of video clips, kept out of public headers: reading a container's header and
-// decoding frames into a render texture.
-#include <memory>
+// Video clips through the video plugin (FFmpeg behind a C interface, VideoPluginApi.h), kept out
+// of public headers: reading a container's header and decoding frames into a render texture.
+// The plugin is loaded on first use, from the executable's folder or else the build's; when it
+// cannot be loaded, both throw std::runtime_error saying so.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -35,8 +37,8 @@ public:
     void Rewind();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    void* decoder_ = nullptr;
+    uint64_t writtenVersion_ = 0;  // the texture's version after our last write
 };
 
 }  // namespace engine::detail
