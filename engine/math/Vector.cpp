@@ -1,6 +1,7 @@
 #include "engine/math/Vector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Mathf.h"
 
@@ -35,6 +36,22 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
 Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+    t = Mathf::Clamp01(t);
+    const float la = a.magnitude();
+    const float lb = b.magnitude();
+    if (la == 0 || lb == 0) return Lerp(a, b, t);
+    const Vector3 da = a / la;
+    const Vector3 db = b / lb;
+    const float cosAngle = std::clamp(Dot(da, db), -1.0f, 1.0f);
+    const float angle = std::acos(cosAngle);
+    const float length = la + (lb - la) * t;
+    if (angle < 1e-5f) return Lerp(a, b, t);
+    const float s = std::sin(angle);
+    const Vector3 dir = da * (std::sin((1 - t) * angle) / s) + db * (std::sin(t * angle) / s);
+    return dir * length;
+}
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
     Vector3 d = target - current;

@@ -67,6 +67,10 @@ struct Vector3 {
     static float Angle(Vector3 from, Vector3 to);
     static Vector3 Lerp(Vector3 a, Vector3 b, float t);
     static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t);
+    // Spherical interpolation: the direction turns from a's to b's at a constant rate while the
+    // length goes linearly from |a| to |b|; t is clamped to 0..1. Parallel vectors interpolate
+    // linearly; a zero vector at either end falls back to Lerp.
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t);
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
     static Vector3 ClampMagnitude(Vector3 v, float maxLength);
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 normal);

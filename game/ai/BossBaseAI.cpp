@@ -1,17 +1,131 @@
 #include "game/ai/BossBaseAI.h"
 
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "game/ai/BaseAI.h"
+#include "game/managers/PrefabManager.h"
 
 namespace Halvex::v1::AI {
 
+using Managers::PrefabManager;
+
+namespace {
+const char* const kFlashProperty = "Boolean_CEB44F91";
+}
+
 HALVEX_REGISTER(BossBaseAI, Characters::Character) {
+    t.Field("maxHealth", &BossBaseAI::maxHealth);
+    t.Field("bossName", &BossBaseAI::bossName);
+    t.Field("ani", &BossBaseAI::ani);
+    t.Field("navMesh", &BossBaseAI::navMesh);
+    t.Field("state", &BossBaseAI::state);
+    t.Field("spawnedEnemyCount", &BossBaseAI::spawnedEnemyCount);
+    t.Field("threadHoldHealth", &BossBaseAI::threadHoldHealth);
+    t.Field("curMaterial", &BossBaseAI::curMaterial);
+    t.Field("ren", &BossBaseAI::ren);
+    t.Field("cacheMat", &BossBaseAI::cacheMat);
+    t.Field("ready", &BossBaseAI::ready);
+    t.Field("offset", &BossBaseAI::offset);
+    t.Field("hitIndex", &BossBaseAI::hitIndex);
+    t.Field("spawnedAI", &BossBaseAI::spawnedAI);
+    t.Field("hit", &BossBaseAI::hit);
     t.Field("drop", &BossBaseAI::drop);
     t.Field("position", &BossBaseAI::position);
-    t.Field("threadHoldHealth", &BossBaseAI::threadHoldHealth);
-    t.Field("hit", &BossBaseAI::hit);
-    t.Field("spawnedAI", &BossBaseAI::spawnedAI);
-    t.Method("RemoveThreadHoldHealth", &BossBaseAI::RemoveThreadHoldHealth);
+    t.Field("useSec", &BossBaseAI::useSec);
+    t.Field("secondMaterial", &BossBaseAI::secondMaterial);
+    t.Field("flashID", &BossBaseAI::flashID);
+    t.Method("TakeDamage", &BossBaseAI::TakeDamage);
     t.Method("RemoveEnemyCount", &BossBaseAI::RemoveEnemyCount);
+    t.Method("RemoveThreadHoldHealth", &BossBaseAI::RemoveThreadHoldHealth);
+    t.Method("FlashOnImpact", &BossBaseAI::FlashOnImpact);
+}
+
+void BossBaseAI::InitAI() {
+    ani = GetComponent<engine::Animator>();
+    navMesh = GetComponent<engine::NavMeshAgent>();
+    if (curMaterial) cacheMat = curMaterial->Clone();
+    if (cacheMat && ren) {
+        if (useSec)
+            ren->SetMaterials({secondMaterial, cacheMat});
+        else
+            ren->SetMaterials({cacheMat});
+    }
+    waitImpactTime = engine::WaitForSeconds(kFlashTime);
+}
+
+void BossBaseAI::UpdateStates() {
+    baseProperties.health = std::clamp(baseProperties.health, 0.0f, static_cast<float>(std::max(maxHealth, 0)));
+    switch (state) {
+        case State::Intro: IntroState(); break;
+        case State::Idle: IdleState(); break;
+        case State::Fall: FallState(); break;
+        case State::Stun: StunState(); break;
+        case State::Getup: GetupState(); break;
+        case State::Attack: AttackState(); break;
+        case State::Hunting: HuntingState(); break;
+        case State::SpawnningMiniEnemy: SpawnningMiniEmenyState(); break;
+        case State::Dead: DeadState(); break;
+        case State::Healing: HealingState(); break;
+        case State::Jump: JumpState(); break;
+    }
+}
+
+void BossBaseAI::SetAgent(bool on) {
+    if (navMesh && navMesh->enabled() != on) navMesh->SetEnabled(on);
+}
+
+void BossBaseAI::SetAnimState(engine::Animator* animator, int value) {
+    if (animator) animator->SetInteger("State", value);
+}
+
+void BossBaseAI::JumpState() { SetAgent(false); }
+void BossBaseAI::HealingState() { SetAgent(false); }
+void BossBaseAI::SpawnningMiniEmenyState() { SetAgent(false); }
+void BossBaseAI::HuntingState() { SetAgent(true); }
+void BossBaseAI::DeadState() {}
+void BossBaseAI::IntroState() {}
+void BossBaseAI::IdleState() { SetAgent(false); }
+void BossBaseAI::FallState() {}
+void BossBaseAI::StunState() {}
+void BossBaseAI::GetupState() {}
+void BossBaseAI::AttackState() { SetAgent(false); }
+void BossBaseAI::OnDamageReceive(int) {}
+
+void BossBaseAI::TakeDamage(int damage) {
+    Character::TakeDamage(damage);
+    FlashOnImpact();
+    ShowHitEffect();
+    OnDamageReceive(damage);
+}
+
+void BossBaseAI::RemoveEnemyCount() { spawnedEnemyCount -= 1; }
+
+void BossBaseAI::RemoveThreadHoldHealth() {
+    threadHoldHealth -= 1;
+    FlashOnImpact();
+    ShowHitEffect();
+}
+
+void BossBaseAI::ShowHitEffect() {
+    PrefabManager* pm = PrefabManager::instance.get();
+    if (!pm || hitIndex < 0 || static_cast<size_t>(hitIndex) >= pm->hitEffects.size()) return;
+    if (engine::GameObject* effect = pm->hitEffects[static_cast<size_t>(hitIndex)].get())
+        Instantiate(effect, transform()->position() + offset, engine::Quaternion::identity());
+}
+
+void BossBaseAI::FlashOnImpact() {
+    if (!ren || flashID < 0) return;
+    std::vector<std::shared_ptr<engine::Material>> slots = ren->materials();
+    if (static_cast<size_t>(flashID) >= slots.size() || !slots[static_cast<size_t>(flashID)]) return;
+    StartCoroutine(FlashSequence(slots[static_cast<size_t>(flashID)]));
+}
+
+engine::Coroutine BossBaseAI::FlashSequence(std::shared_ptr<engine::Material> material) {
+    material->SetInt(kFlashProperty, 1);
+    co_await waitImpactTime;
+    material->SetInt(kFlashProperty, 0);
 }
 
 }  // namespace Halvex::v1::AI

@@ -1,14 +1,24 @@
 #pragma once
+// The common boss: an eleven-state machine dispatched once per frame after the health has been
+// clamped to 0..maxHealth, the reaction to hits (material flash, hit effect, a hook for the
+// fight) without damage numbers or staggers, the count and list of summoned minions, and the
+// crossbow threshold. Each fight decides its own transitions; the base handlers only switch the
+// navigation agent. Dying enemies report to the boss published in GameManager::boss.
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/core/Coroutine.h"
+#include "engine/media/Material.h"
+#include "engine/media/MeshRenderer.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/characters/Character.h"
 
 namespace Halvex::v1::AI {
 
 class BaseAI;
 
-// Base of the two bosses. Declared here with what the crossbows read and call; the boss fights
-// give it its behaviour.
 class BossBaseAI : public Characters::Character {
     HALVEX_TYPE(BossBaseAI)
 public:
@@ -17,16 +27,74 @@ public:
         SpawnningMiniEnemy = 7, Dead = 8, Healing = 9, Jump = 10
     };
 
-    bool drop = false;          // the boss is falling back; bolts do nothing meanwhile
-    int position = 0;           // the path the boss is on (1 or 2)
-    float threadHoldHealth = 0; // health left before the boss falls back
-    bool hit = false;           // set to make the boss fall back
-    std::vector<engine::Ref<BaseAI>> spawnedAI;  // summoned minions still alive
+    static constexpr float kFlashTime = 0.1f;  // seconds
 
-    // Lowers the fall-back threshold by one bolt; the boss fights define by how much.
-    virtual void RemoveThreadHoldHealth() {}
-    // One summoned minion has died; the boss fights define what that counts toward.
-    virtual void RemoveEnemyCount() {}
+    int maxHealth = 0;           // upper clamp of health and the boss bar's denominator
+    std::string bossName;
+    int spawnedEnemyCount = 0;   // summoned minions still alive
+    float threadHoldHealth = 0;  // crossbow hits left before the boss falls back
+    std::shared_ptr<engine::Material> curMaterial;  // template; the boss copies it once
+    engine::Ref<engine::MeshRenderer> ren;
+    std::shared_ptr<engine::Material> cacheMat;     // the boss's own material
+    bool ready = false;          // the fight has begun
+    engine::Vector3 offset;      // of the hit effect from the boss's position
+    int hitIndex = 0;            // into PrefabManager::hitEffects
+    std::vector<engine::Ref<BaseAI>> spawnedAI;  // summoned minions; stale entries are skipped
+    bool hit = false;            // the crossbow threshold is used up
+    bool drop = false;           // falling back after a knock-down; bolts do nothing meanwhile
+    int position = 0;            // the path the boss stands on (1 or 2)
+    bool useSec = false;         // the renderer carries secondMaterial in slot 0 and cacheMat in slot 1
+    std::shared_ptr<engine::Material> secondMaterial;
+    int flashID = 0;             // material slot of ren that the hit flash writes to
+
+    engine::Animator* Ani() const { return ani.get(); }
+    void SetAni(engine::Animator* a) { ani = a; }
+    engine::NavMeshAgent* NavMesh() const { return navMesh.get(); }
+    void SetNavMesh(engine::NavMeshAgent* a) { navMesh = a; }
+    State AIState() const { return state; }
+    void SetAIState(State s) { state = s; }
+
+    // Health loss as any character (none while `miss`), then the flash, the hit effect and
+    // OnDamageReceive.
+    void TakeDamage(int damage) override;
+
+    virtual void JumpState();
+    virtual void HealingState();
+    virtual void SpawnningMiniEmenyState();
+    virtual void HuntingState();
+    virtual void DeadState();
+    virtual void IntroState();
+    virtual void IdleState();
+    virtual void FallState();
+    virtual void StunState();
+    virtual void GetupState();
+    virtual void AttackState();
+    virtual void OnDamageReceive(int damage);
+    // A summoned minion has died.
+    virtual void RemoveEnemyCount();
+    // One crossbow hit: the threshold drops by one, with the flash and the hit effect.
+    virtual void RemoveThreadHoldHealth();
+
+    // Start-up, called by each boss before its first frame: components, own material, the wait.
+    void InitAI();
+    // The common per-frame step: clamp the health, then run the current state's handler.
+    void UpdateStates();
+    // The 0.1 s hit flash on material slot flashID of ren.
+    void FlashOnImpact();
+
+protected:
+    void SetAgent(bool on);
+    // Sets the animator's "State" parameter when there is an animator.
+    static void SetAnimState(engine::Animator* animator, int value);
+    void ShowHitEffect();
+
+private:
+    engine::Coroutine FlashSequence(std::shared_ptr<engine::Material> material);
+
+    engine::Ref<engine::Animator> ani;
+    engine::Ref<engine::NavMeshAgent> navMesh;
+    State state = State::Intro;
+    engine::WaitForSeconds waitImpactTime{kFlashTime};
 };
 
 }  // namespace Halvex::v1::AI

@@ -41,6 +41,18 @@ TEST(Quaternion, SlerpClampsAndLookRotationFacesTarget) {
     EXPECT_EQ(Quaternion::LookRotation(Vector3::up()) * Vector3::forward(), Vector3::up());
 }
 
+TEST(Vector3, SlerpTurnsTheDirectionAndLerpsTheLength) {
+    const Vector3 a{2, 0, 0}, b{0, 0, 4};
+    const Vector3 mid = Vector3::Slerp(a, b, 0.5f);
+    EXPECT_NEAR(mid.magnitude(), 3, 1e-5);
+    EXPECT_NEAR(Vector3::Angle(mid, a), 45, 1e-3);
+    EXPECT_EQ(Vector3::Slerp(a, b, 3), b);
+    EXPECT_EQ(Vector3::Slerp(a, b, -1), a);
+    // Scales grow along one direction: the same as Lerp.
+    EXPECT_EQ(Vector3::Slerp({1, 1, 1}, {3, 3, 3}, 0.25f), (Vector3{1.5f, 1.5f, 1.5f}));
+    EXPECT_EQ(Vector3::Slerp(Vector3::zero(), b, 0.5f), (Vector3{0, 0, 2}));
+}
+
 TEST(Quaternion, EqualityToleratesTinyDifferencesAndSign) {
     Quaternion q = Quaternion::Euler(10, 20, 30);
     EXPECT_EQ(q, (Quaternion{-q.x, -q.y, -q.z, -q.w}));

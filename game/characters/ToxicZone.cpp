@@ -1,0 +1,30 @@
+#include "game/characters/ToxicZone.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Debug.h"
+#include "game/combat/DamageZone.h"
+
+namespace Halvex::v1::Characters {
+
+HALVEX_REGISTER(ToxicZone, Character) {
+    t.Field("dz", &ToxicZone::dz);
+    t.Field("delay", &ToxicZone::delay);
+}
+
+void ToxicZone::OnEnable() {
+    if (!dz) {
+        engine::Debug::LogWarning("ToxicZone " + gameObject()->name + ": no dz, it never pulses");
+        return;
+    }
+    StartCoroutine(Pulse());
+}
+
+engine::Coroutine ToxicZone::Pulse() {
+    // Each wait lasts at least a frame, so a zero delay pulses once a frame rather than stalling.
+    for (;;) {
+        co_await engine::WaitForSeconds(delay);
+        if (dz) dz->gameObject()->SetActive(true);
+    }
+}
+
+}  // namespace Halvex::v1::Characters
