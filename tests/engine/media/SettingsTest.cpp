@@ -121,7 +121,9 @@ TEST_F(SettingsTest, ParticleSystemsThatEndByThemselvesApplyTheirStopAction) {
         EXPECT_TRUE(go->activeSelf());  // still a particle in the air
         world.Step();
         EXPECT_EQ(!ref, c.destroyed);
-        if (ref) EXPECT_EQ(go->activeSelf(), c.active);
+        if (ref) {
+            EXPECT_EQ(go->activeSelf(), c.active);
+        }
     }
 }
 
