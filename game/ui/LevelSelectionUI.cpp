@@ -1,5 +1,8 @@
 #include "game/ui/LevelSelectionUI.h"
 
+#include <algorithm>
+
+#include "engine/core/Debug.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/UIRecords.h"
 
@@ -34,11 +37,13 @@ void LevelSelectionUI::OnEnable() {
 }
 
 void LevelSelectionUI::ShowChapter(const std::string& name) {
-    for (const Chapter& entry : chapters)
-        if (entry.name == name) {
-            Show(entry.UI, true);
-            return;
-        }
+    auto page = std::find_if(chapters.begin(), chapters.end(), [&](const Chapter& e) { return e.name == name; });
+    if (page == chapters.end()) {
+        engine::Debug::LogWarning("Level selection has no chapter page " + name);
+        return;
+    }
+    // The pages lie on top of each other: one left shown under another would take its taps.
+    for (auto entry = chapters.begin(); entry != chapters.end(); ++entry) Show(entry->UI, entry == page);
 }
 
 }  // namespace Halvex::v1::UI

@@ -23,7 +23,8 @@ public:
     std::vector<Chapter> chapters;
     engine::Ref<engine::GameObject> blocker;  // shown while a chapter card is open
 
-    // Shows the page of the first entry named `name`; the other pages keep their state.
+    // Shows the page of the first entry named `name` and hides the others; an unknown name
+    // changes nothing.
     void ShowChapter(const std::string& name);
 
 protected:

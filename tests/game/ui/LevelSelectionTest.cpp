@@ -113,6 +113,16 @@ TEST(LevelSelectionUI, OpeningHidesThePagesAndFlagsFollowFlagUnlockNotUnlock) {
     EXPECT_FALSE(s.screen->chapters[0].UI->activeSelf());
 }
 
+TEST(LevelSelectionUI, ChoosingAnotherChapterShowsOnlyItsPage) {
+    SelectionWorld s;
+    s.screenObject->SetActive(true);
+    for (const char* name : {"A", "C", "B"}) {
+        SCOPED_TRACE(name);
+        s.screen->ShowChapter(name);
+        for (const auto& entry : s.screen->chapters) EXPECT_EQ(entry.UI->activeSelf(), entry.name == name) << entry.name;
+    }
+}
+
 TEST(LevelSelection, TheCardChangesStateOnlyAtTheEndOfItsTwelveFrameDelay) {
     SelectionWorld s;
     s.ShowCard();

@@ -5,7 +5,8 @@
 #     dies twice (respawn prices 200 and 400) and respawns once in between;
 #  2. a respawn with exactly the price, from a save with 200 coins;
 #  3. after a save made inside a level (the P key), a respawn and the two potions, each taken once;
-#  4. buying a chapter with exactly its price (refused) and with one coin more (bought).
+#  4. one chapter page at a time: two tabs in turn;
+#  5. buying a chapter with exactly its price (refused) and with one coin more (bought).
 # Each run's save file is read back with halvex-save.
 set -u
 game=$1
@@ -78,6 +79,12 @@ cat >buy.json <<JSON
   {"frame": 30, "click": "$LS/Tabs/HighlandsTab"},
   {"frame": 60, "click": "$LS/Pages/Highlands/Card/LockCover/BuyButton"} ]
 JSON
+cat >tabs.json <<JSON
+[ {"frame": 20, "click": "MenuCanvas/LevelsButton"},
+  {"frame": 30, "click": "$LS/Tabs/ValleyTab"},
+  {"frame": 60, "click": "$LS/Tabs/HighlandsTab"} ]
+JSON
+run content-stay tabs tabs.json tabs.out.json 80 MainMenu
 for name in exact more; do
     run content-stay $name buy.json $name.out.json 80 MainMenu
     "$save_tool" dump $name/halvex.QK >$name.save.json || { echo "FAILED: no save file after $name"; fail=1; }
@@ -166,6 +173,11 @@ check("after an in-level save the respawn takes its price once", after["coin"] =
       and comp(s[260], "Canvas/GameUI/Coins/Amount", "Text")["text"] == "100")
 check("and each potion is taken once", after["manaPortionAmount"] == base["manaPortionAmount"] - 1
       and after["healthPortionAmount"] == base["healthPortionAmount"] - 1)
+
+tabs = snaps("tabs.out.json")
+check("a chapter tab shows its page", shown(tabs[50], "MenuCanvas/LevelSelection/Pages/Valley"))
+check("another tab shows its page alone", shown(tabs[80], "MenuCanvas/LevelSelection/Pages/Highlands")
+      and not shown(tabs[80], "MenuCanvas/LevelSelection/Pages/Valley"))
 
 e, m = snaps("exact.out.json"), snaps("more.out.json")
 check("a chapter for exactly its price is refused", shown(e[80], "Canvas/MainMenuUI/Menu/NotEnoughGold")
