@@ -1,5 +1,9 @@
 #include "game/managers/GameManager.h"
 
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Time.h"
 #include "engine/media/VideoPlayer.h"
 #include "game/ai/BossBaseAI.h"
 #include "game/ai/GirlAI.h"
@@ -59,13 +63,9 @@ void GameManager::Start() {
     InitializeUI();
     if (uiManager) Show(uiManager->gameUI.stickIcon, false);
     if (cinematicClip && uiManager && uiManager->cinameticUI.videoPlayer) {
-        // The cinematic panel plays the clip; the loading screen stays until its first frame is ready.
-        uiManager->SwitchUImode(UIMode::VideoPlay);
-        Show(uiManager->cinameticUI.UI, true);
-        engine::VideoPlayer* video = uiManager->cinameticUI.videoPlayer.get();
-        video->clip = cinematicClip;
-        video->Prepare();
-        video->Play();
+        // The UI manager's cinematic player covers the HUD while the clip plays and uncovers it
+        // when the clip ends or is skipped; the loading screen stays until the clip is prepared.
+        uiManager->PlayCinameticVideo(cinematicClip);
         StartCoroutine(HideLoadingWhenPrepared());
     } else if (uiManager) {
         Show(uiManager->loadingUI.UI, false);
@@ -75,10 +75,20 @@ void GameManager::Start() {
 }
 
 engine::Coroutine GameManager::HideLoadingWhenPrepared() {
-    co_await engine::WaitUntil([this] {
-        return !uiManager || !uiManager->cinameticUI.videoPlayer || uiManager->cinameticUI.videoPlayer->isPrepared();
+    const double giveUpAt = engine::Time::timeAsDouble() + kCinematicPrepareLimit;
+    co_await engine::WaitUntil([this, giveUpAt] {
+        return !uiManager || !uiManager->cinameticUI.videoPlayer || uiManager->cinameticUI.videoPlayer->isPrepared() ||
+               engine::Time::timeAsDouble() >= giveUpAt;
     });
-    if (uiManager) Show(uiManager->loadingUI.UI, false);
+    if (!uiManager) co_return;
+    Show(uiManager->loadingUI.UI, false);
+    // A clip that cannot be prepared (its error is in the debug log) must not hold the level
+    // behind a black screen.
+    if (uiManager->cinameticUI.videoPlayer && !uiManager->cinameticUI.videoPlayer->isPrepared()) {
+        engine::Debug::LogWarning("The opening cinematic was not ready after " +
+                                  std::to_string(static_cast<int>(kCinematicPrepareLimit)) + " s; the level starts without it");
+        uiManager->StopCinematicVideo();
+    }
 }
 
 void GameManager::InitializeUI() {

@@ -41,6 +41,9 @@ class GameManager : public engine::Behaviour {
 public:
     // Price of the first respawn in a level, coins; each further one doubles.
     static constexpr int kFirstSpawnCost = 200;
+    // Seconds the loading screen waits for the opening cinematic to be prepared before the level
+    // starts without it.
+    static constexpr double kCinematicPrepareLimit = 5;
 
     static engine::Ref<GameManager> instance;
 

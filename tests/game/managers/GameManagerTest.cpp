@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/AudioSource.h"
+#include "engine/media/VideoClip.h"
+#include "engine/media/VideoPlayer.h"
 #include "tests/game/characters/HeroTestSupport.h"
 
 namespace Halvex::v1::test {
@@ -22,6 +24,65 @@ TEST(GameManager, StartHandsTheHeroToTheHudAndHidesTheLoadingScreen) {
     // The HUD's attack button now reaches this hero.
     h.ui->PlayerAttackInput();
     EXPECT_EQ(h.hero->state, State::Attacking);
+}
+
+// The opening cinematic plays on the UI manager's cinematic panel over the HUD; the clip's end
+// and the skip button both give the HUD back, and the loading screen goes once it is prepared.
+TEST(GameManager, TheOpeningCinematicGivesTheHudBackWhenItEndsOrIsSkipped) {
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "to its end");
+        HeroWorld h;
+        engine::GameObject* loading = h.world.NewObject("Loading", h.world.activeScene(), h.ui->transform());
+        engine::GameObject* panel = h.world.NewObject("Cinematic", h.world.activeScene(), h.ui->transform());
+        panel->SetActive(false);
+        h.ui->loadingUI.UI = loading;
+        h.ui->cinameticUI.UI = panel;
+        auto* video = static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(panel, engine::TypeOf<engine::VideoPlayer>()));
+        video->playOnAwake = false;
+        h.ui->cinameticUI.videoPlayer = video;
+        auto clip = std::make_shared<engine::VideoClip>();
+        clip->length = 1;
+        h.gm->cinematicClip = clip;
+        h.Start();
+        EXPECT_TRUE(panel->activeSelf());
+        h.Steps(2);
+        EXPECT_TRUE(video->isPlaying());
+        EXPECT_FALSE(loading->activeSelf());
+        if (skip) {
+            h.ui->SkipCinematicVideo();
+        } else {
+            h.Steps(60);
+        }
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_TRUE(h.ui->gameUI.UI->activeSelf());
+        // The HUD works: its attack button reaches the hero.
+        h.ui->PlayerAttackInput();
+        EXPECT_EQ(h.hero->state, State::Attacking);
+    }
+}
+
+TEST(GameManager, ACinematicThatCannotBePreparedDoesNotHoldTheLevel) {
+    HeroWorld h;
+    engine::GameObject* loading = h.world.NewObject("Loading", h.world.activeScene(), h.ui->transform());
+    engine::GameObject* panel = h.world.NewObject("Cinematic", h.world.activeScene(), h.ui->transform());
+    panel->SetActive(false);
+    h.ui->loadingUI.UI = loading;
+    h.ui->cinameticUI.UI = panel;
+    auto* video = static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(panel, engine::TypeOf<engine::VideoPlayer>()));
+    h.ui->cinameticUI.videoPlayer = video;
+    auto clip = std::make_shared<engine::VideoClip>();
+    clip->path = h.dir.File("missing.webm");
+    clip->length = 1;
+    h.gm->cinematicClip = clip;
+    engine::VideoPlayer::SetDecoding(true);
+    h.Start();
+    h.Steps(60 * 5 - 2);
+    EXPECT_TRUE(loading->activeSelf());
+    h.Steps(2);
+    engine::VideoPlayer::SetDecoding(false);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(h.ui->gameUI.UI->activeSelf());
 }
 
 TEST(GameManager, TheMusicSwitchAppliesToTheSoundSourcesPresentAtStart) {
