@@ -1,7 +1,74 @@
 #include "game/events/BoatEvent.h"
 
+#include "engine/physics/Collider.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+#include "game/managers/UIManager.h"
+
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(BoatEvent, engine::Behaviour) {}
+using Managers::GameManager;
+using Managers::UIManager;
+
+// The waits of the landing are coroutine waits made when the landing starts, not data.
+HALVEX_REGISTER(BoatEvent, engine::Behaviour) {
+    t.Field("boatType", &BoatEvent::boatType);
+    t.Field("shipPosition", &BoatEvent::shipPosition);
+    t.Field("endPosition", &BoatEvent::endPosition);
+    t.Field("boat", &BoatEvent::boat);
+    t.Field("isOnBoat", &BoatEvent::isOnBoat);
+    t.Field("fadeOutDuration", &BoatEvent::fadeOutDuration);
+}
+
+void BoatEvent::FixedUpdate() {
+    if (isOnBoat && boat) boat->Translate(boat->forward() * kSailStep, engine::Space::Self);
+}
+
+void BoatEvent::OnTriggerEnter(engine::Collider* other) {
+    if (!other->CompareTag("Player")) return;
+    if (boatType == Type::Start) Board();
+    else Land();
+}
+
+void BoatEvent::Board() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->player || !shipPosition) return;
+    gm->cacheBoatEvent = this;
+    engine::Transform* hero = gm->player->transform();
+    hero->SetPosition(shipPosition->position() - engine::Vector3(0, 1, 0));
+    hero->SetParent(shipPosition.get(), true);
+    if (UIManager* ui = UIManager::instance.get()) ui->ToggleInGameUI(false);
+    isOnBoat = true;
+}
+
+// Only a ride ends here: walking into the landing without a boat under way changes nothing.
+void BoatEvent::Land() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->player || !gm->cacheBoatEvent || !gm->cacheBoatEvent->isOnBoat) return;
+    if (UIManager* ui = UIManager::instance.get()) {
+        Managers::Show(ui->fadeInFadeOutUI.UI, true);
+        Managers::SetState(ui->fadeInFadeOutUI.ani, 1);
+    }
+    gm->player->transform()->SetParent(nullptr, true);
+    isOnBoat = false;
+    gm->cacheBoatEvent->isOnBoat = false;
+    StartCoroutine(SetAshore());
+    StartCoroutine(EndFade());
+}
+
+engine::Coroutine BoatEvent::SetAshore() {
+    co_await engine::WaitForSeconds(fadeOutDuration * 0.5f);
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->player && endPosition) gm->player->transform()->SetPosition(endPosition->position());
+}
+
+engine::Coroutine BoatEvent::EndFade() {
+    co_await engine::WaitForSeconds(fadeOutDuration);
+    if (UIManager* ui = UIManager::instance.get()) {
+        Managers::Show(ui->fadeInFadeOutUI.UI, false);
+        Managers::SetState(ui->fadeInFadeOutUI.ani, 0);
+        ui->ToggleInGameUI(true);
+    }
+}
 
 }  // namespace Halvex::v1::Events

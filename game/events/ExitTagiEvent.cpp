@@ -1,7 +1,63 @@
 #include "game/events/ExitTagiEvent.h"
 
+#include "engine/physics/Collider.h"
+#include "game/cameras/CameraLook.h"
+#include "game/characters/Player.h"
+#include "game/events/TagiEvent.h"
+#include "game/managers/GameManager.h"
+#include "game/managers/UIManager.h"
+
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(ExitTagiEvent, engine::Behaviour) {}
+using Managers::GameManager;
+using Managers::UIManager;
+
+HALVEX_REGISTER(ExitTagiEvent, Managers::ContextEvent) {
+    t.Field("cameraViewEvents", &ExitTagiEvent::cameraViewEvents);
+    t.Field("spawnPoint", &ExitTagiEvent::spawnPoint);
+    t.Field("camTarget", &ExitTagiEvent::camTarget);
+    t.Field("battleCam", &ExitTagiEvent::battleCam);
+    t.Field("tagiCam", &ExitTagiEvent::tagiCam);
+    t.Field("tagiEvent", &ExitTagiEvent::tagiEvent);
+    t.Field("sm", &ExitTagiEvent::sm);
+    t.Method("Activate", &ExitTagiEvent::Activate);
+}
+
+void ExitTagiEvent::OnTriggerStay(engine::Collider* other) {
+    if (!other->CompareTag("Player")) return;
+    if (GameManager* gm = GameManager::instance.get()) gm->exitTagiEvent = this;
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.exitTagiRoomButton, true);
+}
+
+void ExitTagiEvent::OnTriggerExit(engine::Collider* other) {
+    if (!other->CompareTag("Player")) return;
+    if (GameManager* gm = GameManager::instance.get()) gm->exitTagiEvent = nullptr;
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.exitTagiRoomButton, false);
+}
+
+void ExitTagiEvent::Activate() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->player || !spawnPoint) return;
+    if (Cameras::CameraLook* look = gm->camLook.get()) {
+        sm = look->smooth;
+        look->smooth = 0;
+    }
+    engine::Quaternion facing = spawnPoint->rotation();
+    gm->player->transform()->SetPositionAndRotation(spawnPoint->position(), facing);
+    if (camTarget) camTarget->SetRotation(facing);
+    if (battleCam) battleCam->SetEnabled(true);
+    if (tagiCam) tagiCam->SetEnabled(false);
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.exitTagiRoomButton, false);
+    if (tagiEvent) tagiEvent->gameObject()->SetActive(false);
+    for (const auto& zone : cameraViewEvents)
+        if (zone) zone->SetActive(true);
+    StartCoroutine(RestoreSmoothing());
+}
+
+engine::Coroutine ExitTagiEvent::RestoreSmoothing() {
+    co_await engine::WaitForSeconds(kSnapSeconds);
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->camLook) gm->camLook->smooth = sm;
+}
 
 }  // namespace Halvex::v1::Events

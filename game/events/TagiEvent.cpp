@@ -1,7 +1,49 @@
 #include "game/events/TagiEvent.h"
 
+#include "engine/physics/Collider.h"
+#include "game/characters/Player.h"
+#include "game/managers/GameManager.h"
+#include "game/managers/UIManager.h"
+
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(TagiEvent, engine::Behaviour) {}
+using Managers::GameManager;
+using Managers::UIManager;
+
+HALVEX_REGISTER(TagiEvent, Managers::ContextEvent) {
+    t.Field("interiorSpawnPoint", &TagiEvent::interiorSpawnPoint);
+    t.Field("camTarget", &TagiEvent::camTarget);
+    t.Field("battleCam", &TagiEvent::battleCam);
+    t.Field("tagiCam", &TagiEvent::tagiCam);
+    t.Field("exitEvent", &TagiEvent::exitEvent);
+    t.Method("Activate", &TagiEvent::Activate);
+}
+
+void TagiEvent::FixedUpdate() {
+    GameManager* gm = GameManager::instance.get();
+    if (gm && gm->player && gm->player->hasStick && exitEvent) exitEvent->SetActive(true);
+}
+
+void TagiEvent::OnTriggerStay(engine::Collider* other) {
+    if (!other->CompareTag("Player")) return;
+    if (GameManager* gm = GameManager::instance.get()) gm->tagiEvent = this;
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.enterTagiRoomButton, true);
+}
+
+void TagiEvent::OnTriggerExit(engine::Collider* other) {
+    if (!other->CompareTag("Player")) return;
+    if (GameManager* gm = GameManager::instance.get()) gm->tagiEvent = nullptr;
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.enterTagiRoomButton, false);
+}
+
+void TagiEvent::Activate() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->player || !interiorSpawnPoint) return;
+    engine::Quaternion facing = interiorSpawnPoint->rotation();
+    gm->player->transform()->SetPositionAndRotation(interiorSpawnPoint->position(), facing);
+    if (camTarget) camTarget->SetRotation(facing);
+    if (battleCam) battleCam->SetEnabled(false);
+    if (tagiCam) tagiCam->SetEnabled(true);
+}
 
 }  // namespace Halvex::v1::Events

@@ -1,0 +1,28 @@
+#include "game/cameras/TagiCam.h"
+
+#include "game/managers/GameManager.h"
+
+namespace Halvex::v1::Cameras {
+
+HALVEX_REGISTER(TagiCam, engine::Behaviour) {
+    t.Field("cam", &TagiCam::cam);
+    t.Field("posA", &TagiCam::posA);
+    t.Field("posB", &TagiCam::posB);
+    t.Field("lerpSpeed", &TagiCam::lerpSpeed);
+    t.Field("pointA", &TagiCam::pointA);
+    t.Field("pointB", &TagiCam::pointB);
+    t.Field("distanceA", &TagiCam::distanceA);
+    t.Field("distanceB", &TagiCam::distanceB);
+}
+
+void TagiCam::Update() {
+    Managers::GameManager* gm = Managers::GameManager::instance.get();
+    if (!gm || !gm->player || !cam || !pointA || !pointB) return;
+    engine::Vector3 hero = gm->player->transform()->position();
+    distanceA = engine::Vector3::Distance(pointA->position(), hero);
+    distanceB = engine::Vector3::Distance(pointB->position(), hero);
+    if (distanceA < kRadius) cam->SetLocalPosition(engine::Vector3::Lerp(cam->localPosition(), posA, lerpSpeed));
+    if (distanceB < kRadius) cam->SetLocalPosition(engine::Vector3::Lerp(cam->localPosition(), posB, lerpSpeed));
+}
+
+}  // namespace Halvex::v1::Cameras
