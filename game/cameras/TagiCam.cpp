@@ -16,9 +16,9 @@ HALVEX_REGISTER(TagiCam, engine::Behaviour) {
 }
 
 void TagiCam::Update() {
-    Managers::GameManager* gm = Managers::GameManager::instance.get();
-    if (!gm || !gm->player || !cam || !pointA || !pointB) return;
-    engine::Vector3 hero = gm->player->transform()->position();
+    Characters::Player* player = Managers::GameManager::LevelHero();
+    if (!player || !cam || !pointA || !pointB) return;
+    engine::Vector3 hero = player->transform()->position();
     distanceA = engine::Vector3::Distance(pointA->position(), hero);
     distanceB = engine::Vector3::Distance(pointB->position(), hero);
     if (distanceA < kRadius) cam->SetLocalPosition(engine::Vector3::Lerp(cam->localPosition(), posA, lerpSpeed));

@@ -28,7 +28,7 @@ void StoneOwnl::Update() {
 
 void StoneOwnl::OnTriggerStay(engine::Collider* other) {
     GameManager* gm = GameManager::instance.get();
-    Player* hero = gm ? gm->player.get() : nullptr;
+    Player* hero = GameManager::LevelHero();
     if (!other->CompareTag("Player") || !hero || hero->state == Player::State::Pulling) return;
     gm->cacheStoneOwl = this;
     if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.pullButton, true);

@@ -17,7 +17,7 @@ HALVEX_REGISTER(BlockEvent, engine::Behaviour) {
 void BlockEvent::Start() {
     gManager = Managers::GameManager::instance;
     uiManager = Managers::UIManager::instance;
-    if (gManager) player = gManager->player;
+    player = Managers::GameManager::LevelHero();
 }
 
 void BlockEvent::OnTriggerStay(engine::Collider* other) {

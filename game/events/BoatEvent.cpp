@@ -32,9 +32,10 @@ void BoatEvent::OnTriggerEnter(engine::Collider* other) {
 
 void BoatEvent::Board() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->player || !shipPosition) return;
+    Characters::Player* player = GameManager::LevelHero();
+    if (!player || !shipPosition) return;
     gm->cacheBoatEvent = this;
-    engine::Transform* hero = gm->player->transform();
+    engine::Transform* hero = player->transform();
     hero->SetPosition(shipPosition->position() - engine::Vector3(0, 1, 0));
     hero->SetParent(shipPosition.get(), true);
     if (UIManager* ui = UIManager::instance.get()) ui->ToggleInGameUI(false);
@@ -44,12 +45,13 @@ void BoatEvent::Board() {
 // Only a ride ends here: walking into the landing without a boat under way changes nothing.
 void BoatEvent::Land() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->player || !gm->cacheBoatEvent || !gm->cacheBoatEvent->isOnBoat) return;
+    Characters::Player* hero = GameManager::LevelHero();
+    if (!hero || !gm->cacheBoatEvent || !gm->cacheBoatEvent->isOnBoat) return;
     if (UIManager* ui = UIManager::instance.get()) {
         Managers::Show(ui->fadeInFadeOutUI.UI, true);
         Managers::SetState(ui->fadeInFadeOutUI.ani, 1);
     }
-    gm->player->transform()->SetParent(nullptr, true);
+    hero->transform()->SetParent(nullptr, true);
     isOnBoat = false;
     gm->cacheBoatEvent->isOnBoat = false;
     StartCoroutine(SetAshore());
@@ -58,8 +60,8 @@ void BoatEvent::Land() {
 
 engine::Coroutine BoatEvent::SetAshore() {
     co_await engine::WaitForSeconds(fadeOutDuration * 0.5f);
-    GameManager* gm = GameManager::instance.get();
-    if (gm && gm->player && endPosition) gm->player->transform()->SetPosition(endPosition->position());
+    Characters::Player* hero = GameManager::LevelHero();
+    if (hero && endPosition) hero->transform()->SetPosition(endPosition->position());
 }
 
 engine::Coroutine BoatEvent::EndFade() {

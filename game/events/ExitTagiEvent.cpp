@@ -37,13 +37,14 @@ void ExitTagiEvent::OnTriggerExit(engine::Collider* other) {
 
 void ExitTagiEvent::Activate() {
     GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->player || !spawnPoint) return;
+    Characters::Player* hero = GameManager::LevelHero();
+    if (!hero || !spawnPoint) return;
     if (Cameras::CameraLook* look = gm->camLook.get()) {
         sm = look->smooth;
         look->smooth = 0;
     }
     engine::Quaternion facing = spawnPoint->rotation();
-    gm->player->transform()->SetPositionAndRotation(spawnPoint->position(), facing);
+    hero->transform()->SetPositionAndRotation(spawnPoint->position(), facing);
     if (camTarget) camTarget->SetRotation(facing);
     if (battleCam) battleCam->SetEnabled(true);
     if (tagiCam) tagiCam->SetEnabled(false);

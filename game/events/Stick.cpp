@@ -10,9 +10,9 @@ namespace Halvex::v1::Events {
 HALVEX_REGISTER(Stick, engine::Behaviour) {}
 
 void Stick::OnTriggerEnter(engine::Collider* other) {
-    Managers::GameManager* gm = Managers::GameManager::instance.get();
-    if (!other->CompareTag("Player") || !gm || !gm->player) return;
-    gm->player->hasStick = true;
+    Characters::Player* hero = Managers::GameManager::LevelHero();
+    if (!other->CompareTag("Player") || !hero) return;
+    hero->hasStick = true;
     Managers::UIManager* ui = Managers::UIManager::instance.get();
     if (ui) Managers::Show(ui->gameUI.stickIcon, true);
     Destroy(gameObject());

@@ -16,7 +16,7 @@ void StonePlacerEvent::OnTriggerEnter(engine::Collider* other) {
     if (!other->CompareTag("Player") || !gm || !gm->cacheStoneOwl) return;
     if (targetStone) targetStone->SetActive(true);
     if (currentStone) currentStone->SetActive(false);
-    if (gm->player) gm->player->DisablePullBlockInput();
+    if (Characters::Player* hero = Managers::GameManager::LevelHero()) hero->DisablePullBlockInput();
     gameObject()->SetActive(false);
 }
 

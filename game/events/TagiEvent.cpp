@@ -20,8 +20,8 @@ HALVEX_REGISTER(TagiEvent, Managers::ContextEvent) {
 }
 
 void TagiEvent::FixedUpdate() {
-    GameManager* gm = GameManager::instance.get();
-    if (gm && gm->player && gm->player->hasStick && exitEvent) exitEvent->SetActive(true);
+    Characters::Player* hero = GameManager::LevelHero();
+    if (hero && hero->hasStick && exitEvent) exitEvent->SetActive(true);
 }
 
 void TagiEvent::OnTriggerStay(engine::Collider* other) {
@@ -37,10 +37,10 @@ void TagiEvent::OnTriggerExit(engine::Collider* other) {
 }
 
 void TagiEvent::Activate() {
-    GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->player || !interiorSpawnPoint) return;
+    Characters::Player* hero = GameManager::LevelHero();
+    if (!hero || !interiorSpawnPoint) return;
     engine::Quaternion facing = interiorSpawnPoint->rotation();
-    gm->player->transform()->SetPositionAndRotation(interiorSpawnPoint->position(), facing);
+    hero->transform()->SetPositionAndRotation(interiorSpawnPoint->position(), facing);
     if (camTarget) camTarget->SetRotation(facing);
     if (battleCam) battleCam->SetEnabled(false);
     if (tagiCam) tagiCam->SetEnabled(true);

@@ -20,7 +20,7 @@ HALVEX_REGISTER(TwoDoorEvent, Managers::ContextEvent) {
 void TwoDoorEvent::OnTriggerStay(engine::Collider* other) {
     GameManager* gm = GameManager::instance.get();
     UIManager* ui = UIManager::instance.get();
-    Characters::Player* hero = gm ? gm->player.get() : nullptr;
+    Characters::Player* hero = GameManager::LevelHero();
     if (!hero || !ui) return;
     if (hero->hasStick && other->CompareTag("Player")) {
         gm->twoDoorEvent = this;
@@ -39,12 +39,11 @@ void TwoDoorEvent::OnTriggerExit(engine::Collider* other) {
 }
 
 void TwoDoorEvent::Activate() {
-    GameManager* gm = GameManager::instance.get();
     UIManager* ui = UIManager::instance.get();
     if (stick) stick->SetActive(true);
     if (ui) Managers::Show(ui->gameUI.stickIcon, false);
     if (auto* trigger = GetComponent<engine::BoxCollider>()) trigger->SetEnabled(false);
-    if (gm && gm->player) gm->player->hasStick = false;
+    if (Characters::Player* hero = GameManager::LevelHero()) hero->hasStick = false;
     if (ui) Managers::Show(ui->gameUI.putstickButton, false);
     StartCoroutine(Open());
 }

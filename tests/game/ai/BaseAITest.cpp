@@ -62,6 +62,7 @@ TEST(BaseAI, AnActiveCompanionDrawsAboutTwoThirdsUntilTheFirstHit) {
             g->transform()->SetPosition({30, 1, 30});
             girl = static_cast<AI::GirlAI*>(w.world.AddComponentDormant(g, engine::TypeOf<AI::GirlAI>()));
             girl->AiActivate = c.active;
+            girl->maxHealth = 100;  // alive: a companion at 0 health leaves the level manager
             w.gm->girlAI = girl;
             w.pending.push_back(g);
         }
