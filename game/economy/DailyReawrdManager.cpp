@@ -1,0 +1,39 @@
+#include "game/economy/DailyReawrdManager.h"
+
+#include "engine/platform/Preferences.h"
+#include "game/economy/DailyItem.h"
+#include "game/managers/UIRecords.h"
+
+engine::Ref<DailyReawrdManager> DailyReawrdManager::instance;
+
+HALVEX_REGISTER(DailyReawrdManager, engine::Behaviour) {
+    t.Field("items", &DailyReawrdManager::items);
+    t.Field("taken", &DailyReawrdManager::taken);
+    t.Field("ani", &DailyReawrdManager::ani);
+    t.Method("Open", &DailyReawrdManager::Open);
+    t.Method("Close", &DailyReawrdManager::Close);
+    t.Method("Save", &DailyReawrdManager::Save);
+}
+
+void DailyReawrdManager::Awake() { instance = this; }
+
+void DailyReawrdManager::Open() {
+    gameObject()->SetActive(true);
+    Halvex::v1::Managers::SetState(ani, 1);
+}
+
+void DailyReawrdManager::Close() {
+    Halvex::v1::Managers::SetState(ani, 2);
+    if (gameObject()->activeInHierarchy()) StartCoroutine(HideAfterClose());
+}
+
+engine::Coroutine DailyReawrdManager::HideAfterClose() {
+    co_await engine::WaitForSeconds(kCloseSeconds);
+    gameObject()->SetActive(false);
+}
+
+void DailyReawrdManager::Save(int index) {
+    engine::Preferences& store = engine::Preferences::Shared();
+    store.SetInt("index", index);
+    store.Save();
+}

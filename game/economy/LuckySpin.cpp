@@ -1,0 +1,86 @@
+#include "game/economy/LuckySpin.h"
+
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/media/Camera.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/economy/LuckySpinManager.h"
+#include "game/economy/Token.h"
+#include "game/managers/DataManager.h"
+#include "game/managers/UIManager.h"
+
+namespace Halvex::v1::Utilities {
+
+HALVEX_REGISTER(LuckySpin, engine::Behaviour) {
+    t.Field("angel", &LuckySpin::angel);
+    t.Field("vel", &LuckySpin::vel);
+    t.Field("speed", &LuckySpin::speed);
+    t.Field("maxAngel", &LuckySpin::maxAngel);
+    t.Field("token", &LuckySpin::token);
+    t.Field("audioSource", &LuckySpin::audioSource);
+    t.Field("soundThreadhold", &LuckySpin::soundThreadhold);
+    t.Field("maxSoundTH", &LuckySpin::maxSoundTH);
+    t.Method("Spin", &LuckySpin::Spin);
+}
+
+void LuckySpin::Spin() {
+    LuckySpinManager* spin = LuckySpinManager::instance.get();
+    if (!spin || !spin->hasToken || spin->spinning) return;
+    spin->spinning = true;
+    speed = static_cast<float>(engine::Random::Range(120, 220));
+    if (token) Managers::SetState(token->ani, 2);
+    spin->luckySpinItem = nullptr;
+}
+
+void LuckySpin::Update() {
+    if (engine::Input::GetMouseButtonDown(0)) {
+        engine::Camera* cam = engine::Camera::main();
+        engine::RaycastHit hit;
+        dragging = cam &&
+                   engine::Physics::Raycast(cam->ScreenPointToRay(engine::Input::mousePosition()), engine::Mathf::Infinity,
+                                            engine::Physics::kDefaultRaycastLayers, hit) &&
+                   hit.collider && hit.collider->gameObject() == gameObject();
+    }
+    if (!engine::Input::GetMouseButton(0)) dragging = false;
+    if (dragging) Spin();
+}
+
+void LuckySpin::FixedUpdate() {
+    LuckySpinManager* spin = LuckySpinManager::instance.get();
+    if (!spin) return;
+    if (spin->spinning) {
+        angel = engine::Mathf::SmoothDamp(angel, maxAngel, vel, kSmoothSeconds, engine::Mathf::Infinity,
+                                          engine::Time::deltaTime());
+        engine::Vector3 e = transform()->eulerAngles();
+        transform()->SetEulerAngles({e.x, e.y, angel * speed});
+        if (audioSource) audioSource->SetEnabled(true);
+    }
+    if (audioSource) audioSource->pitch = vel * 0.3f;
+    if (static_cast<int>(angel) >= maxAngel - 2) EndSpin();
+}
+
+void LuckySpin::EndSpin() {
+    LuckySpinManager* spin = LuckySpinManager::instance.get();
+    spin->spinning = false;
+    if (token) token->ReturnToRest();
+    angel = 0;
+    if (audioSource) audioSource->SetEnabled(false);
+    if (LuckySpinItem* prize = spin->luckySpinItem.get()) {
+        spin->collectedType = prize->itemType;
+        spin->rewardAmount = LuckySpinItem::RewardAmount(prize->itemType);
+        if (Managers::UIManager* ui = Managers::UIManager::instance.get()) ui->ShowReward();
+    } else {
+        // A wheel whose layout let no segment reach the pointer has no prize to give; a prize
+        // still waiting in the popup stays as it is.
+        engine::Debug::Log("The wheel stopped with no segment at the pointer: no prize");
+    }
+    if (Managers::DataManager* dm = Managers::DataManager::instance.get()) dm->SaveData(false);
+}
+
+}  // namespace Halvex::v1::Utilities
