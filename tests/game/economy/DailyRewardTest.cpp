@@ -31,18 +31,7 @@ namespace {
 
 using Utilities::DateTimeManager;
 
-// A loopback port nobody listens on (at the moment of asking).
-int FreePort() {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
+using Managers::test::FreeLoopbackPort;
 
 // A loopback web server whose answers carry the current time shifted by `days`, or no date.
 class DateServer {
@@ -77,7 +66,7 @@ public:
     Nginx() {
         std::string pattern = (std::filesystem::temp_directory_path() / "halvex-nginx-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         std::string d = dir_.string();
         std::ofstream(dir_ / "nginx.conf") << "daemon off;\nmaster_process off;\npid " << d << "/nginx.pid;\n"
                                            << "error_log " << d << "/error.log;\nevents {}\nhttp {\n"
@@ -170,7 +159,7 @@ TEST(DailyReward, OnlyADeviceDateThatAgreesWithTheServersMakesTheNextItemClaimab
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DateServer server(c.days);
-        DailyWorld w(c.refused ? "http://127.0.0.1:" + std::to_string(FreePort()) + "/" : server.url());
+        DailyWorld w(c.refused ? "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/" : server.url());
         HALVEX_NEED_CONTENT(w.boot);
         w.OpenAndCheck();
         EXPECT_EQ(w.Claimable(), c.claimable ? std::vector<int>{0} : std::vector<int>{});

@@ -4,9 +4,6 @@
 #include <mutex>
 
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "ManagersTestSupport.h"
 #include "engine/media/AudioSource.h"
@@ -53,17 +50,7 @@ private:
 };
 
 // A loopback address where nothing listens: the connection is refused at once.
-std::string RefusingUrl() {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/version";
-}
+std::string RefusingUrl() { return "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/version"; }
 
 bool Logged(const std::string& line) {
     for (const std::string& l : engine::Debug::Lines())
