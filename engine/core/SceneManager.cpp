@@ -15,4 +15,8 @@ void OnActiveSceneChanged(Object* owner, std::function<void(const std::string&, 
     World::current()->OnActiveSceneChanged(owner, std::move(fn));
 }
 
+void OnSceneLoadFailed(Object* owner, std::function<void(const std::string&, const std::string&)> fn) {
+    World::current()->OnSceneLoadFailed(owner, std::move(fn));
+}
+
 }  // namespace engine::SceneManager

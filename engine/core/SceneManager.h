@@ -19,6 +19,8 @@ void LoadScene(const std::string& name);
 ActiveScene GetActiveScene();
 // Listeners tied to `owner` fall silent once it is destroyed.
 void OnActiveSceneChanged(Object* owner, std::function<void(const std::string& from, const std::string& to)> fn);
+// Told when a load asked for with LoadScene fails; the running scene stays. Tied to `owner` as above.
+void OnSceneLoadFailed(Object* owner, std::function<void(const std::string& name, const std::string& error)> fn);
 
 }  // namespace SceneManager
 }  // namespace engine

@@ -137,6 +137,7 @@ void World::Step(double realDeltaTime) {
         if (!DoSceneLoad(pendingScene_, error)) {
             Debug::LogError(error);
             if (sceneLoadFailed) sceneLoadFailed(pendingScene_, error);
+            NotifyListeners(loadFailedListeners_, "scene load failed", pendingScene_, error);
         }
     }
     Compact();
@@ -679,7 +680,20 @@ bool World::ReloadActiveScene(std::string& error) {
 }
 
 void World::OnActiveSceneChanged(Object* owner, std::function<void(const std::string&, const std::string&)> fn) {
-    sceneListeners_.push_back(ActiveSceneListener{Ref<Object>(owner), owner != nullptr, std::move(fn)});
+    sceneListeners_.push_back(SceneListener{Ref<Object>(owner), owner != nullptr, std::move(fn)});
+}
+
+void World::OnSceneLoadFailed(Object* owner, std::function<void(const std::string&, const std::string&)> fn) {
+    loadFailedListeners_.push_back(SceneListener{Ref<Object>(owner), owner != nullptr, std::move(fn)});
+}
+
+void World::NotifyListeners(std::vector<SceneListener>& list, const char* what, const std::string& a,
+                            const std::string& b) {
+    // Listeners may add listeners; those hear the next notice.
+    auto listeners = list;
+    for (auto& l : listeners)
+        if (!l.hasOwner || l.owner) Guarded(what, [&] { l.fn(a, b); });
+    std::erase_if(list, [](const SceneListener& l) { return l.hasOwner && !l.owner; });
 }
 
 bool World::DoSceneLoad(const std::string& name, std::string& error) {
@@ -710,10 +724,7 @@ bool World::DoSceneLoad(const std::string& name, std::string& error) {
     std::vector<GameObject*> roots = activeScene_->roots;
     for (GameObject* r : roots) Awaken(r);
     ForEachService([&](Service& s) { Guarded("scene loaded", [&] { s.SceneLoaded(*activeScene_); }); });
-    auto listeners = sceneListeners_;
-    for (auto& l : listeners)
-        if (!l.hasOwner || l.owner) Guarded("active scene changed", [&] { l.fn(from, name); });
-    std::erase_if(sceneListeners_, [](const ActiveSceneListener& l) { return l.hasOwner && !l.owner; });
+    NotifyListeners(sceneListeners_, "active scene changed", from, name);
     return true;
 }
 

@@ -79,6 +79,9 @@ public:
     // objects may still hold them.
     [[nodiscard]] bool ReloadActiveScene(std::string& error);
     void OnActiveSceneChanged(Object* owner, std::function<void(const std::string& from, const std::string& to)> fn);
+    // Told when a requested scene load fails (the running scene stays), after the error went to
+    // the debug log. Listeners tied to `owner` fall silent once it is destroyed.
+    void OnSceneLoadFailed(Object* owner, std::function<void(const std::string& name, const std::string& error)> fn);
 
     // ---- objects ----
     // A dormant object (no lifecycle calls yet) in `scene`, under `parent` when given.
@@ -139,8 +142,9 @@ public:
 
 private:
     struct PendingDestroy { Ref<Object> target; double due; };
-    struct ActiveSceneListener { Ref<Object> owner; bool hasOwner; std::function<void(const std::string&, const std::string&)> fn; };
+    struct SceneListener { Ref<Object> owner; bool hasOwner; std::function<void(const std::string&, const std::string&)> fn; };
 
+    void NotifyListeners(std::vector<SceneListener>& list, const char* what, const std::string& a, const std::string& b);
     void RefreshActive(GameObject* go, bool parentActive);
     void Activate(Component* c);
     void Deactivate(Component* c, bool stopSequences);
@@ -174,7 +178,8 @@ private:
     std::vector<std::shared_ptr<CoroutineTask>> tasks_;
     std::vector<PendingDestroy> destroys_;
     std::vector<std::function<void()>> actions_;
-    std::vector<ActiveSceneListener> sceneListeners_;
+    std::vector<SceneListener> sceneListeners_;
+    std::vector<SceneListener> loadFailedListeners_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistentScene_;
     Scene* activeScene_ = nullptr;

@@ -111,6 +111,9 @@ void UIManager::Start() {
     engine::SceneManager::OnActiveSceneChanged(this, [this](const std::string&, const std::string& to) {
         OnActiveSceneChanged(to);
     });
+    engine::SceneManager::OnSceneLoadFailed(this, [this](const std::string& name, const std::string&) {
+        OnSceneLoadFailed(name);
+    });
     DontDestroyOnLoad(gameObject());
 }
 
@@ -243,6 +246,16 @@ void UIManager::OnActiveSceneChanged(const std::string& to) {
     Show(mainMenuUI.fade, true);
     SwitchUImode(UIMode::MainMenu);
     if (mainMenuUI.simpleLoading && mainMenuUI.simpleLoading->activeSelf()) Show(mainMenuUI.simpleLoading, false);
+}
+
+// The loading indicators went up for a scene that will not come: take them down and give the
+// player back the screen they left (the menu, when the load started there).
+void UIManager::OnSceneLoadFailed(const std::string& name) {
+    Show(mainMenuUI.simpleLoading, false);
+    Show(loadingUI.UI, false);
+    const engine::SceneManager::ActiveScene here = engine::SceneManager::GetActiveScene();
+    if (here.name == "MainMenu") SwitchUImode(UIMode::MainMenu);
+    engine::Debug::LogWarning("Staying in " + here.name + ": scene '" + name + "' could not be loaded");
 }
 
 void UIManager::LoadMenu(bool saveData) {

@@ -146,6 +146,7 @@ protected:
 private:
     void UpdateMenuCounters();
     void OnActiveSceneChanged(const std::string& to);
+    void OnSceneLoadFailed(const std::string& name);
     engine::Coroutine HideAfter(Widget widget, float seconds);
 
     engine::Ref<Characters::Player> player;

@@ -99,7 +99,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndRefsReadNone) {
     EXPECT_EQ(Journal().back(), "b.OnDestroy");
 }
 
-TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndNotifiesAfterWaking) {
+TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndNotifiesAfterWakingOrOnFailure) {
     world.sceneExists = [](const std::string& n) { return n == "Next"; };
     world.sceneBuilder = [](World& w, const std::string& name, Scene& scene) {
         GameObject* g = w.NewObject("InNext", &scene);
@@ -117,16 +117,24 @@ TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndNotifiesAfterWaking) {
         change = to;
         Journal().push_back("changed");
     });
+    std::vector<std::string> failed;
+    world.OnSceneLoadFailed(keep, [&](const std::string& name, const std::string& error) {
+        failed.push_back(name + ": " + error);
+    });
     world.Step();
     Journal().clear();
     world.LoadScene("Nowhere");
     world.Step();
     EXPECT_NE(GameObject::Find("Drop"), nullptr);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0], "Nowhere: Scene 'Nowhere' couldn't be loaded: there is no such scene in the content");
+    EXPECT_TRUE(change.empty());
     world.LoadScene("Next");
     world.Step();
     EXPECT_EQ(GameObject::Find("Drop"), nullptr);
     EXPECT_NE(GameObject::Find("Keep"), nullptr);
     EXPECT_EQ(change, "Next");
+    EXPECT_EQ(failed.size(), 1u);
     std::vector<std::string> want{"drop.OnDisable", "drop.OnDestroy", "n.Awake", "n.OnEnable", "changed"};
     EXPECT_EQ(Journal(), want);
     world.Step();

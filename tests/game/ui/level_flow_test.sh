@@ -6,7 +6,8 @@
 #  2. a respawn with exactly the price, from a save with 200 coins;
 #  3. after a save made inside a level (the P key), a respawn and the two potions, each taken once;
 #  4. one chapter page at a time: two tabs in turn;
-#  5. buying a chapter with exactly its price (refused) and with one coin more (bought).
+#  5. menu buttons whose scenes are missing give the menu back;
+#  6. buying a chapter with exactly its price (refused) and with one coin more (bought).
 # Each run's save file is read back with halvex-save.
 set -u
 game=$1
@@ -85,6 +86,14 @@ cat >tabs.json <<JSON
   {"frame": 60, "click": "$LS/Tabs/HighlandsTab"} ]
 JSON
 run content-stay tabs tabs.json tabs.out.json 80 MainMenu
+# Menu buttons whose scene cannot be loaded: the menu comes back and no loading indicator stays.
+cp -r content-stay content-missing
+rm -f content-missing/scenes/LuckySpin.json "content-missing/scenes/Wave Terrain.json"
+cat >missing.json <<'JSON'
+[ {"frame": 20, "click": "Canvas/MainMenuUI/Menu/Buttons/ChallengeButton"},
+  {"frame": 40, "click": "Canvas/MainMenuUI/Menu/Buttons/LuckySpinButton"} ]
+JSON
+run content-missing missing missing.json missing.out.json 60 MainMenu
 for name in exact more; do
     run content-stay $name buy.json $name.out.json 80 MainMenu
     "$save_tool" dump $name/halvex.QK >$name.save.json || { echo "FAILED: no save file after $name"; fail=1; }
@@ -178,6 +187,14 @@ tabs = snaps("tabs.out.json")
 check("a chapter tab shows its page", shown(tabs[50], "MenuCanvas/LevelSelection/Pages/Valley"))
 check("another tab shows its page alone", shown(tabs[80], "MenuCanvas/LevelSelection/Pages/Highlands")
       and not shown(tabs[80], "MenuCanvas/LevelSelection/Pages/Valley"))
+
+g = snaps("missing.out.json")
+for frame, button in ((30, "challenge"), (60, "lucky spin")):
+    check("a %s button without its scene gives the menu back" % button, shown(g[frame], "Canvas/MainMenuUI/Menu")
+          and not shown(g[frame], "Canvas/MainMenuUI/SimpleLoading") and not shown(g[frame], "Canvas/LuckySpinUI")
+          and g[frame]["scene"] == "MainMenu")
+check("and says why in the debug log", any("could not be loaded" in l and "LuckySpin" in l for l in g[60]["log"])
+      and any("could not be loaded" in l and "Wave Terrain" in l for l in g[60]["log"]))
 
 e, m = snaps("exact.out.json"), snaps("more.out.json")
 check("a chapter for exactly its price is refused", shown(e[80], "Canvas/MainMenuUI/Menu/NotEnoughGold")
