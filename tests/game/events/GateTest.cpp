@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneManager.h"
 #include "game/events/Gate.h"
 #include "tests/game/characters/HeroTestSupport.h"
 
@@ -18,6 +19,13 @@ TEST(Gate, TheHeroWalkingInWritesTheCoinsEarnedAndHeadsForTheMenu) {
     body->isKinematic = true;
     h.pending.push_back(gate);
     h.pending.push_back(crate);
+    // A stand-in menu scene: a load that failed would take the loading indicator down again.
+    h.world.sceneExists = [](const std::string& name) { return name == "MainMenu"; };
+    h.world.sceneBuilder = [](engine::World&, const std::string&, engine::Scene&) {};
+    bool loadingOnArrival = false;
+    h.world.OnActiveSceneChanged(nullptr, [&](const std::string&, const std::string& to) {
+        if (to == "MainMenu") loadingOnArrival = loading->activeSelf();
+    });
     h.Start();
     h.Steps(30);
     const int saved = Managers::test::ReadSave(h.dir.File("save.QK")).playerProperties->coin;
@@ -31,7 +39,8 @@ TEST(Gate, TheHeroWalkingInWritesTheCoinsEarnedAndHeadsForTheMenu) {
     h.heroObject->transform()->SetPosition({0, 1.1f, 8});
     h.Steps(1);
     EXPECT_EQ(Managers::test::ReadSave(h.dir.File("save.QK")).playerProperties->coin, saved + 345);
-    EXPECT_TRUE(loading->activeSelf()) << "the menu is loading";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "MainMenu");
+    EXPECT_TRUE(loadingOnArrival) << "the menu was loading";
 }
 
 }  // namespace
