@@ -41,8 +41,7 @@ void ChestEvent::RewardEvent() {
         engine::Debug::LogError("ChestEvent on " + gameObject()->name + ": empty rewardList");
         return;
     }
-    GameManager* gm = GameManager::instance.get();
-    Halvex::v1::Characters::Player* hero = gm ? gm->player.get() : nullptr;
+    Halvex::v1::Characters::Player* hero = GameManager::LevelHero();
     if (!hero || !hero->cProps) return;
     const int reward = rewardList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rewardList.size())))];
     if (reward == kManaPotion)

@@ -24,7 +24,7 @@ HALVEX_REGISTER(CoinEvent, engine::Behaviour) {
 
 void CoinEvent::Start() {
     gManager = Managers::GameManager::instance;
-    if (gManager) player = gManager->player;
+    player = Managers::GameManager::LevelHero();
     audioComponent = GetComponent<engine::AudioSource>();
     if (engine::GameObject* caches = engine::GameObject::Find("ObjectCaches")) objectCaches = caches->transform();
 }

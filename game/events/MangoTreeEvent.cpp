@@ -20,8 +20,7 @@ HALVEX_REGISTER(MangoTreeEvent, Characters::Character) {
 void MangoTreeEvent::TakeDamage(int damage) {
     Character::TakeDamage(damage);
     if (collected) return;
-    Managers::GameManager* gm = Managers::GameManager::instance.get();
-    Characters::Player* hero = gm ? gm->player.get() : nullptr;
+    Characters::Player* hero = Managers::GameManager::LevelHero();
     const engine::Vector3 facing = hero ? hero->transform()->forward() : engine::Vector3::zero();
     dir = transform()->position() + facing * raduis + engine::Vector3::up() * hight;
     dir.x += engine::Random::Range(-1.0f, 1.0f);

@@ -23,7 +23,7 @@ HALVEX_REGISTER(MangoEvent, engine::Behaviour) {
 
 void MangoEvent::Start() {
     gManager = Managers::GameManager::instance;
-    if (gManager) player = gManager->player;
+    player = Managers::GameManager::LevelHero();
     if (engine::GameObject* caches = engine::GameObject::Find("ObjectCaches")) objectCaches = caches->transform();
 }
 
