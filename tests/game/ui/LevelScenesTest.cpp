@@ -7,6 +7,7 @@
 #include "engine/media/Camera.h"
 #include "game/ai/HealthBar.h"
 #include "game/events/CheckPoint.h"
+#include "game/events/WaveEvent.h"
 #include "game/managers/PrefabManager.h"
 #include "tests/game/managers/ManagersTestSupport.h"
 
@@ -104,6 +105,8 @@ TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
             engine::Input::Reset();
             boot.world.LoadScene(level->levelName);
             boot.world.Step();
+            // A wave zone's blocker holds a hero who only runs; those levels are fought end to end.
+            if (!engine::Object::FindObjectsOfType<Events::WaveEvent>().empty()) continue;
             engine::Input::SetAxis("Vertical", 1);
             CheckPoint* cp = FindCheckPoint();
             ASSERT_NE(cp, nullptr);
