@@ -5,11 +5,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/media/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/UIService.h"
 #include "game/economy/LuckySpinManager.h"
 #include "game/economy/Token.h"
 #include "game/managers/DataManager.h"
@@ -39,11 +41,13 @@ void LuckySpin::Spin() {
 }
 
 void LuckySpin::Update() {
+    // A press on a widget drawn over the wheel (the prize popup) is not a drag of the wheel.
     if (engine::Input::GetMouseButtonDown(0)) {
+        engine::Vector3 pointer = engine::Input::mousePosition();
         engine::Camera* cam = engine::Camera::main();
         engine::RaycastHit hit;
-        dragging = cam &&
-                   engine::Physics::Raycast(cam->ScreenPointToRay(engine::Input::mousePosition()), engine::Mathf::Infinity,
+        dragging = cam && !engine::World::current()->GetService<engine::UIService>().Raycast({pointer.x, pointer.y}) &&
+                   engine::Physics::Raycast(cam->ScreenPointToRay(pointer), engine::Mathf::Infinity,
                                             engine::Physics::kDefaultRaycastLayers, hit) &&
                    hit.collider && hit.collider->gameObject() == gameObject();
     }

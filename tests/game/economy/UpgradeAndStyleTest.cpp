@@ -96,6 +96,26 @@ TEST(PlayerUpgrade, TheToggleBlendsTheCameraAndSwapsThePanels) {
     EXPECT_EQ(w.ui().playerUpgradeUI.remainPoint->text, "0 Points");
 }
 
+void Tap(EconomyWorld& w, engine::Vector2 at) {
+    engine::Input::SetPointer(at);
+    engine::Input::SetPointerButton(true);
+    w.Steps(2);
+    engine::Input::SetPointerButton(false);
+    w.Steps(2);
+}
+
+TEST(ShopActivator, ATapOnTheHutTogglesTheViewButNotThroughThePanelDrawnOverIt) {
+    EconomyWorld w("MainMenu");
+    HALVEX_NEED_CONTENT(w.boot);
+    PlayerUpgrade& up = *PlayerUpgrade::instance;
+    Tap(w, {900, 400});  // the hut, right of the camp
+    EXPECT_TRUE(up.enterShop);
+    w.Steps(60);
+    Tap(w, {640, 400});  // the upgrade panel, with the hut right behind it
+    EXPECT_TRUE(up.enterShop);
+    engine::Input::Reset();
+}
+
 SpellStyleBtn* Button(EconomyWorld& w, int spell, int style) {
     return w.Find("MenuCanvas/SpellStyles/Spell" + std::to_string(spell) + "/Style" + std::to_string(style))
         ->GetComponent<SpellStyleBtn>();
