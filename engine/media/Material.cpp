@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/media/ColorUtility.h"
-#include "engine/media/detail/JsonFile.h"
+#include "engine/media/AssetJson.h"
 
 namespace engine {
 namespace {
@@ -117,13 +117,13 @@ std::shared_ptr<Material> Material::Create(const std::string& name, const std::s
 }
 
 std::shared_ptr<Material> Material::FromJson(const std::string& name, const std::string& json) {
-    return FromValue(name, detail::ParseAssetJson("material '" + name + "'", json));
+    return FromValue(name, ParseAssetJson("material '" + name + "'", json));
 }
 
 namespace {
 const bool registered = [] {
     Assets::RegisterKind(Material::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
-        return FromValue(name, detail::LoadAssetJson("material '" + name + "'", dir + "/materials/" + name + ".json"));
+        return FromValue(name, LoadAssetJson("material '" + name + "'", dir + "/materials/" + name + ".json"));
     });
     return true;
 }();

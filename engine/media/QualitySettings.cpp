@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/media/detail/JsonFile.h"
+#include "engine/media/AssetJson.h"
 
 namespace engine {
 namespace {
@@ -60,7 +60,7 @@ std::shared_ptr<QualityProfile> QualityProfile::Make(const std::string& name, fl
 }
 
 std::shared_ptr<QualityProfile> QualityProfile::FromJson(const std::string& name, const std::string& json) {
-    return FromValue(name, detail::ParseAssetJson("quality profile '" + name + "'", json));
+    return FromValue(name, ParseAssetJson("quality profile '" + name + "'", json));
 }
 
 const std::vector<std::shared_ptr<QualityProfile>>& QualitySettings::profiles() { return state().profiles; }
@@ -101,7 +101,7 @@ void QualitySettings::Reset() { state() = State{Defaults(), 2}; }
 namespace {
 const bool registered = [] {
     Assets::RegisterKind(QualityProfile::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
-        return FromValue(name, detail::LoadAssetJson("quality profile '" + name + "'", dir + "/quality/" + name + ".json"));
+        return FromValue(name, LoadAssetJson("quality profile '" + name + "'", dir + "/quality/" + name + ".json"));
     });
     return true;
 }();

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/media/detail/JsonFile.h"
+#include "engine/media/AssetJson.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ namespace {
 const bool registered = [] {
     Assets::RegisterKind(RenderTexture::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
         const std::string where = "render texture '" + name + "'";
-        const nlohmann::json j = detail::LoadAssetJson(where, dir + "/rendertextures/" + name + ".json");
+        const nlohmann::json j = LoadAssetJson(where, dir + "/rendertextures/" + name + ".json");
         if (!j.is_object()) throw std::runtime_error(where + ": expected {\"width\": w, \"height\": h}");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "width" && it.key() != "height") throw std::runtime_error(where + ": unknown key '" + it.key() + "'");

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/media/ColorUtility.h"
-#include "engine/media/detail/JsonFile.h"
+#include "engine/media/AssetJson.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ std::shared_ptr<Asset> LoadSprite(const std::string& dir, const std::string& nam
     const std::string base = dir + "/sprites/" + name;
     if (std::filesystem::exists(base + ".png")) return Sprite::Make(name, base + ".png");
     if (!std::filesystem::exists(base + ".json")) throw std::runtime_error(where + ": no " + base + ".png or .json");
-    nlohmann::json j = detail::LoadAssetJson(where, base + ".json");
+    nlohmann::json j = LoadAssetJson(where, base + ".json");
     if (!j.is_object()) throw std::runtime_error(where + ": expected an object");
     auto sprite = Sprite::Make(name, "");
     for (auto it = j.begin(); it != j.end(); ++it) {

@@ -1,10 +1,10 @@
-#include "engine/media/detail/JsonFile.h"
+#include "engine/media/AssetJson.h"
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-namespace engine::detail {
+namespace engine {
 
 nlohmann::json ParseAssetJson(const std::string& what, const std::string& text) {
     try {
@@ -22,4 +22,4 @@ nlohmann::json LoadAssetJson(const std::string& what, const std::string& path) {
     return ParseAssetJson(what, text.str());
 }
 
-}  // namespace engine::detail
+}  // namespace engine

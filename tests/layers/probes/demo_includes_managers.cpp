@@ -1,0 +1,1 @@
+#include "game/managers/GameManager.h"
