@@ -83,6 +83,7 @@ check("the chest gives one of its rewards", gains in ((1, 0, 0), (0, 1, 0), (0, 
 message = lambda f: fields(at[f], "Canvas/GameUI/ChestRewardUI/Text", "Text")["text"]
 check("the HUD announces it", objects(at[1020])["Canvas/GameUI/ChestRewardUI"]["active"]
       and message(1020) in ("You got a health portion", "You got a mana portion", "You got 50 coins"))
+check("its gold burst shows and is gone by itself", "GoldBurst(Clone)" in objects(at[1020]) and "GoldBurst(Clone)" not in objects(at[1150]))
 check("and clears the message 2 s later", not objects(at[1150])["Canvas/GameUI/ChestRewardUI"]["active"] and message(1150) == "")
 
 check("the pots stand until struck", all(p in objects(at[1290]) for p in ("Props/Pot1", "Props/Pot2", "Props/Pot3")))
