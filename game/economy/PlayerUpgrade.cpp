@@ -106,16 +106,21 @@ void PlayerUpgrade::Upgrade(Stat stat) {
             case Stat::Mana: Managers::SetText(texts.manaAmount, ManaText(*p) + bonus); break;
         }
     }
-    StartCoroutine(ApplyUpgrade(stat));
+    StartCoroutine(DelayUpgrade(stat));
     busy = true;
     p->battlePoint -= 1;
 }
 
-engine::Coroutine PlayerUpgrade::ApplyUpgrade(Stat stat) {
+engine::Coroutine PlayerUpgrade::DelayUpgrade(Stat stat) {
     co_await engine::WaitForSeconds(kUpgradeSeconds);
+    ApplyUpgrade(stat);
+    DataManager::instance->SaveData(false);
+}
+
+void PlayerUpgrade::ApplyUpgrade(Stat stat) {
     Props* p = Saved();
     UIManager* ui = UIManager::instance.get();
-    if (!p) co_return;
+    if (!p) return;
     switch (stat) {
         case Stat::Health:
             p->maxHealth += 30;
@@ -133,7 +138,14 @@ engine::Coroutine PlayerUpgrade::ApplyUpgrade(Stat stat) {
             manaUpgrading = false;
             break;
     }
-    DataManager::instance->SaveData(false);
+}
+
+void PlayerUpgrade::OnDestroy() {
+    if (!healthUpgrading && !damageUpgrading && !manaUpgrading) return;
+    if (healthUpgrading) ApplyUpgrade(Stat::Health);
+    if (damageUpgrading) ApplyUpgrade(Stat::Damage);
+    if (manaUpgrading) ApplyUpgrade(Stat::Mana);
+    if (DataManager* dm = DataManager::instance.get()) dm->SaveData(false);
 }
 
 }  // namespace Halvex::v1::UI

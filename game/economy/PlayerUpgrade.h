@@ -11,7 +11,8 @@ namespace Halvex::v1::UI {
 // 10 % of the remaining distance per physics step, and the menu buttons and the upgrade panel
 // swap on the way (the upgrade panel above 0.6, the menu between 0.4 and 0.5 on the way back).
 // A point is spent at once; the stat rises and is saved kUpgradeSeconds later. Each upgrade
-// ignores taps while its own delay runs.
+// ignores taps while its own delay runs. Leaving the menu before the delay ends applies and saves
+// the upgrades still running, so a spent point is never lost.
 class PlayerUpgrade : public engine::Behaviour {
     HALVEX_TYPE(PlayerUpgrade)
 public:
@@ -35,11 +36,14 @@ public:
 protected:
     void Awake() override;
     void FixedUpdate() override;
+    void OnDestroy() override;
 
 private:
     enum class Stat { Health, Damage, Mana };
     void Upgrade(Stat stat);
-    engine::Coroutine ApplyUpgrade(Stat stat);
+    engine::Coroutine DelayUpgrade(Stat stat);
+    // Adds the stat's step, writes its text and clears its busy flag.
+    void ApplyUpgrade(Stat stat);
     void WriteStatTexts();
 };
 

@@ -73,6 +73,21 @@ TEST(PlayerUpgrade, TheThreeUpgradesRunSideBySideAndWithoutPointsNothingHappens)
     EXPECT_EQ(w.props().baseDamage, 23);
 }
 
+TEST(PlayerUpgrade, LeavingTheMenuDuringTheDelayStillAppliesAndSavesTheUpgrade) {
+    EconomyWorld w("MainMenu");
+    HALVEX_NEED_CONTENT(w.boot);
+    w.props().battlePoint = 2;
+    PlayerUpgrade::instance->UpgradeHealth();
+    PlayerUpgrade::instance->UpgradeMana();
+    w.Steps(20);
+    w.boot.world.LoadSceneNow("LuckySpin");
+    const Props& saved = *w.Saved().playerProperties;
+    EXPECT_EQ(saved.battlePoint, 0);
+    EXPECT_EQ(saved.maxHealth, 1030);
+    EXPECT_EQ(saved.maxMana, 1010);
+    EXPECT_EQ(w.props().maxHealth, 1030);
+}
+
 TEST(PlayerUpgrade, TheToggleBlendsTheCameraAndSwapsThePanels) {
     EconomyWorld w("MainMenu");
     HALVEX_NEED_CONTENT(w.boot);

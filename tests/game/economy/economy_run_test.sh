@@ -58,18 +58,18 @@ M=Canvas/MainMenuUI/Menu
 S=MenuCanvas/SpellStyles
 cat >menu.json <<JSON
 [ {"frame": 180, "click": "Canvas/MainMenuUI/PlayButton"},
-  {"frame": 290, "click": "MenuCanvas/ShopButton"},
+  {"frame": 290, "click": "ShopCamera/MenuEntries/ShopButton"},
   {"frame": 300, "click": "$M/Shop/Items/HealthPotion/Coin"},
   {"frame": 320, "click": "$M/Shop/CloseButton"},
-  {"frame": 350, "click": "MenuCanvas/UpgradesButton"},
+  {"frame": 350, "click": "ShopCamera/MenuEntries/UpgradesButton"},
   {"frame": 420, "click": "ShopCamera/UpgradeCanvas/HealthButton"},
   {"frame": 440, "click": "ShopCamera/UpgradeCanvas/BackButton"},
-  {"frame": 500, "click": "MenuCanvas/StylesButton"},
+  {"frame": 500, "click": "ShopCamera/MenuEntries/StylesButton"},
   {"frame": 520, "click": "$S/Spell2/Style2"},
   {"frame": 530, "click": "Canvas/BuySpellStyle/BuyButton"},
   {"frame": 540, "click": "$S/Spell2/Style2"},
   {"frame": 550, "click": "$S/CloseButton"},
-  {"frame": 600, "click": "MenuCanvas/DailyButton"},
+  {"frame": 600, "click": "ShopCamera/MenuEntries/DailyButton"},
   {"frame": 660, "click": "MenuCanvas/DailyReward/Day1"},
   {"frame": 670, "click": "MenuCanvas/DailyReward/CloseButton"},
   {"frame": 700, "click": "$M/Buttons/LuckySpinButton"},
@@ -97,7 +97,7 @@ json.dump(d, open("point.edit.json", "w"))
 subprocess.run([sys.argv[1], "write", "point.edit.json", "menu/halvex.QK"], check=True)
 PY
 cat >upgrade.json <<'JSON'
-[ {"frame": 20, "click": "MenuCanvas/UpgradesButton"},
+[ {"frame": 20, "click": "ShopCamera/MenuEntries/UpgradesButton"},
   {"frame": 60, "click": "ShopCamera/UpgradeCanvas/HealthButton"},
   {"frame": 62, "click": "ShopCamera/UpgradeCanvas/HealthButton"} ]
 JSON
