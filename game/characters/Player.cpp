@@ -77,6 +77,7 @@ HALVEX_REGISTER(Player, Character) {
     t.Field("footEffect", &Player::footEffect);
     t.Field("swordA", &Player::swordA);
     t.Field("swordB", &Player::swordB);
+    t.Field("trackRange", &Player::trackRange);
     t.Field("ani", &Player::ani);
     t.Field("cc", &Player::cc);
     t.Field("audioSource", &Player::audioSource);
@@ -397,8 +398,9 @@ void Player::TrackToNearest() {
     if (!gm) return;
     engine::GameObject* enemy = GetClosestEnemy(gm->spawnedEnemies);
     if (!enemy) return;
-    engine::Quaternion look =
-        engine::Quaternion::LookRotation(enemy->transform()->position() - transform()->position());
+    const engine::Vector3 toEnemy = enemy->transform()->position() - transform()->position();
+    if (trackRange > 0 && toEnemy.magnitude() > trackRange) return;
+    engine::Quaternion look = engine::Quaternion::LookRotation(toEnemy);
     look.x = 0;
     look.z = 0;
     // A fraction of 50 is clamped to 1: the turn is immediate.

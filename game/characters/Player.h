@@ -107,6 +107,9 @@ public:
     std::shared_ptr<engine::AudioClip> footEffect;
     engine::Ref<engine::GameObject> swordA;  // shown while not fighting
     engine::Ref<engine::GameObject> swordB;  // shown while attacking or casting
+    // World units: TrackToNearest turns only to an enemy this near, so a swing never snaps the
+    // hero away from what is in front of him towards one across the field; 0 means any distance.
+    float trackRange = 0;
 
     void AttackInput();
     void RollingInput();
@@ -125,7 +128,8 @@ public:
     void StartHogImpact(engine::Vector3 _dir);
     void DeadExit();
     void SpikeDeadExit();
-    // Turns the hero at once to face the nearest living enemy of the level, by yaw only.
+    // Turns the hero at once to face the nearest living enemy of the level, by yaw only, when it
+    // is within trackRange.
     void TrackToNearest();
     // The enemy nearest the hero (the earlier on equal distances), or nullptr.
     engine::GameObject* GetClosestEnemy(const std::vector<engine::Ref<engine::GameObject>>& enemies) const;

@@ -162,6 +162,28 @@ TEST(Player, TurnsAtOnceToTheNearestEnemyByYawOnly) {
     EXPECT_NEAR(e.y, 90, 1e-2);
 }
 
+// A swing's turn to the nearest enemy reaches only so far: a target across the field does not
+// pull the hero away from what is in front of him.
+TEST(Player, TurnsToTheNearestEnemyOnlyWithinTrackRange) {
+    struct Case {
+        float range;
+        engine::Vector3 enemyAt;
+        float yaw;
+    };
+    const Case cases[] = {{4, {20, 1.1f, 0}, 0}, {4, {3, 1.1f, 0}, 90}, {0, {20, 1.1f, 0}, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "range " << c.range << ", enemy at x " << c.enemyAt.x);
+        HeroWorld h;
+        h.hero->trackRange = c.range;
+        h.Start();
+        engine::GameObject* enemy = engine::GameObject::Create("Enemy");
+        enemy->transform()->SetPosition(c.enemyAt);
+        h.gm->spawnedEnemies = {engine::Ref<engine::GameObject>(enemy)};
+        h.hero->TrackToNearest();
+        EXPECT_NEAR(h.heroObject->transform()->eulerAngles().y, c.yaw, 1e-2);
+    }
+}
+
 // Three spells with one style each; each template a spell object with a speed of 10.
 void AddSpellTemplates(HeroWorld& h) {
     for (int i = 0; i < 3; ++i) {

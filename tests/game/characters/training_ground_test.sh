@@ -59,3 +59,27 @@ for line in ["Player collected <color=yellow>25</color> coins", "Player gain <co
     check("on-screen log: " + line, line in log)
 sys.exit(1 if failures else 0)
 PY
+[ $? = 0 ] || exit 1
+
+# The hero walks up to the second dummy and swings: the turn towards the nearest enemy must not
+# pull him away from the dummy in front of him towards a fighter across the field.
+cat >"$tmp/swing.json" <<'JSON'
+[ {"frame": 10, "axis": "Horizontal", "value": 1.0},
+  {"frame": 47, "axis": "Horizontal", "value": 0.0}, {"frame": 47, "axis": "Vertical", "value": 1.0},
+  {"frame": 101, "axis": "Vertical", "value": 0.0},
+  {"frame": 110, "click": "Canvas/GameUI/AttackButton"} ]
+JSON
+"$game" --headless --content content --data-dir swing --scene TrainingGround --frames 160 --seed 1 \
+  --clock 2026-03-01T10:00:00 --input swing.json --dump swing.out.json --dump-every 10 >/dev/null 2>&1 \
+  || { echo "FAILED: swing run"; exit 1; }
+python3 - "$tmp/swing.out.json" <<'PY'
+import json, sys
+at = {s["frame"]: s for s in json.load(open(sys.argv[1]))}
+obj = lambda f, name: next(o for o in at[f]["objects"] if o["name"] == name)
+health = lambda f: next(c for c in obj(f, "Dummy2")["components"] if c["type"] == "Character")["fields"]["baseProperties"]["health"]
+facing = lambda f: (obj(f, "Hero")["rotation"][1] + 180) % 360 - 180
+yaw = facing(160)
+ok = abs(facing(100)) < 0.5 and abs(yaw) < 0.5 and health(160) < health(100)
+print(("ok: " if ok else "FAILED: ") + "a swing at the dummy in front keeps the hero facing it (yaw %.1f) and hits it (health %s, then %s)" % (yaw, health(100), health(160)))
+sys.exit(0 if ok else 1)
+PY
