@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end runs of the traps and pickups with a hero steered by player input alone (stick,
 # keys, HUD clicks). TrainingGround: the hero kills the charging hog and its coins fly to him,
-# opens the chest, breaks the three pots (the first always drops a coin), shakes the mango tree
-# and eats its mango. SunkenHall: the hero walks into the spike pit, dies, and respawns at the
+# opens the chest, breaks the three pots (the first always drops a coin), shakes the mango tree,
+# steps back while the mango drops in front of him and walks up to eat it. SunkenHall: the hero walks into the spike pit, dies, and respawns at the
 # pit's respawn point for 200 coins from the lose panel.
 source "$(dirname "$0")/../level_run.sh" "$@"
 cat >"$tmp/training.json" <<'JSON'
@@ -34,8 +34,10 @@ cat >"$tmp/training.json" <<'JSON'
   {"frame": 1583, "axis": "Vertical", "value": 0.0},
   {"frame": 1590, "key": "Space", "down": true},
   {"frame": 1592, "key": "Space", "down": false},
-  {"frame": 1810, "axis": "Horizontal", "value": -1.0},
-  {"frame": 1822, "axis": "Horizontal", "value": 0.0} ]
+  {"frame": 1640, "axis": "Vertical", "value": -1.0},
+  {"frame": 1655, "axis": "Vertical", "value": 0.0},
+  {"frame": 1810, "axis": "Vertical", "value": 1.0},
+  {"frame": 1825, "axis": "Vertical", "value": 0.0} ]
 JSON
 cat >"$tmp/sunken.json" <<'JSON'
 [ {"frame": 10, "axis": "Horizontal", "value": -0.49}, {"frame": 10, "axis": "Vertical", "value": 0.87},
