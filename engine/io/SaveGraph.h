@@ -7,6 +7,7 @@
 // Double, strings as string objects, enumerations as Int32, records (held or shared) as
 // referenced objects, std::vector as the platform's generic list. A shared record held twice
 // is written once and referenced twice, and reads back shared.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,6 +16,9 @@
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
+
+// The largest save file read: a save is a few kilobytes, so anything past this is not one.
+inline constexpr std::size_t kMaxSaveBytes = 1 << 20;
 
 // The library record every save names: this game's code library.
 inline constexpr const char* kSaveLibrary = "Halvex, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";

@@ -10,6 +10,7 @@
 // caller that writes into it.
 //
 // Every function may be called from any thread; SetDataDirOverride belongs to start-up.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ private:
 
 namespace Storage {
 
+// Empty when there is no folder to use at all (no override, no HALVEX_DATA_DIR, no usable XDG
+// variable and no home folder): callers refuse to save rather than write anywhere else.
 std::filesystem::path DataDir();
 // An empty path removes the override. A relative path is made absolute at once, so a later change
 // of working folder does not move the data.
@@ -46,17 +49,30 @@ FileStatus CreateFolder(const std::filesystem::path& dir);
 std::filesystem::path DataPath(std::string_view fileName);
 
 bool Exists(const std::filesystem::path& path);
-// Reads the whole file into `bytes` (cleared first). A missing file fails with ENOENT.
-FileStatus ReadFile(const std::filesystem::path& path, std::string& bytes);
+// Reads the whole file into `bytes` (cleared first). A missing file fails with ENOENT. Only a
+// regular file (or a link to one) is read: a FIFO, a device or a folder fails with EINVAL without
+// blocking or reading. A file larger than `maxBytes` fails with EFBIG without being read.
+FileStatus ReadFile(const std::filesystem::path& path, std::string& bytes, std::size_t maxBytes = 64u << 20);
 // Replaces `path` with `bytes` so that a reader, a crash or a power cut sees either the old file or
 // the new one, never a mix: the bytes go to a temporary file in the same folder, which is flushed
 // to disk, renamed over `path`, and the folder is flushed too. On failure before the rename the
 // old file is untouched and the temporary file is removed. An existing file's permissions are
 // kept. The folder must exist.
+//
+// When `path` is a symbolic link the write goes through to the file it names (the link stays a
+// link, and the target is replaced atomically in its own folder); a link to anything but a
+// regular file (or to nothing) is refused with EINVAL.
+//
+// The temporary file is "." + name + ".tmp-" + process id + "-" + counter; a writer killed
+// mid-write leaves it behind, and RemoveStaleTemporaries clears it at the next start.
 FileStatus WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
-// Renames `path` to `path` + `suffix` (replacing an earlier file of that name), to keep a file
-// that could not be read for inspection instead of deleting it.
-FileStatus RenameAside(const std::filesystem::path& path, std::string_view suffix = ".bad");
+// Removes the temporary files WriteFileAtomic left in `dir` for files named `fileName` when the
+// process that made them is gone. Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& dir, std::string_view fileName);
+// Renames `path` to `path` + `suffix`, to keep a file that could not be used for inspection
+// instead of deleting it. Earlier copies move on to `suffix` + ".1", ".2" ... and at most `keep`
+// copies are kept (the oldest goes).
+FileStatus RenameAside(const std::filesystem::path& path, std::string_view suffix = ".bad", int keep = 3);
 
 }  // namespace Storage
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "game/managers/DataManager.h"
 
+#include <cerrno>
 #include <exception>
+#include <filesystem>
+#include <iostream>
 #include <span>
 
 #include "engine/core/Debug.h"
@@ -158,9 +161,17 @@ void DataManager::Update() {
 }
 
 void DataManager::Initialize() {
-    filePath = engine::Storage::DataDir().string() + "/" + dataFileName + ".QK";
+    const std::filesystem::path dir = engine::Storage::DataDir();
+    // Without any data folder the save would land at the file system's root: refuse instead.
+    filePath = dir.empty() ? std::string() : (dir / (dataFileName + ".QK")).string();
     DontDestroyOnLoad(gameObject());
     engine::Time::SetTargetFrameRate(60);
+    if (filePath.empty()) {
+        ReportSaveProblem("No data folder: set HOME, XDG_DATA_HOME or HALVEX_DATA_DIR (or pass --data-dir); "
+                          "progress will not be saved");
+    } else if (int stale = engine::Storage::RemoveStaleTemporaries(dir, dataFileName + ".QK"); stale > 0) {
+        engine::Debug::Log("Removed " + std::to_string(stale) + " temporary files of interrupted saves in " + dir.string());
+    }
     if (EraseDataOnLoad) {
         WriteLog("Data erase to default !! [Path]" + filePath, LogType::Warning);
         InitData();
@@ -181,9 +192,17 @@ void DataManager::Initialize() {
 }
 
 void DataManager::LoadData() {
+    std::string bytes;
+    engine::FileStatus read = engine::Storage::ReadFile(filePath, bytes, engine::kMaxSaveBytes);
+    if (!read && read.errorCode() != EFBIG) {
+        // Not read at all (permissions, not a file): what it holds is unknown, so it is never
+        // replaced; this session plays on the defaults without saving.
+        readFailure_ = read.error();
+        ReportSaveProblem("Cannot read the save file, so it is kept as it is and nothing is saved this session: " +
+                          read.error());
+        return;
+    }
     try {
-        std::string bytes;
-        engine::FileStatus read = engine::Storage::ReadFile(filePath, bytes);
         if (!read) throw std::runtime_error(read.error());
         auto loaded = std::make_shared<Data>();
         engine::LoadRecord(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), *loaded);
@@ -191,7 +210,7 @@ void DataManager::LoadData() {
         data = loaded;
         WriteLog("Data loaded from " + filePath, LogType::Debug);
     } catch (const std::exception& e) {
-        keepUnreadableFile_ = engine::Storage::Exists(filePath);
+        setAsideOnSave_ = engine::Storage::Exists(filePath);
         WriteLog(std::string("Cannot load data from file !!  [Reason] ") + e.what(), LogType::Error);
     }
 }
@@ -227,17 +246,26 @@ void DataManager::LowerLiveAndSaved(Player::CharacterProperties& live, int Playe
     if (saved && saved != &live) saved->*count -= amount;
 }
 
+void DataManager::ReportSaveProblem(const std::string& message) {
+    WriteLog(message, LogType::Error);
+    engine::Debug::LogError(message);
+    std::cerr << "halvex: " << engine::Debug::Printable(message) << '\n';
+}
+
 void DataManager::WriteFile() {
     try {
         if (!data) throw std::runtime_error("there is no data to save");
+        if (filePath.empty()) throw std::runtime_error("there is no data folder");
+        if (!readFailure_.empty()) throw std::runtime_error("the save file could not be read and is kept as it is (" + readFailure_ + ")");
         std::vector<uint8_t> bytes = engine::SaveRecord(*data);
         engine::FileStatus status = engine::Storage::CreateFolder(std::filesystem::path(filePath).parent_path());
-        if (status && keepUnreadableFile_) {
+        if (status && setAsideOnSave_) {
             // Best effort: a failure to set the old file aside must not cost the player this save.
+            // Earlier copies move on to .bad.1 and .bad.2.
             engine::FileStatus aside = engine::Storage::RenameAside(filePath, ".bad");
             engine::Debug::Log(aside ? "Unreadable save file kept as " + filePath + ".bad"
                                      : "Cannot keep the unreadable save file: " + aside.error());
-            keepUnreadableFile_ = false;
+            setAsideOnSave_ = false;
         }
         if (status)
             status = engine::Storage::WriteFileAtomic(
@@ -245,7 +273,7 @@ void DataManager::WriteFile() {
         if (!status) throw std::runtime_error(status.error());
         WriteLog("Data saved to " + filePath, LogType::Debug);
     } catch (const std::exception& e) {
-        WriteLog(std::string("Cannot save data to file !!  [Reason] ") + e.what(), LogType::Error);
+        ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + e.what());
     }
 }
 

@@ -9,7 +9,10 @@
 // `checkUpgradeURL` means there is no version service: the build counts as current.
 //
 // The save file is <data folder>/<dataFileName>.QK, one binary object-graph stream of `Data`,
-// rewritten whole and atomically by SaveData and SaveCoin, the only writers.
+// rewritten whole and atomically by SaveData and SaveCoin, the only writers. A save is a few
+// kilobytes; a file past engine::kMaxSaveBytes is not one. A file that cannot be read at all (no
+// permission, a FIFO or device, a link to one) is never replaced; one that reads but is malformed
+// is kept as .bad (the last three copies) when the next save writes the defaults.
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,9 +142,15 @@ private:
     std::string filePath;
     std::string updateURL;
     std::string startScene_;
-    // A save file that could not be read is renamed aside by the next save instead of being
-    // overwritten, so that nothing the player had is lost without a trace.
-    bool keepUnreadableFile_ = false;
+    // Writes a save problem to the on-screen log, the debug log and stderr.
+    void ReportSaveProblem(const std::string& message);
+
+    // A save file that was read but is malformed (or too large to be one) is renamed aside by
+    // the next save instead of being overwritten, so that nothing the player had is lost
+    // without a trace.
+    bool setAsideOnSave_ = false;
+    // Why the save file could not be read at all; while set, nothing is saved over it.
+    std::string readFailure_;
     engine::CoroutineId check_;
 };
 

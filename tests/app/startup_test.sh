@@ -2,8 +2,8 @@
 # End-to-end checks of the game's start-up through the headless runner: the save file, the
 # on-screen log in the dump, and the way to the start screen with the shipped settings.
 set -u
-game=$1
-root=$2
+game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+root=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$root"
@@ -62,6 +62,46 @@ screen_log "$tmp/bad.json" >"$tmp/log.txt"
 check "the unreadable file is reported" in_order "$tmp/log.txt" "Cannot load data from file !!  [Reason] " "Data saved to"
 check "the unreadable file is kept beside the new one" grep -q 'not a save file' "$data/halvex.QK.bad"
 check "the new file loads at the next start" bash -c "'$game' --headless --content content --data-dir '$data' --frames 2 --dump '$tmp/ok.json' >/dev/null && grep -q 'Data loaded from' '$tmp/ok.json'"
+
+# Hostile save paths: the game starts, says what is wrong, and never replaces what it could not read.
+printf 'garbage two' >"$data/halvex.QK"
+check "a second malformed save runs" start 10 "$tmp/bad2.json" --input "$tmp/save.json"
+check "the newest malformed save is .bad" grep -q 'garbage two' "$data/halvex.QK.bad"
+check "the older one moved on to .bad.1" grep -q 'not a save file' "$data/halvex.QK.bad.1"
+
+rm -rf "$data" && mkdir -p "$data" && mkfifo "$data/halvex.QK"
+check "a FIFO as save starts without hanging" timeout 20 "$game" --headless --content content --data-dir "$data" --frames 10 \
+  --input "$tmp/save.json" --dump "$tmp/fifo.json" 2>"$tmp/fifo.err" >/dev/null
+check "the FIFO is reported as not a file" grep -q "Cannot read the save file.*a FIFO, not a file" "$tmp/fifo.json"
+check "and stays a FIFO" test -p "$data/halvex.QK"
+check "the refused save is on stderr" grep -q "Cannot save data to file !!" "$tmp/fifo.err"
+check "and in the debug log" grep -q '"Error: Cannot save data to file !!' "$tmp/fifo.json"
+
+rm -rf "$data" && mkdir -p "$data/real"
+ln -s "$data/real/mine.QK" "$data/halvex.QK"
+"$game" --headless --content content --data-dir "$data/real" --frames 2 >/dev/null 2>&1 && mv "$data/real/halvex.QK" "$data/real/mine.QK"
+check "a save behind a link runs" start 10 "$tmp/link.json" --input "$tmp/save.json"
+check "the link stays a link" test -L "$data/halvex.QK"
+check "and its target was written" grep -q 'Data loaded from' "$tmp/link.json"
+
+rm -rf "$data" && mkdir -p "$data"
+sleep 0 & wait $!; gone=$!
+for i in 0 1 2; do printf 'half' >"$data/.halvex.QK.tmp-$gone-$i"; done
+check "a start after killed saves runs" start 2 "$tmp/stale.json"
+check "their temporary files are gone" test -z "$(ls -A "$data" | grep tmp)"
+check "and that is logged" grep -q "Removed 3 temporary files of interrupted saves" "$tmp/stale.json"
+
+# No data folder at all: no variables and a user without a home (one missing from the user list).
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && ! getent passwd 54321 >/dev/null; then
+  chmod 711 "$tmp" && mkdir -m 1777 "$tmp/open"
+  check "without any data folder the game runs" bash -c "cd '$tmp/open' && setpriv --reuid=54321 --regid=54321 --clear-groups \
+    env -u HOME -u XDG_DATA_HOME -u HALVEX_DATA_DIR '$game' --headless --content '$root/content' --frames 10 \
+    --dump '$tmp/open/nodir.json' 2>'$tmp/open/nodir.err' >/dev/null"
+  check "it says progress is not saved" grep -q "No data folder: set HOME" "$tmp/open/nodir.err"
+  check "and writes nothing at the root or here" test ! -e /halvex.QK -a ! -e "$tmp/open/halvex.QK"
+else
+  echo "skipped: no data folder (needs root, setpriv and a free user id)"
+fi
 
 # A version endpoint that answers after a random delay: headless frames wait for the request, so
 # the answer lands on the same frame however slow the network is, and runs repeat exactly.

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "PlatformTestSupport.h"
@@ -135,14 +137,82 @@ TEST(Storage, ReadMissingFileReportsEnoent) {
     EXPECT_FALSE(Storage::Exists(scratch / "nothing"));
 }
 
-TEST(Storage, RenameAsideKeepsTheBytesUnderTheNewName) {
+TEST(Storage, RenameAsideKeepsTheNewestCopiesNumbered) {
     ScratchDir scratch;
-    Spit(scratch / "prefs", "garbage");
-    Spit(scratch / "prefs.bad", "older garbage");
-    ASSERT_TRUE(Storage::RenameAside(scratch / "prefs").ok());
+    for (const char* bytes : {"first", "second", "third", "fourth"}) {
+        Spit(scratch / "prefs", bytes);
+        ASSERT_TRUE(Storage::RenameAside(scratch / "prefs").ok());
+    }
     EXPECT_FALSE(Storage::Exists(scratch / "prefs"));
-    EXPECT_EQ(Slurp(scratch / "prefs.bad"), "garbage");
+    EXPECT_EQ(Slurp(scratch / "prefs.bad"), "fourth");
+    EXPECT_EQ(Slurp(scratch / "prefs.bad.1"), "third");
+    EXPECT_EQ(Slurp(scratch / "prefs.bad.2"), "second");
+    EXPECT_FALSE(Storage::Exists(scratch / "prefs.bad.3"));
     EXPECT_FALSE(Storage::RenameAside(scratch / "prefs").ok());
+    EXPECT_EQ(Slurp(scratch / "prefs.bad"), "fourth");
+}
+
+TEST(Storage, ReadFileTakesOnlyRegularFilesUpToTheCap) {
+    ScratchDir scratch;
+    ASSERT_EQ(::mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    fs::create_directory(scratch / "folder");
+    fs::create_symlink("/dev/zero", scratch / "zero");
+    fs::create_symlink(scratch / "fifo", scratch / "to-fifo");
+    for (const char* name : {"fifo", "folder", "zero", "to-fifo"}) {
+        SCOPED_TRACE(name);
+        std::string bytes;
+        FileStatus status = Storage::ReadFile(scratch / name, bytes);  // returns at once, never blocks
+        EXPECT_EQ(status.errorCode(), EINVAL);
+        EXPECT_NE(status.error().find("not a file"), std::string::npos) << status.error();
+        EXPECT_TRUE(bytes.empty());
+    }
+    Spit(scratch / "big", std::string(1001, 'x'));
+    std::string bytes;
+    FileStatus big = Storage::ReadFile(scratch / "big", bytes, 1000);
+    EXPECT_EQ(big.errorCode(), EFBIG);
+    EXPECT_NE(big.error().find("larger than 1000 bytes"), std::string::npos) << big.error();
+    EXPECT_TRUE(bytes.empty());
+    ASSERT_TRUE(Storage::ReadFile(scratch / "big", bytes, 1001).ok());
+    EXPECT_EQ(bytes.size(), 1001u);
+}
+
+TEST(Storage, WriteGoesThroughALinkToItsTargetAndRefusesOtherLinks) {
+    ScratchDir scratch;
+    fs::create_directory(scratch / "real");
+    Spit(scratch / "real/save", "old");
+    fs::create_symlink(scratch / "real/save", scratch / "link");
+    ASSERT_TRUE(Storage::WriteFileAtomic(scratch / "link", "new").ok());
+    EXPECT_TRUE(fs::is_symlink(scratch / "link"));
+    EXPECT_EQ(Slurp(scratch / "real/save"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch / "real"), fs::directory_iterator()), 1);
+
+    fs::create_symlink("/dev/null", scratch / "null");
+    fs::create_symlink(scratch / "nothing", scratch / "dangling");
+    for (const char* name : {"null", "dangling"}) {
+        SCOPED_TRACE(name);
+        FileStatus status = Storage::WriteFileAtomic(scratch / name, "x");
+        EXPECT_EQ(status.errorCode(), EINVAL);
+        EXPECT_TRUE(fs::is_symlink(scratch / name));
+    }
+    EXPECT_FALSE(fs::exists(scratch / "nothing"));
+}
+
+TEST(Storage, StaleTemporariesOfGoneWritersAreRemoved) {
+    ScratchDir scratch;
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    int ignored = 0;
+    waitpid(gone, &ignored, 0);
+    const std::string dead = ".save.tmp-" + std::to_string(gone) + "-3";
+    const std::string mine = ".save.tmp-" + std::to_string(getpid()) + "-0";
+    const std::string other = ".other.tmp-" + std::to_string(gone) + "-0";
+    for (const std::string& name : {dead, mine, other, std::string(".save.tmp-x-1"), std::string("save")})
+        Spit(scratch / name, "partial");
+    EXPECT_EQ(Storage::RemoveStaleTemporaries(scratch.path(), "save"), 1);
+    EXPECT_FALSE(Storage::Exists(scratch / dead));
+    for (const std::string& name : {mine, other, std::string(".save.tmp-x-1"), std::string("save")})
+        EXPECT_TRUE(Storage::Exists(scratch / name)) << name;
 }
 
 }  // namespace
