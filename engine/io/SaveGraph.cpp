@@ -92,11 +92,23 @@ private:
     std::map<const void*, nrbf::ClassNode*> written_;
 };
 
+// What binding a stream may build, in bytes of the file: a record, list or string the stream
+// shares is copied once per reference, so a small file could otherwise bind to gigabytes.
+constexpr size_t kBindingPerFileByte = 16;
+constexpr size_t kBindingAllowance = 64 << 10;
+// Rough bytes each bound piece costs.
+constexpr size_t kRecordCost = 64;
+constexpr size_t kElementCost = 16;
+constexpr size_t kStringCost = 32;
+
 class Loader {
 public:
+    explicit Loader(size_t fileBytes) : budget_(fileBytes * kBindingPerFileByte + kBindingAllowance) {}
+
     void Fill(const nrbf::ClassNode& node, void* record, const TypeDesc* type) {
         if (node.TypeName() != FullName(type))
             throw NrbfError("expected " + FullName(type) + ", found " + node.TypeName());
+        Spend(kRecordCost, node.TypeName());
         auto fields = type->AllFields();
         for (size_t i = 0; i < node.MemberCount(); ++i) {
             const std::string& m = node.Member(i).name;
@@ -112,6 +124,15 @@ public:
     }
 
 private:
+    void Spend(size_t cost, const std::string& where) {
+        if (cost <= budget_) {
+            budget_ -= cost;
+            return;
+        }
+        throw NrbfError(where + ": the stream binds to more than " + std::to_string(kBindingPerFileByte) +
+                        " times its size (records, lists or strings shared too often); refused");
+    }
+
     template <class T>
     static const T& Primitive(const nrbf::Value& v, const std::string& where) {
         if (auto* p = v.Primitive())
@@ -131,7 +152,10 @@ private:
             case FieldKind::String:
                 // The save format can say "no string"; the game's strings cannot, and read it as "".
                 if (v.IsNull()) static_cast<std::string*>(p)->clear();
-                else if (auto* s = v.AsString()) *static_cast<std::string*>(p) = s->text;
+                else if (auto* s = v.AsString()) {
+                    Spend(kStringCost + s->text.size(), where);
+                    *static_cast<std::string*>(p) = s->text;
+                }
                 else throw NrbfError(where + ": expected a string, found " + v.Describe());
                 return;
             case FieldKind::Record: {
@@ -160,6 +184,7 @@ private:
                 const nrbf::ClassNode* c = v.AsClass();
                 if (!c) throw NrbfError(where + ": expected a list, found " + v.Describe());
                 auto items = nrbf::ReadList(*c).Elements();
+                Spend(kElementCost * items.size(), where);
                 t->listResize(p, items.size());
                 for (size_t i = 0; i < items.size(); ++i)
                     Read(items[i], t->listAt(p, i), t->element, where + "[" + std::to_string(i) + "]");
@@ -172,6 +197,7 @@ private:
     // Where each shared object was first read to, so later meetings alias it. Addresses stay
     // valid: lists are sized before their elements are read.
     std::map<const nrbf::ClassNode*, const void*> shared_;
+    size_t budget_;
 };
 
 }  // namespace
@@ -190,7 +216,7 @@ void LoadRecord(std::span<const uint8_t> bytes, void* record, const TypeDesc* ty
     if (!root) throw NrbfError("the stream's root is not a " + FullName(type));
     // Read into a fresh record first, so a failure leaves the caller's record as it was.
     std::shared_ptr<void> fresh = type->makeRecord();
-    Loader().Fill(*root, fresh.get(), type);
+    Loader(bytes.size()).Fill(*root, fresh.get(), type);
     type->copy(record, fresh.get());
 }
 

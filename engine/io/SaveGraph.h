@@ -28,6 +28,9 @@ std::vector<uint8_t> SaveRecord(const void* record, const TypeDesc* type, const 
 // Replaces `record` with the stream's root; any library name is accepted. Throws
 // engine::nrbf::NrbfError on a malformed stream, a root of another type, a member missing or
 // not of its field's type, or a member the record does not have; `record` is then unchanged.
+// Objects the stream shares are bound once per reference except shared records, so binding
+// also refuses a stream that would bind to more than 16 times its own size (plus 64 KiB):
+// memory and time stay proportional to the file.
 void LoadRecord(std::span<const uint8_t> bytes, void* record, const TypeDesc* type);
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/Asset.h"
 
@@ -193,7 +194,12 @@ void ReadField(const Json& j, void* p, const TypeDesc* t, const std::string& whe
     }
 }
 
-Json WriteField(const void* cp, const TypeDesc* t, const RefNamer& name) {
+namespace {
+
+// Shared records already written within the field being dumped, with where.
+using Written = std::unordered_map<const void*, std::string>;
+
+Json Write(const void* cp, const TypeDesc* t, const RefNamer& name, const std::string& path, Written& written) {
     void* p = const_cast<void*>(cp);
     switch (t->kind) {
         case FieldKind::Bool: return *static_cast<bool*>(p);
@@ -237,21 +243,35 @@ Json WriteField(const void* cp, const TypeDesc* t, const RefNamer& name) {
         }
         case FieldKind::Record: {
             Json out = Json::object();
-            for (const FieldDesc* f : t->AllFields()) out[f->name] = WriteField(f->access(p), f->type, name);
+            for (const FieldDesc* f : t->AllFields())
+                out[f->name] = Write(f->access(p), f->type, name, path.empty() ? f->name : path + "." + f->name, written);
             return out;
         }
         case FieldKind::Shared: {
             const void* r = t->sharedGet(p);
-            return r ? WriteField(r, t->element, name) : Json(nullptr);
+            if (!r) return nullptr;
+            // A record shared within the field is written once: a stream may share one record
+            // thousands of times, and writing each use would grow the dump without bound.
+            auto [it, first] = written.try_emplace(r, path);
+            if (!first) return Json{{"sameAs", it->second}};
+            return Write(r, t->element, name, path, written);
         }
         case FieldKind::List: {
             Json out = Json::array();
             size_t n = t->listSize(p);
-            for (size_t i = 0; i < n; ++i) out.push_back(WriteField(t->listAt(p, i), t->element, name));
+            for (size_t i = 0; i < n; ++i)
+                out.push_back(Write(t->listAt(p, i), t->element, name, path + "[" + std::to_string(i) + "]", written));
             return out;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+Json WriteField(const void* p, const TypeDesc* t, const RefNamer& name) {
+    Written written;
+    return Write(p, t, name, "", written);
 }
 
 }  // namespace engine::detail

@@ -142,6 +142,67 @@ TEST(SaveGraph, ReadsListsWhoseItemsArrayIsLongerThanTheList) {
     EXPECT_EQ(out.again, out.stats);
 }
 
+// Chapters that all share one list of levels, and levels that all share one long name: the
+// stream stays small while a bound copy of it would not.
+std::vector<uint8_t> SharedTooOften(int chapters, int levels, size_t nameBytes) {
+    const std::string lib = kSaveLibrary;
+    nrbf::Graph g;
+    auto& stats = g.NewClass("Test.Save+Stats", lib);
+    stats.AddPrimitive("speed", 1.5f).AddPrimitive("coin", std::int32_t{7});
+    auto& name = g.NewString(std::string(nameBytes, 'n'));
+    std::vector<nrbf::Value> items;
+    for (int i = 0; i < levels; ++i) {
+        auto& level = g.NewClass("Test.Save+Level", lib);
+        level.AddString("levelName", &name).AddPrimitive("starCounts", std::int32_t{1}).AddPrimitive("unlock", true);
+        items.push_back(&level);
+    }
+    auto& levelList = nrbf::MakeList(g, nrbf::TypeSpec::Class("Test.Save+Level", lib), items);
+    std::vector<nrbf::Value> chapterItems;
+    for (int i = 0; i < chapters; ++i) {
+        auto& ch = g.NewClass("Test.Save+Chapter", lib);
+        ch.AddString("chapterName", &name);
+        ch.Add("levels", nrbf::TypeSpec::SystemClass(levelList.TypeName()), &levelList);
+        chapterItems.push_back(&ch);
+    }
+    auto& list = nrbf::MakeList(g, nrbf::TypeSpec::Class("Test.Save+Chapter", lib), chapterItems);
+    auto& root = g.NewClass("Test.Save+Root", lib);
+    root.AddObject("stats", stats);
+    root.Add("chapters", nrbf::TypeSpec::SystemClass(list.TypeName()), &list);
+    root.AddPrimitive("music", false);
+    root.Add("again", nrbf::TypeSpec::Class("Test.Save+Stats", lib), &stats);
+    root.Add("none", nrbf::TypeSpec::Class("Test.Save+Stats", lib), nullptr);
+    g.SetRoot(root);
+    return nrbf::Write(g);
+}
+
+TEST(SaveGraph, BindingStaysProportionalToTheStream) {
+    // Shared levels stay shared, so a few chapters over one list bind as they are.
+    Root few;
+    LoadRecord(SharedTooOften(3, 4, 10), few);
+    ASSERT_EQ(few.chapters.size(), 3u);
+    EXPECT_EQ(few.chapters[0]->levels[3], few.chapters[2]->levels[3]);
+
+    struct Case {
+        const char* what;
+        int chapters, levels;
+        size_t nameBytes;
+    };
+    for (const Case& c : {Case{"a list shared by 4000 chapters", 4000, 4000, 1},
+                          Case{"a 64 KiB name used by 2000 fields", 2000, 1, 64 << 10}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = SharedTooOften(c.chapters, c.levels, c.nameBytes);
+        EXPECT_LT(bytes.size(), 400'000u);
+        Root out;
+        try {
+            LoadRecord(bytes, out);
+            ADD_FAILURE() << "bound";
+        } catch (const nrbf::NrbfError& e) {
+            EXPECT_NE(std::string(e.what()).find("binds to more than 16 times its size"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(out.chapters.empty());
+    }
+}
+
 // A copy of the good stream whose root has `edit` applied to each member (name, type, value);
 // returning false drops the member.
 std::vector<uint8_t> Spoiled(const std::function<bool(std::string&, nrbf::TypeSpec&, nrbf::Value&)>& edit,
