@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/media/Screen.h"
 
@@ -114,12 +115,7 @@ InputScript InputScript::Load(const std::string& path) {
     if (!in) throw std::runtime_error(path + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(ss.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(path + ": invalid JSON: " + e.what());
-    }
+    Json doc = engine::ParseJsonText<Json>(ss.str(), path);
     if (!doc.is_array()) throw std::runtime_error(path + ": expected a JSON array of input entries");
     InputScript script;
     for (size_t i = 0; i < doc.size(); ++i) {

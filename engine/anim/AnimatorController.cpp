@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 using json = nlohmann::json;
@@ -311,13 +313,7 @@ void AnimatorController::Track::Sample(double time, float* out) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& file) {
-    json root;
-    try {
-        root = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(file + ": invalid JSON: " + e.what());
-    }
-    return ControllerParser(file).Build(root);
+    return ControllerParser(file).Build(ParseJsonText<json>(text, file));
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::string& path) {

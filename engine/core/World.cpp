@@ -448,9 +448,34 @@ void World::SetEnabled(Component* c, bool enabled) {
 GameObject* World::Template(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     if (!templateBuilder) throw std::runtime_error("template '" + name + "': no content is loaded");
-    GameObject* t = templateBuilder(*this, name);
+    auto building = std::find_if(building_.begin(), building_.end(), [&](const auto& b) { return b.first == name; });
+    if (building != building_.end()) {
+        std::string cycle;
+        for (auto it = building; it != building_.end(); ++it) cycle += it->first + " > ";
+        throw std::runtime_error("prefab cycle: " + cycle + name);
+    }
+    building_.emplace_back(name, nullptr);
+    GameObject* t = nullptr;
+    try {
+        t = templateBuilder(*this, name);
+    } catch (...) {
+        building_.pop_back();
+        throw;
+    }
+    building_.pop_back();
     templates_[name] = t;
     return t;
+}
+
+GameObject* World::TemplateReference(const std::string& name) {
+    for (auto& b : building_)
+        if (b.first == name && b.second) return b.second;
+    return Template(name);
+}
+
+void World::TemplateRootCreated(const std::string& name, GameObject* root) {
+    for (auto& b : building_)
+        if (b.first == name) b.second = root;
 }
 
 const std::string* World::TemplateName(const GameObject* go) const {

@@ -94,7 +94,16 @@ public:
     void Awaken(GameObject* root);
     // Frees a dormant hierarchy that never woke (a scene that failed to load).
     void DiscardDormant(GameObject* root);
+    // The named template, built on first use, to be copied. A template that nests itself,
+    // directly or through others, is refused with std::runtime_error naming the cycle
+    // ("prefab cycle: A > B > A").
     GameObject* Template(const std::string& name);
+    // The same for a field that refers to a template (a spawner): a template being built may be
+    // referred to, by itself or by one it nests, and gives its root (complete before anything
+    // runs).
+    GameObject* TemplateReference(const std::string& name);
+    // Called by the template builder once the template's root object exists.
+    void TemplateRootCreated(const std::string& name, GameObject* root);
     // The template's registry name if `go` is a cached template root.
     const std::string* TemplateName(const GameObject* go) const;
 
@@ -186,6 +195,8 @@ private:
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     std::map<std::string, GameObject*> templates_;
+    // Templates being built, outermost first, with their root once their objects exist.
+    std::vector<std::pair<std::string, GameObject*>> building_;
     std::vector<std::unique_ptr<Service>> services_;
     std::map<std::type_index, size_t> serviceIndex_;
     uint64_t nextOrder_ = 1, nextTaskSeq_ = 1;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/io/detail/FieldJson.h"
 
@@ -24,17 +25,15 @@ Json ReadJsonFile(const std::string& path) {
     if (!in) throw std::runtime_error(path + ": cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(path + ": invalid JSON: " + e.what());
-    }
+    return ParseJsonText<Json>(ss.str(), path);
 }
 
 // Builds the objects of one file (a scene or a template) and then resolves their references.
 class Builder {
 public:
-    Builder(World& w, std::string file, Scene* scene) : w_(w), file_(std::move(file)), scene_(scene) {}
+    // `templateName` names the template being built; empty for a scene.
+    Builder(World& w, std::string file, Scene* scene, std::string templateName = {})
+        : w_(w), file_(std::move(file)), scene_(scene), templateName_(std::move(templateName)) {}
 
     GameObject* Build(const Json& j, Transform* parent, const std::string& parentPath) {
         if (!j.is_object()) throw std::runtime_error(file_ + ": object under '" + parentPath + "': expected a JSON object");
@@ -59,7 +58,7 @@ public:
             }
             go = w_.Clone(tmpl, scene_, parent, scene_ == nullptr);
             go->name = name;
-            if (!root_) root_ = go;
+            if (!root_) SetRoot(go);
             ApplyObject(go, j, path, true);
             if (j.contains("overrides")) {
                 const Json& o = j["overrides"];
@@ -76,7 +75,7 @@ public:
             if (j.contains("overrides")) Fail(path, "'overrides' needs 'prefab'");
             go = scene_ ? w_.NewObject(name, parent ? nullptr : scene_, parent)
                         : (parent ? w_.NewObject(name, nullptr, parent) : w_.NewTemplate(name));
-            if (!root_) root_ = go;
+            if (!root_) SetRoot(go);
             ApplyObject(go, j, path, false);
         }
         if (j.contains("children")) {
@@ -106,6 +105,11 @@ private:
         std::string objectPath;
         std::string component;
     };
+
+    void SetRoot(GameObject* go) {
+        root_ = go;
+        if (!templateName_.empty()) w_.TemplateRootCreated(templateName_, go);
+    }
 
     [[noreturn]] void Fail(const std::string& path, const std::string& what) const {
         throw std::runtime_error(file_ + ": object '" + path + "': " + what);
@@ -214,7 +218,7 @@ private:
             if (v.size() != 1 || !v["prefab"].is_string()) throw std::runtime_error(where + ": expected {\"prefab\": name}");
             GameObject* t;
             try {
-                t = w_.Template(v["prefab"].get<std::string>());
+                t = w_.TemplateReference(v["prefab"].get<std::string>());
             } catch (const std::exception& e) {
                 throw std::runtime_error(where + ": " + e.what());
             }
@@ -256,6 +260,7 @@ private:
     World& w_;
     std::string file_;
     Scene* scene_;
+    std::string templateName_;
     GameObject* root_ = nullptr;
     std::vector<Pending> refs_;
 };
@@ -292,7 +297,7 @@ GameObject* Content::BuildTemplate(World& world, const std::string& name) const 
     if (!SafeName(name)) throw std::runtime_error("'" + name + "' is not a template name");
     std::string file = dir_ + "/prefabs/" + name + ".json";
     Json j = ReadJsonFile(file);
-    Builder b(world, file, nullptr);
+    Builder b(world, file, nullptr, name);
     try {
         b.Build(j, nullptr, "");
         b.ResolveReferences();

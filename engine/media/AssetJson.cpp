@@ -4,14 +4,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/JsonText.h"
+
 namespace engine {
 
 nlohmann::json ParseAssetJson(const std::string& what, const std::string& text) {
-    try {
-        return nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(what + ": " + e.what());
-    }
+    return ParseJsonText<nlohmann::json>(text, what);
 }
 
 nlohmann::json LoadAssetJson(const std::string& what, const std::string& path) {

@@ -28,9 +28,13 @@ const char* JsonKind(const Json& j) {
     }
 }
 
+// A number that does not fit would silently become an infinity.
 float ReadNumber(const Json& j, const std::string& where) {
     if (!j.is_number()) Fail(where, std::string("expected a number, got ") + JsonKind(j));
-    return j.get<float>();
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        Fail(where, "number out of range for a float: " + j.dump());
+    return static_cast<float>(d);
 }
 
 template <size_t N>
@@ -102,6 +106,7 @@ void ReadField(const Json& j, void* p, const TypeDesc* t, const std::string& whe
         case FieldKind::Float: *static_cast<float*>(p) = ReadNumber(j, where); return;
         case FieldKind::Double:
             if (!j.is_number()) Fail(where, std::string("expected a number, got ") + JsonKind(j));
+            if (!std::isfinite(j.get<double>())) Fail(where, "number out of range: " + j.dump());
             *static_cast<double*>(p) = j.get<double>();
             return;
         case FieldKind::String:

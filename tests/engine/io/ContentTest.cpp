@@ -160,6 +160,14 @@ TEST_F(ContentTest, MalformedDataIsRejectedNamingFileObjectAndField) {
         {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key 'colour'"},
         {"component missing", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Gadget", "peer": {"ref": "A"}}]}]})",
          "field 'peer': 'A' has no Gadget"},
+        {"duplicate field", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "count": 1, "count": 2}]}]})",
+         "objects[0].components[0]: the key 'count' appears twice"},
+        {"duplicate object key", R"({"objects": [{"name": "A"}, {"name": "B", "name": "C"}]})",
+         "objects[1]: the key 'name' appears twice"},
+        {"float overflow", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "speed": 1e39}]}]})",
+         "object 'A', component Gadget, field 'speed': number out of range for a float"},
+        {"vector overflow", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+         "object 'A': field 'position[1]': number out of range for a float"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,6 +212,45 @@ TEST_F(ContentTest, DumpShowsFieldsByNameAndReferencesByPath) {
     EXPECT_NE(d.find("\"target\": \"Base\""), std::string::npos);
     EXPECT_NE(d.find("\"spawn\": \"prefab:Bot\""), std::string::npos);
     EXPECT_NE(d.find("\"scene\": \"Main\""), std::string::npos);
+}
+
+TEST_F(ContentTest, PrefabsThatNestThemselvesAreRefusedNamingTheCycle) {
+    Write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"name": "Inner", "children": [{"prefab": "Loop"}]}]})");
+    Write("prefabs/A.json", R"({"name": "A", "children": [{"prefab": "B"}]})");
+    Write("prefabs/B.json", R"({"name": "B", "children": [{"prefab": "A"}]})");
+    for (const auto& [prefab, cycle] : {std::pair{"Loop", "prefab cycle: Loop > Loop"}, std::pair{"A", "prefab cycle: A > B > A"}}) {
+        SCOPED_TRACE(prefab);
+        Write("scenes/Main.json", std::string(R"({"objects": [{"prefab": ")") + prefab + R"("}]})");
+        World w;
+        Content(dir.string()).Install(w);
+        try {
+            w.LoadSceneNow("Main");
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(cycle), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ContentTest, APrefabMayReferToItsOwnTemplateFromAField) {
+    // A spawner that clones itself, and a nested part that spawns its container.
+    Write("prefabs/Spawner.json", R"({"name": "Spawner", "components": [{"type": "Gadget", "spawn": {"prefab": "Spawner"}}],
+        "children": [{"prefab": "Part"}]})");
+    Write("prefabs/Part.json", R"({"name": "Part", "components": [{"type": "Gadget", "spawn": {"prefab": "Spawner"}}]})");
+    Write("scenes/Main.json", R"({"objects": [{"prefab": "Spawner"}]})");
+    Load("Main");
+    world.Step();
+    GameObject* placed = world.FindByPath(*world.activeScene(), "Spawner");
+    ASSERT_NE(placed, nullptr);
+    // As every reference inside a copied template, the self-reference follows the copy.
+    EXPECT_EQ(world.Template("Spawner")->GetComponent<Gadget>()->spawn.get(), world.Template("Spawner"));
+    EXPECT_EQ(placed->GetComponent<Gadget>()->spawn.get(), placed);
+    EXPECT_EQ(placed->transform()->Find("Part")->gameObject()->GetComponent<Gadget>()->spawn.get(), placed);
+    GameObject* copy = Object::Instantiate(placed->GetComponent<Gadget>()->spawn.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, placed);
+    EXPECT_EQ(copy->GetComponent<Gadget>()->spawn.get(), copy);
+    EXPECT_EQ(copy->transform()->Find("Part")->gameObject()->GetComponent<Gadget>()->spawn.get(), copy);
 }
 
 TEST_F(ContentTest, DumpShowsBrokenNumbersAndBytesVisiblyWithoutFailing) {
