@@ -7,6 +7,8 @@
 #include "engine/media/Camera.h"
 #include "game/ai/HealthBar.h"
 #include "game/events/CheckPoint.h"
+#include "game/events/MultipleBlockEvent.h"
+#include "game/events/TwoDoorEvent.h"
 #include "game/events/WaveEvent.h"
 #include "game/managers/PrefabManager.h"
 #include "tests/game/managers/ManagersTestSupport.h"
@@ -107,6 +109,10 @@ TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
             boot.world.Step();
             // A wave zone's blocker holds a hero who only runs; those levels are fought end to end.
             if (!engine::Object::FindObjectsOfType<Events::WaveEvent>().empty()) continue;
+            // So do the doors of the puzzle levels.
+            if (!engine::Object::FindObjectsOfType<Events::TwoDoorEvent>().empty() ||
+                !engine::Object::FindObjectsOfType<Events::MultipleBlockEvent>().empty())
+                continue;
             engine::Input::SetAxis("Vertical", 1);
             CheckPoint* cp = FindCheckPoint();
             ASSERT_NE(cp, nullptr);
