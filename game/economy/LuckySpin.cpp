@@ -1,6 +1,6 @@
 #include "game/economy/LuckySpin.h"
 
-#include <cmath>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -40,6 +40,12 @@ void LuckySpin::Spin() {
     spin->luckySpinItem = nullptr;
 }
 
+void LuckySpin::Start() {
+    if (maxAngel <= 2)
+        engine::Debug::LogError(transform()->Path() + ": LuckySpin.maxAngel is " + std::to_string(maxAngel) +
+                                "; it must be more than 2, or every spin ends at once");
+}
+
 void LuckySpin::Update() {
     // A press on a widget drawn over the wheel (the prize popup) is not a drag of the wheel.
     if (engine::Input::GetMouseButtonDown(0)) {
@@ -66,7 +72,9 @@ void LuckySpin::FixedUpdate() {
         if (audioSource) audioSource->SetEnabled(true);
     }
     if (audioSource) audioSource->pitch = vel * 0.3f;
-    if (static_cast<int>(angel) >= maxAngel - 2) EndSpin();
+    // Only a running spin ends: a wheel at rest (angel 0) with a too small maxAngel would otherwise
+    // "end" every step, taking the token out of the slot and saving each time.
+    if (spin->spinning && static_cast<int>(angel) >= maxAngel - 2) EndSpin();
 }
 
 void LuckySpin::EndSpin() {

@@ -26,6 +26,7 @@ public:
     void Spin();
 
 protected:
+    void Start() override;
     void FixedUpdate() override;
     void Update() override;
 

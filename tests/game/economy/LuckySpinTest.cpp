@@ -198,5 +198,15 @@ TEST(LuckySpin, ASpinWithNoSegmentAtThePointerGrantsNothing) {
     EXPECT_EQ(w.Saved().tokenAmount, 2);
 }
 
+TEST(LuckySpin, AWheelAtRestNeverEndsASpinItDidNotStart) {
+    SpinWorld w;
+    HALVEX_NEED_CONTENT(w.boot);
+    w.wheel->maxAngel = 2;  // a wiring fault: every spin would end at once
+    w.Drag(kTokenAt, kSlotAt);
+    w.Steps(30);
+    EXPECT_TRUE(w.spin().hasToken);
+    EXPECT_FALSE(w.ui().luckySpinUI.achievementUI->activeSelf());
+}
+
 }  // namespace
 }  // namespace Halvex::v1::Economy::test
