@@ -4,7 +4,8 @@
 #     its checkpoint, the win panel with its summary and stars, the next level; there the hero
 #     dies twice (respawn prices 200 and 400) and respawns once in between;
 #  2. a respawn with exactly the price, from a save with 200 coins;
-#  3. after a save made inside a level (the P key), a respawn and the two potions, each taken once;
+#  3. after a save made inside a level (the P key), a respawn, the two potions and, back in the
+#     menu, a chapter, each paid once;
 #  4. one chapter page at a time: two tabs in turn;
 #  5. menu buttons whose scenes are missing give the menu back;
 #  6. buying a chapter with exactly its price (refused) and with one coin more (bought).
@@ -56,7 +57,7 @@ python3 - "$save_tool" <<'PY' || fail=1
 import json, os, subprocess, sys
 tool = sys.argv[1]
 base = json.load(open("flow.save.json"))
-for name, coins in (("respawn", 200), ("saved", 300), ("exact", 5000), ("more", 5001)):
+for name, coins in (("respawn", 200), ("saved", 5300), ("exact", 5000), ("more", 5001)):
     d = json.loads(json.dumps(base))
     for o in d["objects"]:
         if o.get("class", "").endswith("Player+CharacterProperties"):
@@ -66,14 +67,19 @@ for name, coins in (("respawn", 200), ("saved", 300), ("exact", 5000), ("more", 
     subprocess.run([tool, "write", name + ".edit.json", name + "/halvex.QK"], check=True)
 PY
 run content-stay respawn respawn.json respawn.out.json 260 RiverCrossing
-cat >saved.json <<'JSON'
+cat >saved.json <<JSON
 [ {"frame": 20, "key": "P", "down": true}, {"frame": 21, "key": "P", "down": false},
   {"frame": 30, "call": "Hero", "method": "TakeDamage", "arg": 5000},
   {"frame": 200, "click": "Canvas/LoseUI/RespawnButton"},
   {"frame": 230, "click": "Canvas/GameUI/ManaPotionButton"},
-  {"frame": 240, "click": "Canvas/GameUI/HealthPotionButton"} ]
+  {"frame": 240, "click": "Canvas/GameUI/HealthPotionButton"},
+  {"frame": 250, "call": "Hero", "method": "TakeDamage", "arg": 5000},
+  {"frame": 400, "click": "Canvas/LoseUI/MenuButton"},
+  {"frame": 440, "click": "MenuCanvas/LevelsButton"},
+  {"frame": 450, "click": "$LS/Tabs/HighlandsTab"},
+  {"frame": 480, "click": "$LS/Pages/Highlands/Card/LockCover/BuyButton"} ]
 JSON
-run content-stay saved saved.json saved.out.json 260 RiverCrossing
+run content-stay saved saved.json saved.out.json 500 RiverCrossing
 "$save_tool" dump saved/halvex.QK >saved.save.json || { echo "FAILED: no save file after the in-level save"; fail=1; }
 cat >buy.json <<JSON
 [ {"frame": 20, "click": "MenuCanvas/LevelsButton"},
@@ -178,8 +184,10 @@ check("and leaves 0 coins in the save", save("respawn.save.json")[0]["coin"] == 
 
 s = snaps("saved.out.json")
 base, after = save("flow.save.json")[0], save("saved.save.json")[0]
-check("after an in-level save the respawn takes its price once", after["coin"] == 100
-      and comp(s[260], "Canvas/GameUI/Coins/Amount", "Text")["text"] == "100")
+check("after an in-level save the respawn takes its price once",
+      comp(s[260], "Canvas/GameUI/Coins/Amount", "Text")["text"] == "5100")
+check("and a chapter bought in the menu afterwards takes its price once", s[500]["scene"] == "MainMenu"
+      and after["coin"] == 100 and save("saved.save.json")[2]["Highlands"]["unlock"] is True)
 check("and each potion is taken once", after["manaPortionAmount"] == base["manaPortionAmount"] - 1
       and after["healthPortionAmount"] == base["healthPortionAmount"] - 1)
 
