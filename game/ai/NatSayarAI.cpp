@@ -331,10 +331,11 @@ void NatSayarAI::SpawnEnemiesEvent() {
         if (!point) continue;
         BaseAI* prefab = miniEnemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(miniEnemies.size())))].get();
         if (!prefab) continue;
-        prefab->baseProperties.damage = kMinionDamage;
-        prefab->baseProperties.health = kMinionHealth;
-        prefab->properties.target = PlayerTransform();
+        // The stats go on the copy: the template is shared by every level of the run.
         BaseAI* minion = Instantiate(prefab, point->position(), point->rotation());
+        minion->baseProperties.damage = kMinionDamage;
+        minion->baseProperties.health = kMinionHealth;
+        minion->properties.target = PlayerTransform();
         minion->gameObject()->name = "Enemy" + std::to_string(engine::Random::Range(0, 999999999));
         spawnedEnemyCount += 1;
         spawnedAI.emplace_back(minion);

@@ -366,9 +366,10 @@ void PayitAI::SpawnCreep(const Creep& creep) {
         engine::Debug::LogWarning("PayitAI " + gameObject()->name + ": a creep without prefab or spawnPoint");
         return;
     }
-    prefab->baseProperties.damage = creep.baseDamage;
-    if (Characters::Player* p = Hero()) prefab->properties.target = p->transform();
+    // The stats go on the copy: the template is shared by every level of the run.
     BaseAI* copy = Instantiate(prefab, at->position(), at->rotation());
+    copy->baseProperties.damage = creep.baseDamage;
+    if (Characters::Player* p = Hero()) copy->properties.target = p->transform();
     copy->gameObject()->name = "Enemy" + std::to_string(engine::Random::Range(0, 999999999));
     if (GameManager* gm = GameManager::instance.get())
         if (BossBaseAI* boss = gm->boss.get()) boss->spawnedAI.emplace_back(copy);

@@ -185,8 +185,10 @@ TEST(NatSayarAI, MinionsAreSummonedAtEachPointAndDieWithTheBoss) {
     w.boss->SpawnEnemiesEvent();
     ASSERT_EQ(w.boss->spawnedEnemyCount, 2);
     ASSERT_EQ(w.boss->spawnedAI.size(), 2u);
+    EXPECT_FLOAT_EQ(w.minion->baseProperties.health, 100) << "the template keeps its own stats";
     for (const auto& m : w.boss->spawnedAI) {
         EXPECT_EQ(m->baseProperties.damage, 85);
+        EXPECT_FLOAT_EQ(m->baseProperties.health, 850);
         EXPECT_EQ(m->gameObject()->name.rfind("Enemy", 0), 0u);
     }
     w.boss->ExitSpawnEvent();
