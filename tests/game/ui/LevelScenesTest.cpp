@@ -101,6 +101,9 @@ TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
     for (const auto& chapter : dm.data->chapters)
         for (const auto& level : chapter->levels) {
             if (level->levelName == "TrainingGround") continue;  // its checkpoint lies off the dummies' line
+            // The boss levels open their way to the checkpoint only when the boss is beaten
+            // (the boss fight runs in tests/game/ai).
+            if (level->levelName == "NatSayarShrine" || level->levelName == "PayitPeak") continue;
             SCOPED_TRACE(level->levelName);
             dm.currentChapter = chapter;
             dm.currentLevel = level;
