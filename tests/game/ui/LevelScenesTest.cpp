@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/media/Camera.h"
 #include "game/ai/HealthBar.h"
+#include "game/ai/NatSayarEvent.h"
+#include "game/ai/PayitBossEvent.h"
 #include "game/events/CheckPoint.h"
 #include "game/events/MultipleBlockEvent.h"
 #include "game/events/TwoDoorEvent.h"
@@ -101,9 +103,6 @@ TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
     for (const auto& chapter : dm.data->chapters)
         for (const auto& level : chapter->levels) {
             if (level->levelName == "TrainingGround") continue;  // its checkpoint lies off the dummies' line
-            // The boss levels open their way to the checkpoint only when the boss is beaten
-            // (the boss fight runs in tests/game/ai).
-            if (level->levelName == "NatSayarShrine" || level->levelName == "PayitPeak") continue;
             SCOPED_TRACE(level->levelName);
             dm.currentChapter = chapter;
             dm.currentLevel = level;
@@ -115,6 +114,10 @@ TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
             // So do the doors of the puzzle levels.
             if (!engine::Object::FindObjectsOfType<Events::TwoDoorEvent>().empty() ||
                 !engine::Object::FindObjectsOfType<Events::MultipleBlockEvent>().empty())
+                continue;
+            // And the boss levels, whose way on opens when the boss is beaten.
+            if (!engine::Object::FindObjectsOfType<Events::NatSayarEvent>().empty() ||
+                !engine::Object::FindObjectsOfType<Events::PayitBossEvent>().empty())
                 continue;
             engine::Input::SetAxis("Vertical", 1);
             CheckPoint* cp = FindCheckPoint();
