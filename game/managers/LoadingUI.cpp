@@ -30,6 +30,13 @@ void SetTaggedAudio(bool on) {
 
 void LoadingUI::Awake() { instance = this; }
 
+void LoadingUI::Start() {
+    engine::SceneManager::OnSceneLoadFailed(this, [](const std::string&, const std::string&) {
+        SetTaggedAudio(true);
+        if (DataManager* dm = DataManager::instance.get()) dm->ApplyMusic();
+    });
+}
+
 void LoadingUI::Show(int id) {
     if (UIManager* ui = UIManager::instance.get()) {
         UIManager::LoadingUI& screen = ui->loadingUI;

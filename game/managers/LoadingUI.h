@@ -2,6 +2,8 @@
 // The loading screen that stands between the menus and the scene they open: shown with a random
 // picture and silenced, it waits `duration` seconds and then opens what it was asked to. It is
 // hidden by whoever receives the new scene (the main menu's activation, or the level manager).
+// When that scene cannot be loaded, the UI manager takes the screen down and the sound it
+// silenced comes back, as the music setting allows.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
 
@@ -23,6 +25,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     engine::Coroutine End(int id);

@@ -67,6 +67,26 @@ TEST(LoadingUI, ShowOneLoadsTheChosenLevelAndLeavesTheSoundToIt) {
     EXPECT_FALSE(w.audio->enabled());
 }
 
+TEST(LoadingUI, ALevelThatCannotBeLoadedGivesTheMenuBackWithItsSound) {
+    LoadingWorld w;
+    HALVEX_NEED_CONTENT(w.boot);
+    DataManager& dm = w.boot.dm();
+    dm.data->music = true;
+    dm.currentChapter = dm.data->chapters[0];
+    dm.currentLevel = std::make_shared<DataManager::Level>();
+    dm.currentLevel->levelName = "NoSuchLevel";
+    w.boot.world.LoadScene("MainMenu");
+    w.boot.world.Step();
+    ASSERT_EQ(w.boot.scene(), "MainMenu");
+    w.loading->Show(LoadingUI::kLevel);
+    EXPECT_FALSE(w.audio->enabled());
+    EXPECT_EQ(w.FramesUntilLeaving("MainMenu", 60), -1);
+    UIManager& ui = w.boot.ui();
+    EXPECT_FALSE(ui.loadingUI.UI->activeSelf());
+    EXPECT_TRUE(ui.mainMenuUI.UI->activeSelf());
+    EXPECT_TRUE(w.audio->enabled());
+}
+
 TEST(LoadingUI, AnyOtherIdOnlyShowsTheScreen) {
     LoadingWorld w;
     HALVEX_NEED_CONTENT(w.boot);
