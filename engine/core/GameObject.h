@@ -2,6 +2,7 @@
 // A named, tagged object in a scene with a transform and components. Objects created by scene
 // loading and Instantiate are owned by the world; Destroy removes them at the end of the frame.
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed: lets a cache of components know it is stale.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Calls the registered method on every component of this object that has it; an argument
     // converts as for buttons. Returns how many were called.
@@ -64,6 +67,7 @@ private:
     Scene* scene_ = nullptr;
     World* world_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool live_ = false;        // lifecycle calls happen (not a template, not being loaded)

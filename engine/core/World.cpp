@@ -344,6 +344,7 @@ Component* World::AddComponentDormant(GameObject* go, const TypeDesc* type) {
     Component* c = type->create();
     c->gameObject_ = go;
     go->components_.emplace_back(c);
+    ++go->componentsVersion_;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         for (int p = 0; p < 3; ++p)
             if (type->phases & (1u << p)) {
@@ -619,6 +620,7 @@ void World::DestroyComponentNow(Component* c) {
     std::replace(pendingStart_.begin(), pendingStart_.end(), static_cast<Behaviour*>(c), static_cast<Behaviour*>(nullptr));
     auto& cs = g->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [c](auto& p) { return p.get() == c; }), cs.end());
+    ++g->componentsVersion_;
 }
 
 void World::ReleaseObject(GameObject* go) {

@@ -18,4 +18,8 @@ void Collider::OnDisable() {
     if (auto* physics = World::current()->FindService<PhysicsWorld>()) physics->Remove(this);
 }
 
+void Collider::OnDestroy() {
+    if (auto* physics = World::current()->FindService<PhysicsWorld>()) physics->Forget(this);
+}
+
 }  // namespace engine

@@ -34,6 +34,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     // The collider's entry in the physics world while it takes part; null otherwise.
     detail::ColliderProxy* proxy_ = nullptr;
 

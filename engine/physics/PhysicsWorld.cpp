@@ -51,8 +51,12 @@ struct Proxy final : ColliderProxy {
     int depth = -1;  // links kept; -1 before the first pose or for deeper chains
     Vector3 anchor;
     Vector3 scale;   // world scale of the last pose
-    uint64_t bodiesSeen = 0;
+    bool bodyStale = true;  // a body joined or left above it: the next refresh looks it up again
     Collider* live = nullptr;  // the collider, while registered (cheaper than the Ref each step)
+    // The behaviours of the collider's object, as of `receiversVersion` of its components.
+    std::vector<Behaviour*> receivers;
+    uint32_t receiversVersion = 0;
+    bool receiversKnown = false;
 
     bool ChainUnchanged(Vector3 localAnchor) const {
         if (depth < 0 || !Same(localAnchor, anchor)) return false;
@@ -81,27 +85,42 @@ struct Proxy final : ColliderProxy {
 
 struct PairRecord {
     std::shared_ptr<ColliderProxy> a, b;  // a has the lower order
+    unsigned aActivation = 0, bActivation = 0;  // as they were when the pair was seen
 };
 
-auto PairKey(const ColliderProxy* a, const ColliderProxy* b) {
-    return std::make_tuple(a->order, b->order, reinterpret_cast<uintptr_t>(a), reinterpret_cast<uintptr_t>(b));
+PairRecord RecordOf(ColliderProxy* a, ColliderProxy* b) {
+    return PairRecord{a->shared_from_this(), b->shared_from_this(), a->activation, b->activation};
+}
+
+// A proxy made again for the same collider, or one switched off and on between two steps, makes
+// a new pair: it is told Enter again.
+auto PairKey(const PairRecord& r) {
+    return std::make_tuple(r.a->order, r.b->order, reinterpret_cast<uintptr_t>(r.a.get()),
+                           reinterpret_cast<uintptr_t>(r.b.get()), r.aActivation, r.bActivation);
 }
 
 // Calls `fn` on every active, enabled behaviour of `self`'s object while both colliders live;
-// a failing handler is logged and the others still run.
+// a failing handler is logged and the others still run. The object's behaviours are kept on the
+// entry between reports: trigger pairs are told every step, and their objects rarely change.
 template <class F>
-void ForEachBehaviour(const Ref<Collider>& self, const Ref<Collider>& other, const char* what, F&& fn) {
-    Collider* c = self.get();
+void ForEachBehaviour(Proxy& self, const ColliderProxy& other, const char* what, F&& fn) {
+    Collider* c = self.collider.get();
     if (!c) return;
     GameObject* go = c->gameObject();
-    // Handlers may add components; those join from the next report.
-    size_t n = go->components().size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!self || !other) return;
-        const auto& comps = go->components();
-        if (i >= comps.size()) return;
-        auto* b = dynamic_cast<Behaviour*>(comps[i].get());
-        if (!b || !b->isActiveAndEnabled()) continue;
+    if (self.receiversVersion != go->componentsVersion() || !self.receiversKnown) {
+        self.receivers.clear();
+        for (const auto& comp : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) self.receivers.push_back(b);
+        self.receiversVersion = go->componentsVersion();
+        self.receiversKnown = true;
+    }
+    // Handlers may add components; those join from the next report. One that removes a
+    // component changes the version, and the rest of this list is not trusted.
+    const uint32_t version = self.receiversVersion;
+    for (size_t i = 0; i < self.receivers.size(); ++i) {
+        if (!self.collider || !other.collider || go->componentsVersion() != version) return;
+        Behaviour* b = self.receivers[i];
+        if (!b->isActiveAndEnabled()) continue;
         try {
             fn(b);
         } catch (const std::exception& e) {
@@ -110,7 +129,6 @@ void ForEachBehaviour(const Ref<Collider>& self, const Ref<Collider>& other, con
     }
 }
 
-// Colliders whose object's layer is in the mask, triggers only when asked.
 bool QueryAdmits(const ColliderProxy& p, int mask, QueryTriggers triggers) {
     if (!p.registered || (p.trigger && triggers == QueryTriggers::Ignore)) return false;
     Collider* c = p.collider.get();
@@ -159,9 +177,10 @@ struct PhysicsWorld::State {
     std::vector<std::shared_ptr<ColliderProxy>> proxies;
     std::vector<Rigidbody*> bodies;  // in the order they joined
     std::unordered_map<const GameObject*, Rigidbody*> bodyOf;
-    uint64_t bodiesVersion = 1;  // bumped when a body joins or leaves
     std::vector<ColliderProxy*> bodyColliders;  // solid colliders attached to a body, during a step
     std::vector<PairRecord> pairs;              // overlapping trigger pairs of the last step
+    // Entries of disabled colliders, until they are enabled again or destroyed.
+    std::unordered_map<const Collider*, std::shared_ptr<ColliderProxy>> parked;
     std::vector<std::pair<ColliderProxy*, ColliderProxy*>> overlapping;  // scratch for ReportTriggers
     Physics::PointerRayProvider rayProvider;
 
@@ -208,9 +227,9 @@ void PhysicsWorld::State::Refresh(ColliderProxy& entry, bool joining) {
         p.scale = w.scale;
     }
     const void* body = p.body;
-    if (moved || p.bodiesSeen != bodiesVersion) {
+    if (moved || p.bodyStale) {
         body = BodyOf(p.transform);
-        p.bodiesSeen = bodiesVersion;
+        p.bodyStale = false;
     }
 
     detail::ShapeKey key = detail::KeyOf(kind, *c, p.scale);
@@ -270,9 +289,6 @@ void PhysicsWorld::State::Integrate(Rigidbody& body, float dt, Vector3 gravity) 
 
 void PhysicsWorld::State::ReportTriggers() {
     bullet.CollectTriggerPairs(overlapping);
-    std::vector<PairRecord> current;
-    current.reserve(overlapping.size());
-    for (auto& [a, b] : overlapping) current.push_back(PairRecord{a->shared_from_this(), b->shared_from_this()});
 
     auto tell = [](const PairRecord& r, TriggerEvent e) {
         static const char* names[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
@@ -286,23 +302,31 @@ void PhysicsWorld::State::ReportTriggers() {
         };
         // A collider that left the world, even during this report, is told nothing more.
         if (!r.a->registered || !r.b->registered) return;
-        ForEachBehaviour(r.a->collider, r.b->collider, what, send(r.b->collider.get()));
+        ForEachBehaviour(static_cast<Proxy&>(*r.a), *r.b, what, send(r.b->collider.get()));
         if (!r.a->registered || !r.b->registered) return;
-        ForEachBehaviour(r.b->collider, r.a->collider, what, send(r.a->collider.get()));
+        ForEachBehaviour(static_cast<Proxy&>(*r.b), *r.a, what, send(r.a->collider.get()));
     };
 
     // Both lists are sorted by pair key: one merge walk finds what began, went on and ended.
+    // A pair that goes on keeps its record.
+    std::vector<PairRecord> current;
+    current.reserve(overlapping.size());
+    auto keyOf = [](const std::pair<ColliderProxy*, ColliderProxy*>& p) {
+        return std::make_tuple(p.first->order, p.second->order, reinterpret_cast<uintptr_t>(p.first),
+                               reinterpret_cast<uintptr_t>(p.second), p.first->activation, p.second->activation);
+    };
     size_t i = 0, j = 0;
-    while (i < pairs.size() || j < current.size()) {
-        if (j == current.size() ||
-            (i < pairs.size() && PairKey(pairs[i].a.get(), pairs[i].b.get()) < PairKey(current[j].a.get(), current[j].b.get()))) {
+    while (i < pairs.size() || j < overlapping.size()) {
+        if (j == overlapping.size() || (i < pairs.size() && PairKey(pairs[i]) < keyOf(overlapping[j]))) {
             tell(pairs[i++], TriggerEvent::Exit);
-        } else if (i == pairs.size() ||
-                   PairKey(current[j].a.get(), current[j].b.get()) < PairKey(pairs[i].a.get(), pairs[i].b.get())) {
-            tell(current[j++], TriggerEvent::Enter);
+        } else if (i == pairs.size() || keyOf(overlapping[j]) < PairKey(pairs[i])) {
+            current.push_back(RecordOf(overlapping[j].first, overlapping[j].second));
+            ++j;
+            tell(current.back(), TriggerEvent::Enter);
         } else {
-            tell(current[j++], TriggerEvent::Stay);
-            ++i;
+            current.push_back(std::move(pairs[i++]));
+            ++j;
+            tell(current.back(), TriggerEvent::Stay);
         }
     }
     pairs = std::move(current);
@@ -318,8 +342,10 @@ PhysicsWorld::~PhysicsWorld() {
         state_->bullet.Remove(*p);
         if (Collider* c = p->collider.get()) c->proxy_ = nullptr;
     }
+    for (auto& [c, p] : state_->parked) state_->bullet.Remove(*p);
     state_->pairs.clear();
     state_->proxies.clear();
+    state_->parked.clear();
 }
 
 void PhysicsWorld::FixedStep(double dt) {
@@ -394,7 +420,9 @@ Collider* PhysicsWorld::TapAt(const Ray& ray) {
     RaycastHit hit;
     if (!Raycast(ray, Mathf::Infinity, Physics::kDefaultRaycastLayers, QueryTriggers::Collide, &hit)) return nullptr;
     Collider* c = hit.collider.get();
-    ForEachBehaviour(hit.collider, hit.collider, "OnMouseDown", [](Behaviour* b) { b->SendMouseDown(); });
+    if (!c || !c->proxy_) return c;
+    auto& p = static_cast<Proxy&>(*c->proxy_);
+    ForEachBehaviour(p, p, "OnMouseDown", [](Behaviour* b) { b->SendMouseDown(); });
     return c;
 }
 
@@ -402,6 +430,20 @@ size_t PhysicsWorld::colliderCount() const { return state_->proxies.size(); }
 
 void PhysicsWorld::Add(Collider* c) {
     if (!c || c->proxy_) return;
+    if (auto it = state_->parked.find(c); it != state_->parked.end()) {
+        std::shared_ptr<ColliderProxy> back = std::move(it->second);
+        state_->parked.erase(it);
+        auto& p = static_cast<Proxy&>(*back);
+        p.live = c;
+        p.transform = c->transform();
+        p.slot = state_->proxies.size();
+        p.depth = -1;  // the pose is computed afresh: the object may have moved while off
+        state_->Refresh(p, true);
+        state_->bullet.Unpark(p);
+        c->proxy_ = &p;
+        state_->proxies.push_back(std::move(back));
+        return;
+    }
     auto p = std::make_shared<Proxy>();
     p->collider = c;
     p->live = c;
@@ -422,9 +464,10 @@ void PhysicsWorld::Remove(Collider* c) {
     auto* p = static_cast<Proxy*>(c->proxy_);
     c->proxy_ = nullptr;
     p->live = nullptr;
-    state_->bullet.Remove(*p);
+    state_->bullet.Park(*p);
     auto& list = state_->proxies;
     size_t slot = p->slot;
+    state_->parked[c] = std::move(list[slot]);
     if (slot + 1 != list.size()) {
         list[slot] = std::move(list.back());
         list[slot]->slot = slot;
@@ -432,11 +475,21 @@ void PhysicsWorld::Remove(Collider* c) {
     list.pop_back();
 }
 
+void PhysicsWorld::Forget(Collider* c) {
+    Remove(c);
+    auto it = state_->parked.find(c);
+    if (it == state_->parked.end()) return;
+    state_->bullet.Remove(*it->second);
+    state_->parked.erase(it);
+}
+
 void PhysicsWorld::Add(Rigidbody* b) {
     if (!b || std::find(state_->bodies.begin(), state_->bodies.end(), b) != state_->bodies.end()) return;
     state_->bodies.push_back(b);
     state_->bodyOf.try_emplace(b->gameObject(), b);
-    ++state_->bodiesVersion;
+    // A body changes only the colliders at and below its object.
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->proxy_) static_cast<Proxy*>(c->proxy_)->bodyStale = true;
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
@@ -444,7 +497,6 @@ void PhysicsWorld::Remove(Rigidbody* b) {
     auto it = std::find(bodies.begin(), bodies.end(), b);
     if (it == bodies.end()) return;
     bodies.erase(it);
-    ++state_->bodiesVersion;
     auto at = state_->bodyOf.find(b->gameObject());
     if (at != state_->bodyOf.end() && at->second == b) {
         state_->bodyOf.erase(at);
@@ -454,14 +506,17 @@ void PhysicsWorld::Remove(Rigidbody* b) {
                 break;
             }
     }
-    // Colliders it carried are static from now on; the next sync refilters them.
-    for (auto& p : state_->proxies) {
+    // Colliders it carried are static from now on, or belong to a body further up: the next
+    // sync looks that up.
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true)) {
+        auto* p = static_cast<Proxy*>(c->proxy_);
+        if (!p) continue;
+        p->bodyStale = true;
         if (p->body != b) continue;
         p->body = nullptr;
         p->moving = p->controller;
         state_->bullet.Refilter(*p);
     }
-
 }
 
 void PhysicsWorld::Sync(Collider* c) {

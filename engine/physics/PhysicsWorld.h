@@ -48,9 +48,12 @@ public:
     // Colliders in the world, controllers included.
     size_t colliderCount() const;
 
-    // Membership, called by the components as they are enabled and disabled.
+    // Membership, called by the components as they are enabled, disabled and destroyed. A
+    // disabled collider keeps its entry, out of every pair and query, until it is enabled again
+    // or destroyed.
     void Add(Collider* c);
     void Remove(Collider* c);
+    void Forget(Collider* c);
     void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
     // Re-reads one collider's pose and shape (after a controller moved its transform).

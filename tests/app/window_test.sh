@@ -84,14 +84,17 @@ check "the overlay is drawn" bash -c "! cmp -s '$tmp/plain.png' '$tmp/overlay.pn
 check "the log names the OpenGL in use" grep -q "^window: 1280x720 pixels (x11), " "$tmp/overlay.log"
 check "the log splits the frame time" grep -q "frames/s, simulation .* ms, drawing .* ms per frame" "$tmp/overlay.log"
 
+# Keys go to the window once it is up and the level has loaded (a second after it appears: on a
+# loaded machine the first frames are slow).
+send_keys() { timeout 30 xdotool search --sync --name Halvex >/dev/null && sleep 1 && xdotool mousemove 640 360 "$@"; }
+
 # Keys sent to the window are recorded, and the recording replays headless to the same state.
 record_in_window() {
   fresh
-  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 240 --record "$tmp/win-rec.json" \
+  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 300 --record "$tmp/win-rec.json" \
     --dump "$tmp/win-run.json" >"$tmp/win-rec.out" 2>&1 &
   local pid=$!
-  sleep 1.5
-  xdotool mousemove 640 360 keydown d sleep 0.8 keyup d keydown w sleep 0.5 key space sleep 0.3 keyup w
+  send_keys keydown d sleep 0.8 keyup d keydown w sleep 0.5 key space sleep 0.3 keyup w
   wait "$pid"
 }
 check "a windowed run records the keys sent to it" record_in_window
@@ -110,12 +113,13 @@ cp -r content "$tmp/content"
 scene="$tmp/content/scenes/TrainingGround.json"
 reload_in_window() {
   fresh
-  "$game" --content "$tmp/content" --data-dir "$tmp/data" --scene TrainingGround --frames 200 --fixed-step \
+  "$game" --content "$tmp/content" --data-dir "$tmp/data" --scene TrainingGround --frames 400 --fixed-step \
     --log "$tmp/reload.log" --dump "$tmp/reload.json" --screenshot "$tmp/reload.png" >"$tmp/reload.out" 2>&1 &
   local pid=$!
+  timeout 30 xdotool search --sync --name Halvex >/dev/null
   sleep 1
   sed -i '0,/"objects": \[/s//"objects": [{"name": "ReloadMarker"},/' "$scene"
-  xdotool mousemove 640 360 key F5 sleep 0.5
+  xdotool mousemove 640 360 key F5 sleep 1
   echo '{"objects": [{"name": "Broken", "components": [{"type": "NoSuchType"}]}]}' >"$scene"
   xdotool key F5
   wait "$pid"

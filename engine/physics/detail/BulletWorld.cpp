@@ -40,13 +40,14 @@ bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b, bool&
 }  // namespace
 
 bool SweepFilter::Blocks(const ColliderProxy* p) const {
-    if (!p || p == self || p->trigger) return false;
+    if (!p || p == self || p->trigger || !p->registered) return false;
     if (body && p->body == body) return false;
     if (carrier && p->transform && p->transform->IsChildOf(carrier)) return false;
     return true;
 }
 
 bool TriggerPairAdmitted(const ColliderProxy& a, const ColliderProxy& b) {
+    if (!a.registered || !b.registered) return false;
     if (!a.trigger && !b.trigger) return false;
     if (!a.moving && !b.moving) return false;
     return !(a.body && a.body == b.body);
@@ -91,23 +92,62 @@ void BulletWorld::Add(ColliderProxy& p) {
     p.object.setCollisionFlags(0);
     p.object.setActivationState(DISABLE_DEACTIVATION);
     p.object.setWorldTransform(p.pose);
-    world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Registered first: the broadphase pairs a new entry at once, through the pair rule.
     p.registered = true;
+    world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     PlaceSolid(p);
 }
 
 void BulletWorld::Remove(ColliderProxy& p) {
-    if (!p.registered) return;
+    if (!p.registered && !p.parked) return;
     world_.removeCollisionObject(&p.object);
+    p.registered = p.parked = false;
+    PlaceSolid(p);
+}
+
+void BulletWorld::Park(ColliderProxy& p) {
+    if (!p.registered) return;
+    // Its pairs stay in the cache, refused by the pair rule until it is back: taking them out
+    // would walk every pair of the world, and a parked entry comes back soon.
     p.registered = false;
+    p.parked = true;
+    PlaceSolid(p);
+}
+
+void BulletWorld::Unpark(ColliderProxy& p) {
+    if (!p.parked) return;
+    p.parked = false;
+    p.registered = true;
+    ++p.activation;
+    p.object.setWorldTransform(p.pose);
+    world_.updateSingleAabb(&p.object);
+    PairNow(p);
     PlaceSolid(p);
 }
 
 void BulletWorld::Refilter(ColliderProxy& p) {
     if (!p.registered) return;
-    world_.removeCollisionObject(&p.object);
-    world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Pairs the new flags refuse stay in the cache and are passed over by the pair rule at each
+    // step (taking them out would walk every pair of the world); pairs they now admit are looked
+    // up at once.
+    PairNow(p);
     PlaceSolid(p);
+}
+
+void BulletWorld::PairNow(ColliderProxy& p) {
+    // The broadphase pairs only what moves; an entry at rest would meet nothing new.
+    struct PairAdder : btDbvt::ICollide {
+        btBroadphaseProxy* self = nullptr;
+        btOverlappingPairCache* cache = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+            if (other != self) cache->addOverlappingPair(self, other);
+        }
+    } adder;
+    adder.self = p.object.getBroadphaseHandle();
+    adder.cache = broadphase_.getOverlappingPairCache();
+    const btDbvtVolume volume = btDbvtVolume::FromMM(adder.self->m_aabbMin, adder.self->m_aabbMax);
+    for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, volume, adder);
 }
 
 void BulletWorld::SetPose(ColliderProxy& p, const btTransform& pose) {
@@ -143,6 +183,12 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
         auto* b = ColliderProxy::Of(ob);
         // Flags may have changed since the pair was admitted.
         if (!a || !b || !TriggerPairAdmitted(*a, *b)) continue;
+        // The broadphase keeps pairs of padded bounds; shapes whose exact bounds are apart
+        // cannot touch, which spares most narrow tests in a crowd.
+        btVector3 loA, hiA, loB, hiB;
+        oa->getCollisionShape()->getAabb(oa->getWorldTransform(), loA, hiA);
+        ob->getCollisionShape()->getAabb(ob->getWorldTransform(), loB, hiB);
+        if (!TestAabbAgainstAabb2(loA, hiA, loB, hiB)) continue;
         bool overlapping = false;
         if (!oa->getCollisionShape()->isConvex() || !ob->getCollisionShape()->isConvex() ||
             !ConvexOverlap(*oa, *ob, overlapping)) {

@@ -45,7 +45,11 @@ struct ColliderProxy : std::enable_shared_from_this<ColliderProxy> {
     int kind = 0;                  // the owner's shape kind
     size_t slot = 0;               // index in the owner's list
     int order = 0;                 // the collider's creation order: sorts pairs and results
-    bool registered = false;       // in the collision world
+    bool registered = false;       // in the collision world, taking part in pairs and queries
+    // In the collision world but out of every pair and query: a disabled collider keeps its
+    // entry, so that switching it on again (a sword at each strike) rebuilds nothing.
+    bool parked = false;
+    unsigned activation = 0;       // counts the times it was switched on: a new activation is a new pair
     bool trigger = false;
     bool moving = false;           // a character controller, or attached to a Rigidbody
     bool controller = false;
@@ -105,7 +109,11 @@ public:
     // The proxy needs its shape and pose set; flag changes later go through Refilter.
     void Add(ColliderProxy& p);
     void Remove(ColliderProxy& p);
-    // Drops the proxy's broadphase pairs so that they are filtered again with its new flags.
+    // Takes a registered proxy out of pairs and queries but keeps its broadphase entry; Unpark
+    // puts it back at its current pose, with its pairs found at once.
+    void Park(ColliderProxy& p);
+    void Unpark(ColliderProxy& p);
+    // Pairs the proxy again after its flags changed.
     void Refilter(ColliderProxy& p);
     void SetPose(ColliderProxy& p, const btTransform& pose);
     void SetShape(ColliderProxy& p, std::unique_ptr<btCollisionShape> shape,
@@ -132,6 +140,8 @@ private:
     };
     // Keeps the proxy's leaf in the solid tree in step with its pose, shape and flags.
     void PlaceSolid(ColliderProxy& p);
+    // Adds the broadphase pairs of the proxy's present bounds that the pair rule admits.
+    void PairNow(ColliderProxy& p);
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
@@ -146,8 +156,8 @@ private:
     mutable btAlignedObjectArray<const btDbvtNode*> stack_;
 };
 
-// The trigger pair rule: one of them is a trigger, one of them is moved by a body, and they do
-// not belong to the same body.
+// The trigger pair rule: both take part in the world, one of them is a trigger, one of them is
+// moved by a body, and they do not belong to the same body.
 bool TriggerPairAdmitted(const ColliderProxy& a, const ColliderProxy& b);
 
 }  // namespace engine::detail
