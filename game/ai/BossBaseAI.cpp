@@ -70,7 +70,10 @@ void BossBaseAI::UpdateStates() {
         case State::Healing: HealingState(); break;
         case State::Jump: JumpState(); break;
     }
+    if (const int clip = ClipOf(state); clip != kNoClip) SetAnimState(StateAnimator(), clip);
 }
+
+int BossBaseAI::ClipOf(State) const { return kNoClip; }
 
 void BossBaseAI::SetAgent(bool on) {
     if (navMesh && navMesh->enabled() != on) navMesh->SetEnabled(on);

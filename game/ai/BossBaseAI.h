@@ -1,6 +1,6 @@
 #pragma once
 // The common boss: an eleven-state machine dispatched once per frame after the health has been
-// clamped to 0..maxHealth, the reaction to hits (material flash, hit effect, a hook for the
+// clamped to 0..maxHealth, each state showing the clip its boss's table gives it, the reaction to hits (material flash, hit effect, a hook for the
 // fight) without damage numbers or staggers, the count and list of summoned minions, and the
 // crossbow threshold. Each fight decides its own transitions; the base handlers only switch the
 // navigation agent. Dying enemies report to the boss published in GameManager::boss.
@@ -28,6 +28,14 @@ public:
     };
 
     static constexpr float kFlashTime = 0.1f;  // seconds
+    static constexpr int kNoClip = -1;         // a state that leaves the current clip running
+
+    // One row of a boss's table: the animator "State" value a state shows.
+    template <class Clip>
+    struct ClipRow {
+        State state;
+        Clip clip;
+    };
 
     int maxHealth = 0;           // upper clamp of health and the boss bar's denominator
     std::string bossName;
@@ -77,12 +85,23 @@ public:
 
     // Start-up, called by each boss before its first frame: components, own material, the wait.
     void InitAI();
-    // The common per-frame step: clamp the health, then run the current state's handler.
+    // The common per-frame step: clamp the health, run the current state's handler, then show
+    // the state's clip.
     void UpdateStates();
     // The 0.1 s hit flash on material slot flashID of ren.
     void FlashOnImpact();
 
 protected:
+    // The clip `s` shows (the boss's table), or kNoClip.
+    virtual int ClipOf(State s) const;
+    // The animator that the clips play on.
+    virtual engine::Animator* StateAnimator() const { return Ani(); }
+    template <class Clip, size_t N>
+    static int Lookup(const ClipRow<Clip> (&table)[N], State s) {
+        for (const ClipRow<Clip>& row : table)
+            if (row.state == s) return static_cast<int>(row.clip);
+        return kNoClip;
+    }
     void SetAgent(bool on);
     // Sets the animator's "State" parameter when there is an animator.
     static void SetAnimState(engine::Animator* animator, int value);

@@ -179,25 +179,21 @@ void NatSayarAI::Decide() {
 
 void NatSayarAI::TakeDamage(int damage) { BossBaseAI::TakeDamage(damage * scaleState); }
 
-void NatSayarAI::IdleState() {
-    BossBaseAI::IdleState();
-    SetAnim(Anim::Idle);
-}
-
-void NatSayarAI::AttackState() {
-    BossBaseAI::AttackState();
-    SetAnim(attackID);
+int NatSayarAI::ClipOf(State s) const {
+    static constexpr ClipRow<Anim> kClips[] = {
+        {State::Idle, Anim::Idle}, {State::Hunting, Anim::Walk}, {State::SpawnningMiniEnemy, Anim::Summon},
+        {State::Healing, Anim::Heal}, {State::Dead, Anim::Dead}};
+    // The attack shows the strike in attackID (SlashA or SlashB).
+    return s == State::Attack ? attackID : Lookup(kClips, s);
 }
 
 void NatSayarAI::HuntingState() {
     BossBaseAI::HuntingState();
-    SetAnim(Anim::Walk);
     if (NavMesh() && target) (void)NavMesh()->SetDestination(target->position());
 }
 
 void NatSayarAI::SpawnningMiniEmenyState() {
     BossBaseAI::SpawnningMiniEmenyState();
-    SetAnim(Anim::Summon);
     if (playedScreamSFX) return;
     playedScreamSFX = true;
     if (audioSource && screamSFX) audioSource->PlayOneShot(screamSFX);
@@ -206,7 +202,6 @@ void NatSayarAI::SpawnningMiniEmenyState() {
 void NatSayarAI::HealingState() {
     BossBaseAI::HealingState();
     canAttack = false;
-    SetAnim(Anim::Heal);
     baseProperties.health += kHealPerTotem * static_cast<float>(StandingTotems().size());
     if (RitualTotem* totem = currentTotem.get()) totem->miss = true;
     Shield(true);
@@ -215,7 +210,6 @@ void NatSayarAI::HealingState() {
 
 void NatSayarAI::DeadState() {
     BossBaseAI::DeadState();
-    SetAnim(Anim::Dead);
     for (const auto& e : spawnedAI)
         if (BaseAI* minion = e.get()) minion->baseProperties.health = -1;
 }

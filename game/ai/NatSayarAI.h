@@ -78,8 +78,6 @@ public:
 
     // Damage × scaleState.
     void TakeDamage(int damage) override;
-    void IdleState() override;
-    void AttackState() override;
     void HuntingState() override;
     void SpawnningMiniEmenyState() override;
     void HealingState() override;
@@ -103,6 +101,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    int ClipOf(State s) const override;
+    engine::Animator* StateAnimator() const override { return animator.get(); }
 
 private:
     engine::Coroutine Initial();
@@ -123,8 +123,6 @@ private:
     void Shield(bool on);
     void LookAtTarget();
     void SetPlayerMiss(bool on);
-    void SetAnim(int value) { SetAnimState(animator.get(), value); }
-    void SetAnim(Anim value) { SetAnim(static_cast<int>(value)); }
     engine::Transform* PlayerTransform() const;
 
     engine::Ref<engine::Transform> target;

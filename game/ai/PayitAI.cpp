@@ -224,24 +224,12 @@ void PayitAI::DropSpikes() {
 
 // --- state handlers ---
 
-void PayitAI::JumpState() {
-    BossBaseAI::JumpState();
-    SetAnim(Anim::Jump);
+int PayitAI::ClipOf(State s) const {
+    // Intro, death and the hit reaction are chains of clips that their events and hits set.
+    static constexpr ClipRow<Anim> kClips[] = {
+        {State::Idle, Anim::Idle}, {State::Jump, Anim::Jump}, {State::Attack, Anim::Attack}, {State::Stun, Anim::Stun}};
+    return Lookup(kClips, s);
 }
-
-void PayitAI::IntroState() {}
-
-void PayitAI::IdleState() {
-    BossBaseAI::IdleState();
-    SetAnim(Anim::Idle);
-}
-
-void PayitAI::AttackState() {
-    BossBaseAI::AttackState();
-    SetAnim(Anim::Attack);
-}
-
-void PayitAI::StunState() { SetAnim(Anim::Stun); }
 
 void PayitAI::DeadState() {
     for (const auto& e : spawnedAI)

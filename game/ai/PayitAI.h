@@ -88,11 +88,6 @@ public:
     int SpawnedCreep() const { return spawnedcreep; }
     const std::vector<engine::Ref<engine::Transform>>& SelectedPath() const { return selectedPath; }
 
-    void JumpState() override;
-    void IntroState() override;
-    void IdleState() override;
-    void AttackState() override;
-    void StunState() override;
     void DeadState() override;
     // Death check after every hit.
     void OnDamageReceive(int damage) override;
@@ -122,6 +117,7 @@ protected:
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    int ClipOf(State s) const override;
 
 private:
     engine::Coroutine SpawnCreeps();
