@@ -9,6 +9,7 @@
 #include "game/ai/NatSayarEvent.h"
 #include "game/ai/PayitBossEvent.h"
 #include "game/events/CheckPoint.h"
+#include "game/events/GirlEvent.h"
 #include "game/events/MultipleBlockEvent.h"
 #include "game/events/TwoDoorEvent.h"
 #include "game/events/WaveEvent.h"
@@ -111,9 +112,10 @@ TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
             boot.world.Step();
             // A wave zone's blocker holds a hero who only runs; those levels are fought end to end.
             if (!engine::Object::FindObjectsOfType<Events::WaveEvent>().empty()) continue;
-            // So do the doors of the puzzle levels.
+            // So do the doors of the puzzle levels and the fights of the escort.
             if (!engine::Object::FindObjectsOfType<Events::TwoDoorEvent>().empty() ||
-                !engine::Object::FindObjectsOfType<Events::MultipleBlockEvent>().empty())
+                !engine::Object::FindObjectsOfType<Events::MultipleBlockEvent>().empty() ||
+                !engine::Object::FindObjectsOfType<Events::GirlEvent>().empty())
                 continue;
             // And the boss levels, whose way on opens when the boss is beaten.
             if (!engine::Object::FindObjectsOfType<Events::NatSayarEvent>().empty() ||
