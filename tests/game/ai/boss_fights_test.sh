@@ -2,26 +2,31 @@
 # End-to-end boss fights, headless, each from its trigger to its rewards, played by a hero who
 # has spent upgrades (200 damage, 3000 health) through player inputs only: the stick, the sword
 # key and HUD clicks (the crossbows through their HUD button, the win panel's menu button, which
-# saves). The inputs were recorded by fight_bot.py, which plays each fight from the dumps; run it
-# again when the levels change. Each run's save file is read back with halvex-save.
+# saves). fight_bot.py plays each fight from the dumps and records its inputs; the recording is
+# then replayed with dumps for the checks, and each run's save file is read back with halvex-save.
 source "$(dirname "$0")/../level_run.sh" "$1" "$2"
 save_tool=$3
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$tmp"
 fail=0
-run() {  # scene input frames name
-    mkdir -p "$4"
-    "$game" --headless --content content --data-dir "$4" --frames 2 --seed 1 >/dev/null 2>&1
-    "$save_tool" dump "$4/halvex.QK" >"$4.start.json" || { echo "FAILED: no start save"; fail=1; return; }
-    python3 "$here/fight_bot.py" veteran "$4.start.json"
-    "$save_tool" write "$4.start.json" "$4/halvex.QK" >/dev/null || { echo "FAILED: veteran save"; fail=1; return; }
-    "$game" --headless --content content --data-dir "$4" --scene "$1" --frames "$3" --seed 1 \
-        --clock 2026-03-01T10:00:00 --input "$2" --dump "$4.out.json" --dump-every 30 >/dev/null 2>&1 ||
+run() {  # scene bot name
+    mkdir -p "$3"
+    "$game" --headless --content content --data-dir "$3" --frames 2 --seed 1 >/dev/null 2>&1
+    "$save_tool" dump "$3/halvex.QK" >"$3.start.json" || { echo "FAILED: no start save"; fail=1; return; }
+    python3 "$here/fight_bot.py" veteran "$3.start.json"
+    "$save_tool" write "$3.start.json" "$3/halvex.QK" >/dev/null || { echo "FAILED: veteran save"; fail=1; return; }
+    cp -r "$3" "$3.bot"
+    python3 "$here/fight_bot.py" "$2" "$game" "$PWD/content" "$PWD/$3.bot" "$PWD/$3.input.json" ||
+        { echo "FAILED: the bot could not play $1"; fail=1; return; }
+    local frames
+    frames=$(python3 -c "import json, sys; print(max(e['frame'] for e in json.load(open(sys.argv[1]))) + 120)" "$3.input.json")
+    "$game" --headless --content content --data-dir "$3" --scene "$1" --frames "$frames" --seed 1 \
+        --clock 2026-03-01T10:00:00 --input "$3.input.json" --dump "$3.out.json" --dump-every 30 >/dev/null 2>&1 ||
         { echo "FAILED: run $1"; fail=1; return; }
-    "$save_tool" dump "$4/halvex.QK" >"$4.save.json" || { echo "FAILED: no save after $1"; fail=1; }
+    "$save_tool" dump "$3/halvex.QK" >"$3.save.json" || { echo "FAILED: no save after $1"; fail=1; }
 }
-run NatSayarShrine "$here/natsayar_fight.json" 3400 nat
-run PayitPeak "$here/payit_fight.json" 5400 payit
+run NatSayarShrine natsayar nat
+run PayitPeak payit payit
 [ $fail = 0 ] || exit 1
 
 python3 - <<'PY'

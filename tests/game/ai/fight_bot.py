@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Plays the boss levels with player inputs only and records them for boss_fights_test.sh.
+"""Plays the boss levels with player inputs only and records them, for boss_fights_test.sh.
 
     fight_bot.py veteran SAVE.json
         Gives a dumped save the upgraded hero of the boss runs (200 damage, 3000 health).
@@ -7,7 +7,8 @@
         Plays the fight: before each decision the recorded inputs are replayed up to the decision
         frame (runs are deterministic) and the dump is read, so the hero reacts as a player would
         to what is on screen. CONTENT must refuse the version check (as the test's copy does);
-        DATA must hold the veteran save. Writes the --input file.
+        DATA must hold the veteran save. Writes the --input file; fails when the hero dies or the
+        fight does not end in the menu.
 """
 import json
 import math
@@ -32,6 +33,7 @@ class Plan:
     def __init__(self, start=10):
         self.f = start
         self.ev = []
+        self.won = False
 
     def wait(self, frames):
         self.f += frames
@@ -104,10 +106,11 @@ def strike(plan, hero, target, reach):
 
 
 def common(plan, objs, drunk):
-    """Potions when low; the walk to the checkpoint and the win panel once the boss is gone.
-    Returns 'done', 'acted' or None."""
-    hero = objs["Hero"]
-    h = hero["position"]
+    """Stops when the hero is gone or dead; drinks a potion when low. Returns 'done', 'acted' or
+    None."""
+    hero = objs.get("Hero")
+    if not hero or fields(hero, "Player")["state"] in ("Dead", "SpikeDead"):
+        return "done"
     if fields(hero, "Player")["baseProperties"]["health"] < 1300 and drunk[0] < 8:
         plan.click("Canvas/GameUI/HealthPotionButton", 10)
         drunk[0] += 1
@@ -116,10 +119,12 @@ def common(plan, objs, drunk):
 
 
 def walk_out(plan, objs, gap_z, gap_x):
+    """The walk to the checkpoint through the gap in the arena's far wall, then the win panel."""
     h = objs["Hero"]["position"]
     if objs["Canvas/WinUI"]["activeInHierarchy"]:
         plan.wait(60)
         plan.click("Canvas/WinUI/MenuButton", 120)
+        plan.won = True
         return "done"
     if abs(h[0]) > gap_x and h[2] < gap_z:
         plan.move(-h[0], 0.3, 10)
@@ -136,7 +141,10 @@ def natsayar(g):
     drunk = [0]
     while p.f < 9000:
         objs = g.look(p)
-        if "Hero" not in objs or common(p, objs, drunk):
+        step = common(p, objs, drunk)
+        if step == "done":
+            break
+        if step:
             continue
         h = objs["Hero"]["position"]
         boss = objs["NatSayar"]
@@ -163,7 +171,10 @@ def payit(g):
     drunk = [0]
     while p.f < 12000:
         objs = g.look(p)
-        if "Hero" not in objs or common(p, objs, drunk):
+        step = common(p, objs, drunk)
+        if step == "done":
+            break
+        if step:
             continue
         hero = fields(objs["Hero"], "Player")
         h = objs["Hero"]["position"]
@@ -211,4 +222,5 @@ if __name__ == "__main__":
         scene = {"natsayar": "NatSayarShrine", "payit": "PayitPeak"}[sys.argv[1]]
         plan = {"natsayar": natsayar, "payit": payit}[sys.argv[1]](Game(game, content, data, scene, out))
         plan.save(out)
-        print(sys.argv[1], "frames", plan.f)
+        if not plan.won:
+            sys.exit(sys.argv[1] + ": the hero did not win by frame %d" % plan.f)
