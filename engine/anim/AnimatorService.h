@@ -15,6 +15,7 @@ class World;
 
 class AnimatorService final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Animation;
     explicit AnimatorService(World&) {}
     void Animate(double dt) override;
     // Animators taking part, including those joining at the next frame.

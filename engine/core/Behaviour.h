@@ -8,12 +8,14 @@
 //  4. Each frame (1/60 s fixed in headless runs; real time, capped at 1/3 s, in a window):
 //     a. the fixed steps due (1/60 s each): FixedUpdate of every active enabled behaviour, then
 //        the physics step, then OnTriggerEnter / OnTriggerStay / OnTriggerExit;
-//     b. input is sampled, scripted input actions run, then Update;
+//     b. input is sampled, a pointer press taps the object under it (OnMouseDown), scripted
+//        input actions run, then Update;
 //     c. coroutines and Invokes whose time has come, in the order they were started;
 //     d. animators advance and fire animation events; then LateUpdate;
 //     e. drawing (windowed only); deferred destruction; last, a requested scene load.
 //  5. OnDisable  when the behaviour or its object is deactivated; OnDestroy when destroyed.
-// Within a phase, behaviours run in scene order: file order, then creation order.
+// Within a phase, behaviours run in scene order: file order, then creation order; the world's
+// services take their part in each step in the order ServiceOrder (Service.h) sets.
 #include <string>
 #include <type_traits>
 

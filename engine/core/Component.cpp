@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/WorldPlumbing.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_->tag
 
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
-    if (gameObject_ && gameObject_->world_) gameObject_->world_->SetEnabled(this, on);
+    if (gameObject_ && gameObject_->world_) detail::WorldPlumbing::SetEnabled(*gameObject_->world_, this, on);
     else enabled_ = on;
 }
 

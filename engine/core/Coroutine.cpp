@@ -2,6 +2,7 @@
 
 #include "engine/core/CoroutineTask.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/WorldPlumbing.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ Coroutine::~Coroutine() {
 
 bool Coroutine::NestedAwaiter::await_suspend(Handle parent) {
     CoroutineTask* task = parent.promise().task;
-    std::shared_ptr<CoroutineTask> c = World::current()->StartNested(task, child);
+    std::shared_ptr<CoroutineTask> c = detail::WorldPlumbing::StartNested(*World::current(), task, child);
     child = {};
     if (!c || c->ended()) return false;
     WaitState& w = parent.promise().wait;

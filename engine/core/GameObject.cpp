@@ -2,19 +2,20 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/WorldPlumbing.h"
 
 namespace engine {
 
 GameObject::GameObject() = default;
 
 void GameObject::SetActive(bool active) {
-    if (world_) world_->SetActive(this, active);
+    if (world_) detail::WorldPlumbing::SetActive(*world_, this, active);
     else activeSelf_ = active;
 }
 
 Component* GameObject::AddComponent(const TypeDesc* type) {
     Component* c = world_->AddComponentDormant(this, type);
-    world_->ComponentAdded(c);
+    detail::WorldPlumbing::ComponentAdded(*world_, c);
     return c;
 }
 

@@ -1,10 +1,18 @@
 #pragma once
 // A world-wide system (physics, navigation, animation, input, audio) that takes part in the
-// frame. Created on first use with World::GetService<T>(); hooks run in creation order.
+// frame. Created on first use with World::GetService<T>(); each names its place in the frame
+// with `static constexpr ServiceOrder kOrder`, and within each hook services run in that order.
 namespace engine {
 
 class World;
 struct Scene;
+
+// The order of the services within each hook of a frame. Input is sampled before anything reads
+// it; taps on objects follow the widgets' turn and come before physics; agents move after the
+// update; particles and video follow.
+enum class ServiceOrder {
+    Input, Http, UI, Animation, Cameras, Picking, Physics, Lights, Audio, Navigation, Particles, Video
+};
 
 class Service {
 public:

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/core/detail/WorldPlumbing.h"
 
 namespace engine {
 namespace {
@@ -105,7 +106,7 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
     }
-    if (go->world_) go->world_->HierarchyChanged(go);
+    if (go->world_) detail::WorldPlumbing::HierarchyChanged(*go->world_, go);
     return true;
 }
 

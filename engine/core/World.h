@@ -2,7 +2,9 @@
 // The running game: every object, scene, behaviour, timed sequence and system, and the frame
 // loop that drives them (see Behaviour.h for the order of calls within a frame). One world is
 // current at a time; game code reaches it through the static helpers (GameObject::Find, Time,
-// SceneManager, Object::Destroy...).
+// SceneManager, Object::Destroy...). Its parts live in their own files: the frame loop and
+// scheduling (WorldFrame.cpp), the object store and lifetimes (WorldObjects.cpp), scene loading
+// (WorldScenes.cpp) and the services (World.cpp).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +24,9 @@ namespace engine {
 
 class Behaviour;
 struct CoroutineTask;
+namespace detail {
+class WorldPlumbing;
+}
 
 class World {
 public:
@@ -127,29 +132,31 @@ public:
     void Invoke(Behaviour* owner, const std::string& method, double delay, double repeat);
     void CancelInvoke(Behaviour* owner, const std::string* method);
     bool IsInvoking(const Behaviour* owner, const std::string& method) const;
-    // Runs a coroutine started inside another (nested awaits) under the same owner.
-    std::shared_ptr<CoroutineTask> StartNested(CoroutineTask* parent, Coroutine::Handle child);
 
     // ---- services ----
+    // The world's service of type T, created on first use. Services take part in each frame in
+    // the order of their T::kOrder (ServiceOrder), whoever created them first.
     template <class T> T& GetService() {
-        auto it = serviceIndex_.find(typeid(T));
-        if (it != serviceIndex_.end()) return *static_cast<T*>(services_[it->second].get());
-        services_.push_back(std::make_unique<T>(*this));
-        serviceIndex_[typeid(T)] = services_.size() - 1;
-        return *static_cast<T*>(services_.back().get());
+        if (auto it = serviceIndex_.find(typeid(T)); it != serviceIndex_.end()) return *static_cast<T*>(it->second);
+        return *static_cast<T*>(AddService(typeid(T), T::kOrder, std::make_unique<T>(*this)));
     }
     template <class T> T* FindService() const {
         auto it = serviceIndex_.find(typeid(T));
-        return it == serviceIndex_.end() ? nullptr : static_cast<T*>(services_[it->second].get());
+        return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-    // Lifecycle plumbing used by GameObject and Component.
+private:
+    friend class detail::WorldPlumbing;
+    struct ServiceSlot { ServiceOrder order; std::unique_ptr<Service> service; };
+
+    // Lifecycle plumbing used by GameObject, Component, Transform and sequences.
     void SetActive(GameObject* go, bool active);
     void SetEnabled(Component* c, bool enabled);
     void ComponentAdded(Component* c);
     void HierarchyChanged(GameObject* go);
+    std::shared_ptr<CoroutineTask> StartNested(CoroutineTask* parent, Coroutine::Handle child);
+    Service* AddService(std::type_index type, ServiceOrder order, std::unique_ptr<Service> service);
 
-private:
     struct PendingDestroy { Ref<Object> target; double due; };
     struct SceneListener { Ref<Object> owner; bool hasOwner; std::function<void(const std::string&, const std::string&)> fn; };
 
@@ -197,8 +204,8 @@ private:
     std::map<std::string, GameObject*> templates_;
     // Templates being built, outermost first, with their root once their objects exist.
     std::vector<std::pair<std::string, GameObject*>> building_;
-    std::vector<std::unique_ptr<Service>> services_;
-    std::map<std::type_index, size_t> serviceIndex_;
+    std::vector<ServiceSlot> services_;  // in ServiceOrder
+    std::map<std::type_index, Service*> serviceIndex_;
     uint64_t nextOrder_ = 1, nextTaskSeq_ = 1;
     bool needsCompact_ = false;
     World* previous_ = nullptr;

@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 
+#include "engine/core/World.h"
+
 namespace engine {
 namespace {
 
@@ -21,6 +23,12 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+// What is written is for the current world to sample: it gets its input service now.
+State& written() {
+    if (World* w = World::current()) w->GetService<InputService>();
+    return state();
 }
 
 size_t Index(KeyCode k) { return static_cast<size_t>(k); }
@@ -56,10 +64,10 @@ bool GetMouseButton(int b) { return b == 0 && state().button; }
 bool GetMouseButtonDown(int b) { return b == 0 && state().button && !state().prevButton; }
 bool GetMouseButtonUp(int b) { return b == 0 && !state().button && state().prevButton; }
 
-void SetAxis(const std::string& name, float value) { state().pendingAxes[name] = std::clamp(value, -1.0f, 1.0f); }
-void SetKey(KeyCode k, bool down) { state().pendingKeys[Index(k)] = down; }
-void SetPointer(Vector2 p) { state().pendingPointer = p; }
-void SetPointerButton(bool down) { state().pendingButton = down; }
+void SetAxis(const std::string& name, float value) { written().pendingAxes[name] = std::clamp(value, -1.0f, 1.0f); }
+void SetKey(KeyCode k, bool down) { written().pendingKeys[Index(k)] = down; }
+void SetPointer(Vector2 p) { written().pendingPointer = p; }
+void SetPointerButton(bool down) { written().pendingButton = down; }
 
 void Reset() { state() = State{}; }
 

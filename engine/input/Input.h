@@ -2,8 +2,8 @@
 // The input model the game reads: named virtual axes (-1..1), keys (held, pressed this frame,
 // released this frame) and the pointer (screen pixels, origin bottom-left; primary button held,
 // pressed and released this frame). Devices and scripted input write into it between frames;
-// the world samples it at the start of each update phase, so "this frame" edges last exactly
-// one frame.
+// the world samples it at the start of each update phase (its InputService, which a write
+// creates), so "this frame" edges last exactly one frame.
 #include <string>
 
 #include "engine/core/Service.h"
@@ -45,6 +45,7 @@ void Sample();
 // Samples the input model at the start of every update phase of the world it belongs to.
 class InputService : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Input;
     explicit InputService(World&) {}
     void PreUpdate() override { Input::Sample(); }
 };

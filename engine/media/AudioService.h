@@ -28,6 +28,7 @@ public:
 
 class AudioService final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Audio;
     explicit AudioService(World&) {}
     // Sounds already playing stay with the previous output; nullptr silences new ones.
     void SetOutput(std::shared_ptr<AudioOutput> output) { output_ = std::move(output); }

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/media/Screen.h"
-#include "engine/physics/Physics.h"
+#include "engine/input/Picking.h"
 
 namespace engine {
 namespace {
@@ -19,6 +19,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 // The world's enabled cameras in enabling order.
 class CameraList final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Cameras;
     explicit CameraList(World&) {}
     std::vector<Camera*> cameras;
 };
@@ -45,7 +46,7 @@ HALVEX_REGISTER(Camera, Component) {
 void Camera::OnEnable() {
     World::current()->GetService<CameraList>().cameras.push_back(this);
     // Taps on objects are cast from the main camera of the world that has cameras.
-    Physics::SetPointerRayProvider(&MainCameraRay);
+    Picking::SetPointerRayProvider(&MainCameraRay);
 }
 
 void Camera::OnDisable() {

@@ -10,6 +10,7 @@ namespace {
 
 class LightList final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Lights;
     explicit LightList(World&) {}
     std::vector<Light*> lights;
 };

@@ -17,6 +17,7 @@ double Now() { return World::current()->time(); }
 // the Update phase. Systems join when they start and leave when they stop or are disabled.
 class ParticleService final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Particles;
     explicit ParticleService(World&) {}
     void Add(ParticleSystem* p) {
         if (std::find(systems_.begin(), systems_.end(), p) == systems_.end()) systems_.push_back(p);

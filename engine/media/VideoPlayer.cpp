@@ -16,6 +16,7 @@ namespace engine {
 // Steps every enabled video player once per frame, after the Update phase.
 class VideoService final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Video;
     explicit VideoService(World&) {}
     void Add(VideoPlayer* p) {
         if (std::find(players_.begin(), players_.end(), p) == players_.end()) players_.push_back(p);

@@ -16,6 +16,7 @@ class NavMeshAgent;
 
 class NavMeshService final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Navigation;
     explicit NavMeshService(World& world);
     ~NavMeshService() override;
 

@@ -31,10 +31,6 @@ std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask
     return Current().OverlapSphere(center, radius, layerMask, triggers);
 }
 
-Collider* TapAt(const Ray& ray) { return Current().TapAt(ray); }
-
-void SetPointerRayProvider(PointerRayProvider provider) { Current().SetPointerRayProvider(std::move(provider)); }
-
 Vector3 gravity() { return Current().gravity; }
 
 void SetGravity(Vector3 g) { Current().gravity = g; }

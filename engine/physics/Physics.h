@@ -2,7 +2,6 @@
 // Queries against the physics world of the current world. Colliders are seen where the last
 // physics step (or the last CharacterController::Move) put them; PhysicsWorld::SyncTransforms
 // brings them up to date at once. Distances in world units; a mask has bit n set for layer n.
-#include <functional>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -48,16 +47,6 @@ bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask 
 // the end of the frame.
 std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Ignore);
-
-// A tap on whatever the ray meets first (trigger volumes included, "Ignore Raycast" excluded):
-// OnMouseDown on every active, enabled behaviour of that collider's object. Returns the
-// collider tapped, or nullptr.
-Collider* TapAt(const Ray& ray);
-
-// Turns a pointer position (screen pixels, origin bottom-left) into a ray; false when there
-// is no camera to cast from. Set by whoever owns cameras; taps need it.
-using PointerRayProvider = std::function<bool(Vector2 screenPoint, Ray& ray)>;
-void SetPointerRayProvider(PointerRayProvider provider);
 
 // Acceleration of falling bodies and controllers, world units per second squared.
 Vector3 gravity();

@@ -12,7 +12,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletWorld.h"
@@ -182,7 +181,6 @@ struct PhysicsWorld::State {
     // Entries of disabled colliders, until they are enabled again or destroyed.
     std::unordered_map<const Collider*, std::shared_ptr<ColliderProxy>> parked;
     std::vector<std::pair<ColliderProxy*, ColliderProxy*>> overlapping;  // scratch for ReportTriggers
-    Physics::PointerRayProvider rayProvider;
 
     WorldPose PoseOf(const Transform* t, Vector3 local) const;
     Rigidbody* BodyOf(const Transform* t) const;
@@ -332,10 +330,7 @@ void PhysicsWorld::State::ReportTriggers() {
     pairs = std::move(current);
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : state_(std::make_unique<State>()) {
-    // Taps read the pointer in PreUpdate, so input must be sampled before this service runs.
-    world.GetService<InputService>();
-}
+PhysicsWorld::PhysicsWorld(World&) : state_(std::make_unique<State>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& p : state_->proxies) {
@@ -360,25 +355,8 @@ void PhysicsWorld::FixedStep(double dt) {
     s.ReportTriggers();
 }
 
-void PhysicsWorld::PreUpdate() {
-    if (!state_->rayProvider || !Input::GetMouseButtonDown(0)) return;
-    Vector3 pointer = Input::mousePosition();
-    Ray ray;
-    bool have = false;
-    try {
-        have = state_->rayProvider(Vector2{pointer.x, pointer.y}, ray);
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("pointer ray: ") + e.what());
-    }
-    if (have) TapAt(ray);
-}
-
 void PhysicsWorld::SyncTransforms() {
     for (auto& p : state_->proxies) state_->Refresh(*p, false);
-}
-
-void PhysicsWorld::SetPointerRayProvider(Physics::PointerRayProvider provider) {
-    state_->rayProvider = std::move(provider);
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggers triggers, RaycastHit* hit) {
@@ -414,16 +392,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     for (ColliderProxy* p : cb.found)
         if (Collider* c = p->collider.get()) out.push_back(c);
     return out;
-}
-
-Collider* PhysicsWorld::TapAt(const Ray& ray) {
-    RaycastHit hit;
-    if (!Raycast(ray, Mathf::Infinity, Physics::kDefaultRaycastLayers, QueryTriggers::Collide, &hit)) return nullptr;
-    Collider* c = hit.collider.get();
-    if (!c || !c->proxy_) return c;
-    auto& p = static_cast<Proxy&>(*c->proxy_);
-    ForEachBehaviour(p, p, "OnMouseDown", [](Behaviour* b) { b->SendMouseDown(); });
-    return c;
 }
 
 size_t PhysicsWorld::colliderCount() const { return state_->proxies.size(); }

@@ -10,9 +10,7 @@
 //      active enabled behaviour of both objects, each given the other collider. A pair that
 //      ends because a collider left the world (disabled, deactivated, destroyed) reports no
 //      Exit. Pairs are told in the order of their colliders' creation.
-// At the start of each update phase, a primary pointer press becomes a tap (Physics::TapAt)
-// through the pointer ray provider, when one is set.
-#include <functional>
+// Taps on objects (engine/input/Picking.h) cast their rays through Raycast.
 #include <memory>
 #include <vector>
 
@@ -30,21 +28,19 @@ class BulletWorld;
 
 class PhysicsWorld final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Physics;
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
     Vector3 gravity{0, -9.81f, 0};
 
     void FixedStep(double dt) override;
-    void PreUpdate() override;
 
     // Reads every collider's pose and shape from its object now (the step does it anyway).
     void SyncTransforms();
-    void SetPointerRayProvider(Physics::PointerRayProvider provider);
 
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggers triggers, RaycastHit* hit);
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggers triggers);
-    Collider* TapAt(const Ray& ray);
     // Colliders in the world, controllers included.
     size_t colliderCount() const;
 

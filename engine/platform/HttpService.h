@@ -12,6 +12,7 @@ namespace engine {
 
 class HttpService : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Http;
     explicit HttpService(World&) {}
     void PreUpdate() override {
         if (waitForRequests) Http::WaitAll();

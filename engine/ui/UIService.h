@@ -19,6 +19,7 @@ class Slider;
 
 class UIService final : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::UI;
     explicit UIService(World&) {}
 
     // A click on `widget` (a scripted click names the widget by path): the first enabled

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
-#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -103,38 +102,6 @@ TEST_F(PhysicsTest, OverlapSphereListsOverlappingCollidersInCreationOrder) {
     EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::zero(), 1, 1 << 9)), std::vector<std::string>{"A"});
     EXPECT_TRUE(Physics::OverlapSphere(Vector3::zero(), 0.5f).empty());
     EXPECT_TRUE(Physics::OverlapSphere(Vector3::zero(), -1).empty());
-}
-
-TEST_F(PhysicsTest, TapsReachTheFirstColliderOnTheRayIncludingTriggers) {
-    GameObject* shop = LiveRecordedBox(world, {"Shop", {0, 0, 5}});
-    GameObject* sign = LiveRecordedBox(world, {"Sign", {3, 0, 5}, Vector3::one(), true});
-    EXPECT_EQ(Physics::TapAt(Ray{{0, 0, 0}, {0, 0, 1}}), shop->GetComponent<BoxCollider>());
-    EXPECT_EQ(Physics::TapAt(Ray{{3, 0, 0}, {0, 0, 1}}), sign->GetComponent<BoxCollider>());
-    EXPECT_EQ(Physics::TapAt(Ray{{9, 0, 0}, {0, 0, 1}}), nullptr);
-    EXPECT_EQ(shop->GetComponent<TriggerRecorder>()->mouseDowns, 1);
-    EXPECT_EQ(sign->GetComponent<TriggerRecorder>()->mouseDowns, 1);
-}
-
-TEST_F(PhysicsTest, PointerPressTapsThroughTheRayProvider) {
-    GameObject* shop = LiveRecordedBox(world, {"Shop", {2, 3, 5}});
-    // A camera looking down +z: one pixel per world unit.
-    Physics::SetPointerRayProvider([](Vector2 screen, Ray& ray) {
-        ray = Ray{{screen.x, screen.y, 0}, Vector3::forward()};
-        return true;
-    });
-    Input::Reset();
-    Input::SetPointer({2, 3});
-    Input::SetPointerButton(true);
-    world.Step();
-    world.Step();  // held, not pressed again
-    EXPECT_EQ(shop->GetComponent<TriggerRecorder>()->mouseDowns, 1);
-    Input::SetPointerButton(false);
-    world.Step();
-    Input::SetPointer({7, 3});
-    Input::SetPointerButton(true);
-    world.Step();
-    EXPECT_EQ(shop->GetComponent<TriggerRecorder>()->mouseDowns, 1) << "missed";
-    Input::Reset();
 }
 
 }  // namespace
