@@ -32,11 +32,11 @@ while frame < 20000:
         v.update(frame=frame, wave=arena["waveIndex"], gate=v["objects"]["ExitGate"]["active"])
         history.append(v)
         if v["gate"] and v["wave"] >= 7:
-            # Out through the gate: to the passage's mouth, then south into it.
-            mouth = [0, 0, -12.5]
+            # Out through the gate: to the passage's mouth, then north into it.
+            mouth = [0, 0, 12.5]
             t = int(dist(v["hero"], mouth) / SPEED * 60) + 10
             bot.move(frame, v["hero"], mouth, t)
-            bot.move(frame + t, mouth, [0, 0, -20], 120)
+            bot.move(frame + t, mouth, [0, 0, 20], 120)
             step, exiting = t + 120, True
         else:
             step = bot.fight(frame, v) or 60
