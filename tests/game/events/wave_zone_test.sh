@@ -2,7 +2,7 @@
 # End-to-end run of a story level's wave zone, headless: the scripted hero of wave_bot.py walks
 # north into the zone, whose blocker closes the way; between fights it keeps pushing north
 # against the blocker, which holds until the last enemy of the last wave is dead; then the zone
-# fades out with its blocker and the hero walks on past where it stood.
+# fades out with its blocker and the hero walks on past where it stood, to the level's checkpoint.
 # Arguments: the game, the source folder, the level, the zone's object, the blocker's z, waves.
 source "$(dirname "$0")/../level_run.sh" "$@"
 level=$3
@@ -29,11 +29,15 @@ while frame < 20000:
     history.append(v)
     if ended_at is None and not v["zoneActive"]:
         ended_at = frame
-    if ended_at is not None and v["hero"][2] > BLOCKER_Z + 4:
+    checkpoint = fields(v["objects"]["CheckPoint"], "CheckPoint")
+    if checkpoint["levelDone"]:
         break
     step = bot.fight(frame, v) if zone["triggered"] else None
     if step is None:
-        bot.axes(frame, 0, 1)  # north, into the zone and then against its blocker
+        # North, into the zone and then against its blocker; once it is gone, back to the
+        # middle of the way and on to the checkpoint.
+        h = 0 if ended_at is None or abs(v["hero"][0]) < 0.5 else (-1 if v["hero"][0] > 0 else 1)
+        bot.axes(frame, h, 1)
         bot.axes(frame + 30, 0, 0)
         pushes += zone["triggered"] and v["zoneActive"]
         step = 30
@@ -48,7 +52,9 @@ check("and never got past it while the zone ran (%.2f)" % max(v["hero"][2] for v
       max(v["hero"][2] for v in fought) < BLOCKER_Z - 0.5)
 check("all %d waves were fought" % WAVES, fought and fought[-1]["zone"]["waveIndex"] >= WAVES)
 check("the zone ended and switched off with its blocker", ended_at is not None)
-check("then the hero walked on past it (%.2f)" % history[-1]["hero"][2], history[-1]["hero"][2] > BLOCKER_Z + 4)
+check("then the hero walked on past it (%.2f)" % max(v["hero"][2] for v in history),
+      max(v["hero"][2] for v in history) > BLOCKER_Z + 4)
+check("and won the level at its checkpoint (%d stars)" % checkpoint["starCount"], checkpoint["levelDone"])
 check("the hero lived through it", all(v["player"]["state"] != "Dead" for v in history))
 check("no errors in the debug log", not [l for l in snap["log"] if "rror" in l])
 sys.exit(1 if check.failures else 0)
