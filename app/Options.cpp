@@ -20,7 +20,7 @@ std::string Usage(bool windowed) {
         "usage: halvex [--headless] [--content DIR] [--data-dir DIR] [--scene NAME] [--frames N]\n"
         "              [--seed N] [--clock TIME] [--input FILE] [--dump FILE] [--dump-every N]\n"
         "              [--record FILE] [--log FILE]";
-    if (windowed) text += " [--screenshot FILE] [--fixed-step]";
+    if (windowed) text += " [--screenshot FILE] [--fixed-step] [--window WxH]";
     return text + "\n";
 }
 
@@ -55,6 +55,18 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
             (flag == "--frames" ? o.frames : o.dumpEvery) = n;
             continue;
         }
+        if (flag == "--window") {
+            const char* raw = value();
+            const std::string v = raw ? raw : "";
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x).c_str(), w) ||
+                !ParseNumber(v.substr(x + 1).c_str(), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
+                return "--window needs a size WIDTHxHEIGHT from 64x64 to 16384x16384";
+            o.windowWidth = w;
+            o.windowHeight = h;
+            continue;
+        }
         if (flag == "--seed") {
             const char* v = value();
             if (!v || !ParseNumber(v, o.seed)) return "--seed needs a whole number from 0 to 4294967295";
@@ -67,6 +79,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     // A recording replays exactly only when its frames are the replay's 1/60 s.
     if (!o.recordFile.empty()) o.fixedStep = true;
     if (o.headless && !o.screenshotFile.empty()) return "--screenshot needs the window (not --headless)";
+    if (o.headless && o.windowWidth > 0) return "--window needs the window (not --headless)";
     return std::nullopt;
 }
 

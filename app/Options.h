@@ -18,6 +18,9 @@ struct Options {
     std::string dumpFile;
     long long dumpEvery = 0;
     std::string screenshotFile;
+    // --window WIDTHxHEIGHT: the window's size in points; 0 for the size remembered from the
+    // last interactive run (1280x720 at first).
+    int windowWidth = 0, windowHeight = 0;
     std::string logFile;
     // Writes every input the run consumed to this file at the end, as an input file that replays
     // the run exactly (implies --fixed-step in a window).

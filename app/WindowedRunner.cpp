@@ -19,6 +19,8 @@
 #include "engine/media/AudioService.h"
 #include "engine/media/Screen.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Storage.h"
 
 namespace halvex::app {
 namespace {
@@ -47,12 +49,46 @@ std::string SummaryLine(long long frame, const FrameStats::Summary& s, const Ren
     return line;
 }
 
+// The window's size and fullscreen choice, in the preferences, are those of the last run played
+// by hand: scripted runs, screenshots and an explicit --window neither use nor change them.
+bool RemembersWindow(const Options& o) { return o.inputFile.empty() && o.screenshotFile.empty() && o.windowWidth == 0; }
+
+void RecallWindow(const Options& o, Window::Config& config) {
+    if (o.windowWidth > 0) {
+        config.width = o.windowWidth;
+        config.height = o.windowHeight;
+        return;
+    }
+    if (!RemembersWindow(o)) return;
+    const engine::Preferences& prefs = engine::Preferences::Shared();
+    const int w = prefs.GetInt("window.width"), h = prefs.GetInt("window.height");
+    if (w >= 320 && h >= 240 && w <= 16384 && h <= 16384) {
+        config.width = w;
+        config.height = h;
+    }
+    config.fullscreen = prefs.GetInt("window.fullscreen") == 1;
+}
+
+void RememberWindow(const Options& o, const Window& window) {
+    if (!RemembersWindow(o)) return;
+    engine::Preferences& prefs = engine::Preferences::Shared();
+    int w = 0, h = 0;
+    window.Size(w, h);
+    prefs.SetInt("window.width", w);
+    prefs.SetInt("window.height", h);
+    prefs.SetInt("window.fullscreen", window.fullscreen() ? 1 : 0);
+    prefs.Save();
+}
+
 }  // namespace
 
 int RunWindowed(const Options& o) {
     std::string error;
+    // The preferences live in the data folder, which must be known before the window opens.
+    if (!o.dataDir.empty()) engine::Storage::SetDataDirOverride(o.dataDir);
     Window::Config config;
     config.allowOffscreen = !o.screenshotFile.empty();
+    RecallWindow(o, config);
     std::unique_ptr<Window> window = Window::Open(config, error);
     if (!window) {
         if (!o.screenshotFile.empty()) {
@@ -178,6 +214,7 @@ int RunWindowed(const Options& o) {
     // A window closed early, or a run of no frames, still shows its last state.
     if (!o.screenshotFile.empty() && shot.empty()) drawFrame(true);
     world.drawHook = nullptr;
+    RememberWindow(o, *window);
     status = session->Finish();
     if (!o.screenshotFile.empty() && !WritePng(o.screenshotFile, shotWidth, shotHeight, shot)) {
         std::cerr << "halvex: cannot write the screenshot '" << o.screenshotFile << "'\n";

@@ -13,35 +13,47 @@ namespace {
 using engine::KeyCode;
 
 KeyCode FromScancode(SDL_Scancode s) {
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
     switch (s) {
+        case SDL_SCANCODE_0: return KeyCode::Alpha0;
         case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_R: return KeyCode::R;
-        case SDL_SCANCODE_P: return KeyCode::P;
         case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
         case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // Android's back button
         case SDL_SCANCODE_RETURN: return KeyCode::Return;
         case SDL_SCANCODE_KP_ENTER: return KeyCode::Return;
-        case SDL_SCANCODE_W: return KeyCode::W;
-        case SDL_SCANCODE_A: return KeyCode::A;
-        case SDL_SCANCODE_S: return KeyCode::S;
-        case SDL_SCANCODE_D: return KeyCode::D;
         case SDL_SCANCODE_UP: return KeyCode::Up;
         case SDL_SCANCODE_DOWN: return KeyCode::Down;
         case SDL_SCANCODE_LEFT: return KeyCode::Left;
         case SDL_SCANCODE_RIGHT: return KeyCode::Right;
         case SDL_SCANCODE_F1: return KeyCode::F1;
         case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        default: break;
     }
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
+        // Letters by name: the enumeration lists them out of alphabetical order.
+        const char name[2] = {static_cast<char>('A' + (s - SDL_SCANCODE_A)), 0};
+        return engine::KeyCodeFromName(name);
+    }
+    return KeyCode::None;
 }
 
 KeyCode FromControllerButton(int b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return KeyCode::Space;
-        case SDL_CONTROLLER_BUTTON_B: return KeyCode::Escape;
-        case SDL_CONTROLLER_BUTTON_X: return KeyCode::R;
-        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::P;
-        case SDL_CONTROLLER_BUTTON_START: return KeyCode::Return;
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadY;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
+        case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::PadBack;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
@@ -52,6 +64,8 @@ KeyCode FromControllerButton(int b) {
 
 // Stick travel below this fraction reads as centred: sticks rarely rest at exactly 0.
 constexpr float kStickDeadZone = 0.2f;
+// A trigger pulled past this fraction holds its key.
+constexpr float kTriggerPress = 0.5f;
 
 }  // namespace
 
@@ -102,6 +116,13 @@ void InputDevices::Stick(int axis, int value) {
     } else if (axis == SDL_CONTROLLER_AXIS_LEFTY && -v != stickY_) {
         stickY_ = -v;  // the stick's y grows downwards
         Axis("Vertical", stickY_);
+    } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        const bool left = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        bool& pulled = left ? leftTrigger_ : rightTrigger_;
+        if ((v >= kTriggerPress) != pulled) {
+            pulled = !pulled;
+            Key(left ? KeyCode::PadLeftTrigger : KeyCode::PadRightTrigger, pulled);
+        }
     }
 }
 
@@ -147,6 +168,8 @@ void InputDevices::Handle(const SDL_Event& e) {
                 controllers_.erase(it);
                 Stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
                 Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
+                Stick(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+                Stick(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
             }
             break;
         case SDL_CONTROLLERAXISMOTION: Stick(e.caxis.axis, e.caxis.value); break;
@@ -168,6 +191,7 @@ void InputDevices::Release() {
     finger_ = -1;
     Stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
     Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    leftTrigger_ = rightTrigger_ = false;
 }
 
 }  // namespace halvex::app

@@ -1,10 +1,11 @@
 #pragma once
 // Turns the window's device events into the engine's input model: mouse and the first finger
-// drive the pointer (pixels, origin bottom-left) and its primary button; Space, R, P, Escape,
-// Return, F1, Left Shift, WASD and the arrows are keys; WASD and the arrows also set the axes
-// "Horizontal" and "Vertical" whenever the held set changes (so the on-screen joystick keeps them
-// otherwise); a game controller's left stick sets the axes and its buttons press keys (A Space,
-// B Escape, X R, Y P, Start Return, the pad the arrows).
+// drive the pointer (pixels, origin bottom-left) and its primary button; keyboard keys the engine
+// names (letters, digits, Space, Escape, Return, Tab, Backspace, F1, the arrows and modifiers) are
+// keys; WASD and the arrows also set the axes "Horizontal" and "Vertical" whenever the held set
+// changes (so the on-screen joystick keeps them otherwise); a game controller's left stick sets the
+// axes, its face, shoulder, Start and Back buttons and its triggers hold the Pad keys, and its pad
+// holds the arrows.
 #include <functional>
 #include <map>
 
@@ -51,6 +52,7 @@ private:
     std::map<engine::KeyCode, int> held_;
     DirectionKeys directions_;
     float stickX_ = 0, stickY_ = 0;
+    bool leftTrigger_ = false, rightTrigger_ = false;
     float pointerX_ = 0, pointerY_ = 0;  // the last position written, in the model's pixels
     long long finger_ = -1;  // the finger that drives the pointer, -1 when none is down
     std::map<int, _SDL_GameController*> controllers_;

@@ -38,7 +38,8 @@ std::unique_ptr<Window> Window::Open(const Config& config, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                      config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                          (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!w->window_) {
             error = SDL_GetError();
             return nullptr;  // another context kind will not help
@@ -72,9 +73,20 @@ bool Window::PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) == 1; }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 void Window::ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen()) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::Size(int& width, int& height) const {
+    if (fullscreen() && windowedWidth_ > 0) {
+        width = windowedWidth_;
+        height = windowedHeight_;
+    } else {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
 }
 
 int Window::drawableWidth() const {

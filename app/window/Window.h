@@ -15,6 +15,7 @@ public:
     struct Config {
         std::string title = "Halvex";
         int width = 1280, height = 720;  // points
+        bool fullscreen = false;         // desktop-sized, without changing the display mode
         bool vsync = true;
         // Whether SDL's off-screen driver will do when there is no display: nothing is seen,
         // but frames are drawn and can be read back (screenshots).
@@ -31,6 +32,9 @@ public:
     bool PollEvent(SDL_Event& event);
     void Swap();
     void ToggleFullscreen();
+    bool fullscreen() const;
+    // The window's size in points (what Config takes), its windowed size while fullscreen.
+    void Size(int& width, int& height) const;
 
     int drawableWidth() const;
     int drawableHeight() const;
@@ -53,6 +57,7 @@ private:
     void* context_ = nullptr;
     bool vsync_ = false;
     bool gles_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // before going fullscreen
 };
 
 }  // namespace halvex::app

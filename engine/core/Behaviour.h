@@ -13,6 +13,8 @@
 //     c. coroutines and Invokes whose time has come, in the order they were started;
 //     d. animators advance and fire animation events; then LateUpdate;
 //     e. drawing (windowed only); deferred destruction; last, a requested scene load.
+//     While the world is paused only input, scripted actions, the UI, drawing and the
+//     behaviours marked runsWhilePaused run (World::SetPaused).
 //  5. OnDisable  when the behaviour or its object is deactivated; OnDestroy when destroyed.
 // Within a phase, behaviours run in scene order: file order, then creation order; the world's
 // services take their part in each step in the order ServiceOrder (Service.h) sets.
@@ -45,6 +47,10 @@ public:
 
     static const TypeDesc* HalvexBuildType();
     static void HalvexReflect(TypeBuilder<Behaviour>&) {}
+
+    // Menus shown over a paused world set this: their Update and LateUpdate keep running while
+    // everything else stands still (see World::SetPaused).
+    bool runsWhilePaused = false;
 
 protected:
     friend class World;

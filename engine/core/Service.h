@@ -17,6 +17,8 @@ enum class ServiceOrder {
 class Service {
 public:
     virtual ~Service() = default;
+    // Whether the hooks run while the world is paused (input and UI do; simulation does not).
+    virtual bool runsWhilePaused() const { return false; }
     // After the FixedUpdate calls of each fixed step (physics steps and reports triggers here).
     virtual void FixedStep(double dt) {}
     // At the start of the update phase, before scripted input actions and Update.

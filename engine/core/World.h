@@ -45,6 +45,12 @@ public:
     // ---- frame loop ----
     void Step(double realDeltaTime = 1.0 / 60.0);
     void SetTimeMode(TimeMode m) { timeMode_ = m; }
+    // A paused world still runs frames (frameCount grows, input is sampled, scripted actions run,
+    // the UI takes clicks, drawing happens) but game time stands still: no fixed steps, no
+    // sequences, no animation, and only behaviours marked runsWhilePaused get Update and
+    // LateUpdate. A scene load ends the pause.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     // Number of the frame being run (or last run, between frames): the first frame is 1 and
     // runs at game time 1/60 s in fixed mode; 0 before any frame.
     int64_t frameCount() const { return frameCount_; }
@@ -185,6 +191,8 @@ private:
     int64_t frameCount_ = 0;
     double time_ = 0, deltaTime_ = 1.0 / 60.0, fixedDeltaTime_ = 1.0 / 60.0, fixedTime_ = 0, realtime_ = 0;
     bool inFixed_ = false;
+    bool paused_ = false;
+    int64_t pausedFrames_ = 0;  // frames run while paused: fixed-mode game time leaves them out
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Behaviours that define FixedUpdate, Update, LateUpdate, in scene order; entries of

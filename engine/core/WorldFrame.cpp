@@ -17,22 +17,30 @@ using detail::kTimeTolerance;
 
 void World::Step(double realDeltaTime) {
     ++frameCount_;
+    if (paused_) ++pausedFrames_;
     if (timeMode_ == TimeMode::Fixed) {
-        deltaTime_ = fixedDeltaTime_;
-        time_ = static_cast<double>(frameCount_) * fixedDeltaTime_;
-        realtime_ = time_;
+        deltaTime_ = paused_ ? 0.0 : fixedDeltaTime_;
+        time_ = static_cast<double>(frameCount_ - pausedFrames_) * fixedDeltaTime_;
+        realtime_ = static_cast<double>(frameCount_) * fixedDeltaTime_;
     } else {
-        double dt = std::clamp(realDeltaTime, 0.0, 1.0 / 3.0);
+        double dt = paused_ ? 0.0 : std::clamp(realDeltaTime, 0.0, 1.0 / 3.0);
         deltaTime_ = dt;
         time_ += dt;
         realtime_ += realDeltaTime;
     }
+    // Whether this frame runs paused is decided once, before anything can change it.
+    const bool paused = paused_;
+    auto services = [&](const char* phase, auto&& hook) {
+        ForEachService([&](Service& s) {
+            if (!paused || s.runsWhilePaused()) Guarded(phase, [&] { hook(s); });
+        });
+    };
 
     // a. fixed steps
-    if (timeMode_ == TimeMode::Fixed) {
+    if (!paused && timeMode_ == TimeMode::Fixed) {
         fixedTime_ = time_;
         RunFixedStep();
-    } else {
+    } else if (!paused) {
         while (fixedTime_ + fixedDeltaTime_ <= time_ + 1e-9) {
             fixedTime_ += fixedDeltaTime_;
             RunFixedStep();
@@ -40,20 +48,24 @@ void World::Step(double realDeltaTime) {
     }
 
     // b. input, scripted actions, Update
-    ForEachService([&](Service& s) { Guarded("input", [&] { s.PreUpdate(); }); });
+    services("input", [](Service& s) { s.PreUpdate(); });
     std::vector<std::function<void()>> actions;
     actions.swap(actions_);
     for (auto& a : actions) Guarded("input action", a);
-    RunPendingStarts();
-    RunPhase(1, "Update", [](Behaviour* b) { b->Update(); });
-    ForEachService([&](Service& s) { Guarded("update", [&] { s.PostUpdate(deltaTime_); }); });
+    if (!paused) RunPendingStarts();
+    RunPhase(1, "Update", [paused](Behaviour* b) {
+        if (!paused || b->runsWhilePaused) b->Update();
+    });
+    services("update", [this](Service& s) { s.PostUpdate(deltaTime_); });
 
     // c. sequences
-    RunSequences();
+    if (!paused) RunSequences();
 
     // d. animation, LateUpdate
-    ForEachService([&](Service& s) { Guarded("animation", [&] { s.Animate(deltaTime_); }); });
-    RunPhase(2, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    services("animation", [this](Service& s) { s.Animate(deltaTime_); });
+    RunPhase(2, "LateUpdate", [paused](Behaviour* b) {
+        if (!paused || b->runsWhilePaused) b->LateUpdate();
+    });
 
     // e. drawing, destruction, scene load
     if (drawHook) Guarded("draw", drawHook);

@@ -77,6 +77,7 @@ bool World::DoSceneLoad(const std::string& name, std::string& error) {
     }
     Compact();
     scenes_.clear();
+    paused_ = false;
     activeScene_ = scene.get();
     scenes_.push_back(std::move(scene));
     std::vector<GameObject*> roots = activeScene_->roots;

@@ -9,8 +9,12 @@
 namespace engine {
 namespace {
 
-constexpr const char* kKeyNames[] = {"None", "Space", "R", "P", "Escape", "Return", "W", "A", "S", "D",
-                                     "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "LeftShift"};
+constexpr const char* kKeyNames[] = {
+    "None", "Space", "R", "P", "Escape", "Return", "W", "A", "S", "D", "UpArrow", "DownArrow", "LeftArrow",
+    "RightArrow", "F1", "LeftShift", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "B", "C", "E", "F", "G",
+    "H", "I", "J", "K", "L", "M", "N", "O", "Q", "T", "U", "V", "X", "Y", "Z", "Tab", "Backspace", "LeftControl",
+    "LeftAlt", "RightShift", "RightControl", "PadA", "PadB", "PadX", "PadY", "PadLeftShoulder",
+    "PadRightShoulder", "PadLeftTrigger", "PadRightTrigger", "PadStart", "PadBack"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
 struct State {

@@ -11,7 +11,17 @@
 
 namespace engine {
 
-enum class KeyCode { None, Space, R, P, Escape, Return, W, A, S, D, Up, Down, Left, Right, F1, LeftShift, Count };
+// The keyboard keys a player may bind, then a game controller's buttons (named for their place
+// on the pad). New codes go at the end, before Count.
+enum class KeyCode {
+    None, Space, R, P, Escape, Return, W, A, S, D, Up, Down, Left, Right, F1, LeftShift,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    B, C, E, F, G, H, I, J, K, L, M, N, O, Q, T, U, V, X, Y, Z,
+    Tab, Backspace, LeftControl, LeftAlt, RightShift, RightControl,
+    PadA, PadB, PadX, PadY, PadLeftShoulder, PadRightShoulder, PadLeftTrigger, PadRightTrigger,
+    PadStart, PadBack,
+    Count
+};
 
 // Key name as used in input files ("Space", "R", ...); None when unknown.
 KeyCode KeyCodeFromName(const std::string& name);
@@ -48,6 +58,7 @@ public:
     static constexpr ServiceOrder kOrder = ServiceOrder::Input;
     explicit InputService(World&) {}
     void PreUpdate() override { Input::Sample(); }
+    bool runsWhilePaused() const override { return true; }
 };
 
 }  // namespace engine

@@ -34,6 +34,7 @@ public:
     GameObject* Raycast(Vector2 screen) const;
 
     void PostUpdate(double dt) override;
+    bool runsWhilePaused() const override { return true; }
 
     // Canvases join while enabled and active.
     void Add(Canvas* canvas);

@@ -11,6 +11,7 @@
 #include "game/characters/StoneOwnl.h"
 #include "game/combat/CrossBow.h"
 #include "game/combat/DamageZone.h"
+#include "game/controls/Bindings.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/PrefabManager.h"
@@ -151,7 +152,7 @@ void Player::FixedUpdate() {
     RunState();
     if (uiManager) uiManager->UpdatePlayerUI();
     if (engine::Input::GetKeyDown(engine::KeyCode::P) && dataManager) dataManager->SaveData(false);
-    if (engine::Input::GetKeyDown(engine::KeyCode::R)) RollingInput();
+    if (Controls::Bindings::Shared().Pressed(Controls::Action::Roll)) RollingInput();
     cProps->mana = std::clamp(cProps->mana + kManaPerStep, 0.0f, cProps->maxMana);
 }
 
@@ -166,7 +167,7 @@ void Player::ReadInput() {
         cc->Move(transform()->forward() * (kDashSpeed * engine::Time::deltaTime()));
     if (state == State::Idle || state == State::Running) {
         state = Moving(movement) ? State::Running : State::Idle;
-        if (engine::Input::GetKey(engine::KeyCode::Space)) AttackInput();
+        if (Controls::Bindings::Shared().Held(Controls::Action::Attack)) AttackInput();
     }
 }
 

@@ -111,6 +111,29 @@ fresh
 check "its headless replay" "$game" --headless --content content --data-dir "$tmp/data" --input "$tmp/win-rec.json" --dump "$tmp/win-replay.json"
 check "ends in the same state as the window did" cmp "$tmp/win-run.json" "$tmp/win-replay.json"
 
+# The window's size and fullscreen choice come back in the next run played by hand; --window
+# sets a size for one run without keeping it. The spell, potion, context and pause keys reach the
+# game under their own names.
+remembered() {
+  fresh
+  printf 'halvex-preferences 1\nint\twindow.height\t600\nint\twindow.width\t1000\nend\n' >"$tmp/data/preferences.txt"
+  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 90 --log "$tmp/size.log" \
+    --record "$tmp/keys-rec.json" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 1.5
+  xdotool key 1 sleep 0.1 key q sleep 0.1 key e sleep 0.1 key f sleep 0.1 key Escape sleep 0.1 key F11 sleep 0.3
+  wait "$pid"
+  grep -q "^window: 1000x600 pixels" "$tmp/size.log" && grep -q $'window.fullscreen\t1' "$tmp/data/preferences.txt" &&
+    for k in 1 Q E F Escape; do grep -q "\"key\":\"$k\",\"down\":true" "$tmp/keys-rec.json" || return 1; done
+}
+check "the window opens at the remembered size, keeps the fullscreen choice and records 1 Q E F Escape" remembered
+sized() {
+  "$game" --content content --data-dir "$tmp/data" --scene Demo --frames 5 --window 900x500 --log "$tmp/sized.log" >/dev/null 2>&1 &&
+    grep -q "^window: 900x500 pixels" "$tmp/sized.log"
+}
+check "--window sets the size for one run" sized
+check "and leaves the remembered one" grep -q $'window.width\t1000' "$tmp/data/preferences.txt"
+
 # F5 reads the running scene again from disk: an edit shows, a broken file is refused and the
 # scene runs on.
 cp -r content "$tmp/content"

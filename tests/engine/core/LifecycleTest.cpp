@@ -152,5 +152,48 @@ TEST_F(LifecycleTest, SendMessageCallsRegisteredMethodWithCoercedArgument) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"a.Ping2", "a.Ping"}));
 }
 
+TEST_F(LifecycleTest, APausedWorldCountsFramesButStopsGameTimeAndAllButTheMarkedBehaviours) {
+    for (World::TimeMode mode : {World::TimeMode::Fixed, World::TimeMode::Real}) {
+        SCOPED_TRACE(mode == World::TimeMode::Fixed ? "fixed" : "real");
+        World w;
+        w.SetTimeMode(mode);
+        w.sceneBuilder = [](World&, const std::string&, Scene&) {};
+        GameObject* g = w.NewObject("G", w.activeScene());
+        Probe* game = AddProbe(w, g, "game");
+        Probe* menu = AddProbe(w, g, "menu");
+        menu->runsWhilePaused = true;
+        w.Awaken(g);
+        w.Step();
+        game->Invoke("Ping", 0.05f);
+        Journal().clear();
+        const double time = w.time();
+        const int64_t frame = w.frameCount();
+        w.SetPaused(true);
+        int actions = 0;
+        for (int i = 0; i < 30; ++i) {
+            w.QueueAction([&] { ++actions; });
+            w.Step(1.0 / 60.0);
+        }
+        EXPECT_EQ(w.frameCount(), frame + 30);
+        EXPECT_DOUBLE_EQ(w.time(), time);
+        EXPECT_EQ(w.deltaTime(), 0.0);
+        EXPECT_EQ(actions, 30);  // scripted input still lands
+        EXPECT_EQ(game->updates, 1);
+        EXPECT_EQ(game->fixedUpdates, 1);
+        EXPECT_EQ(menu->updates, 31);
+        EXPECT_TRUE(Journal().empty());  // the invoke waits
+        w.SetPaused(false);
+        for (int i = 0; i < 4; ++i) w.Step(1.0 / 60.0);
+        EXPECT_EQ(game->updates, 5);
+        EXPECT_NEAR(w.time(), time + 4.0 / 60.0, 1e-9);
+        EXPECT_EQ(Journal(), std::vector<std::string>{"game.Ping"});
+        // A scene load ends a pause.
+        w.SetPaused(true);
+        w.LoadScene("Next");
+        w.Step();
+        EXPECT_FALSE(w.paused());
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,0 +1,54 @@
+#include "game/ui/PauseMenu.h"
+
+#include "engine/core/World.h"
+#include "game/controls/Bindings.h"
+#include "game/managers/UIManager.h"
+#include "game/ui/ControlsPanel.h"
+
+namespace Halvex::v1::UI {
+
+HALVEX_REGISTER(PauseMenu, engine::Behaviour) {
+    t.Field("panel", &PauseMenu::panel);
+    t.Field("hud", &PauseMenu::hud);
+    t.Field("controls", &PauseMenu::controls);
+    t.Method("Pause", &PauseMenu::Pause);
+    t.Method("Resume", &PauseMenu::Resume);
+    t.Method("OpenSettings", &PauseMenu::OpenSettings);
+    t.Method("CloseSettings", &PauseMenu::CloseSettings);
+    t.Method("BackToMenu", &PauseMenu::BackToMenu);
+}
+
+void PauseMenu::Update() {
+    if (controls && controls->Capture()) return;
+    if (!Controls::Bindings::Shared().Pressed(Controls::Action::Pause)) return;
+    if (controls && controls->gameObject()->activeSelf()) CloseSettings();
+    else if (engine::World::current()->paused()) Resume();
+    else if (hud && hud->activeInHierarchy()) Pause();
+}
+
+void PauseMenu::Pause() {
+    if (!hud || !hud->activeInHierarchy()) return;
+    engine::World::current()->SetPaused(true);
+    Managers::Show(panel, true);
+}
+
+void PauseMenu::Resume() {
+    CloseSettings();
+    Managers::Show(panel, false);
+    engine::World::current()->SetPaused(false);
+}
+
+void PauseMenu::OpenSettings() {
+    if (controls) controls->gameObject()->SetActive(true);
+}
+
+void PauseMenu::CloseSettings() {
+    if (controls) controls->gameObject()->SetActive(false);
+}
+
+void PauseMenu::BackToMenu() {
+    Resume();
+    if (Managers::UIManager* ui = Managers::UIManager::instance.get()) ui->LoadMenu(false);
+}
+
+}  // namespace Halvex::v1::UI
