@@ -12,6 +12,7 @@
 #include "engine/io/Content.h"
 #include "engine/media/Screen.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/HttpService.h"
 #include "engine/platform/Storage.h"
 #include "engine/ui/UIService.h"
@@ -103,7 +104,8 @@ std::unique_ptr<Session> Session::Open(const Options& given, const Setup& setup,
     if (clockStart) engine::Clock::UseFixedStart(*clockStart, [&world] { return world.time(); });
     else engine::Clock::UseSystemTime();
     world.GetService<engine::InputService>();
-    world.GetService<engine::HttpService>().waitForRequests = setup.waitForRequests;
+    world.GetService<engine::HttpService>().waitForRequests = setup.waitForIo;
+    world.GetService<engine::FileWriterService>().writer.waitForWrites = setup.waitForIo;
     s->script_.click = [&world](engine::GameObject* widget) { return world.GetService<engine::UIService>().Click(widget); };
     content.Install(world);
     world.sceneLoadFailed = [session = s.get()](const std::string& name, const std::string& error) {

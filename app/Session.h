@@ -24,9 +24,9 @@ public:
         // Runs after the world exists and before the first scene loads (audio output, screen
         // size: what the scene's objects meet when they wake).
         std::function<void(engine::World&)> beforeLoad;
-        // Each frame waits for the HTTP requests in flight (headless runs: answers land on a
-        // fixed frame).
-        bool waitForRequests = false;
+        // Each frame waits for the HTTP requests in flight, and each save is written before the
+        // game goes on (headless runs: answers and save outcomes land on a fixed frame).
+        bool waitForIo = false;
         // Keeps every input from the first frame on, so that the run can be saved as a recording
         // at any moment (SaveRecording), not only with --record.
         bool keepRecording = false;

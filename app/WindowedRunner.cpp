@@ -116,7 +116,7 @@ int RunWindowed(const Options& o) {
     setup.keepRecording = true;
     // Fixed steps are how a window runs exactly as headless (scripted input, recordings), and
     // that includes web answers landing on the same frame.
-    setup.waitForRequests = fixed;
+    setup.waitForIo = fixed;
     setup.beforeLoad = [&](engine::World& world) {
         engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
         engine::VideoPlayer::SetDecoding(true);

@@ -1,11 +1,13 @@
 // The cost of a durable save: a ~2 KB file written through WriteFileAtomic (temporary file, fsync,
-// rename, folder fsync), the way the save file and the preferences are written.
+// rename, folder fsync), the way the preferences are written, against what the main thread pays
+// for a save handed to the background writer, the way the save file is written in a window.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
 
@@ -31,6 +33,23 @@ void BM_WriteFileAtomic2KB(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WriteFileAtomic2KB)->Unit(benchmark::kMicrosecond);
+
+// A save every frame, well past what play asks: the writer always has one waiting, which the
+// next save replaces, so the main thread pays for the copy and the queue alone.
+void BM_SaveHandedToTheWriter2KB(benchmark::State& state) {
+    std::filesystem::path dir = ScratchFolder();
+    const std::string bytes(2048, 's');
+    {
+        engine::FileWriter writer;
+        writer.waitForWrites = false;
+        for (auto _ : state) {
+            writer.Write(dir / "save.dat", bytes);
+            writer.Poll();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveHandedToTheWriter2KB)->Unit(benchmark::kMicrosecond);
 
 void BM_PreferencesSave(benchmark::State& state) {
     std::filesystem::path dir = ScratchFolder();

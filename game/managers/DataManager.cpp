@@ -15,6 +15,7 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpService.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Storage.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/QKLogger.h"
@@ -267,11 +268,16 @@ void DataManager::WriteFile() {
                                      : "Cannot keep the unreadable save file: " + aside.error());
             setAsideOnSave_ = false;
         }
-        if (status)
-            status = engine::Storage::WriteFileAtomic(
-                filePath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (!status) throw std::runtime_error(status.error());
-        WriteLog("Data saved to " + filePath, LogType::Debug);
+        // The flush to disk takes milliseconds: the bytes are made here, written off the frame.
+        auto& writer = engine::World::current()->GetService<engine::FileWriterService>().writer;
+        writer.Write(filePath, std::string(bytes.begin(), bytes.end()),
+                     [self = engine::Ref<DataManager>(this), path = filePath](const engine::FileStatus& written) {
+                         DataManager* dm = self.get();
+                         if (!dm) return;
+                         if (written) WriteLog("Data saved to " + path, LogType::Debug);
+                         else dm->ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + written.error());
+                     });
     } catch (const std::exception& e) {
         ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + e.what());
     }
