@@ -64,6 +64,7 @@ private:
 // The world's writer: outcomes are told before Update, with the other platform results.
 class FileWriterService : public Service {
 public:
+    static constexpr ServiceOrder kOrder = ServiceOrder::Files;
     explicit FileWriterService(World&) {}
     void PreUpdate() override { writer.Poll(); }
     FileWriter writer;
