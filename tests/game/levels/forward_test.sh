@@ -5,7 +5,7 @@ source "$(dirname "$0")/../level_run.sh" "$@"
 cd "$tmp"
 echo '[{"frame": 20, "axis": "Vertical", "value": 1.0}]' > forward.json
 status=0
-for level in TrainingGround RiverCrossing StoneGate NatSayarShrine EscortPath HogRidge PayitPeak SunkenHall LastStand; do
+for level in TrainingGround RiverCrossing StoneGate NatSayarShrine EscortPath HogRidge PayitPeak SunkenHall TwinGates LastStand; do
   rm -rf data
   "$game" --headless --content content --data-dir data --scene "$level" --seed 1 --clock 2026-03-01T10:00:00 \
     --frames 7200 --input forward.json --dump "$level.json" >/dev/null 2>&1 || { echo "FAILED: $level did not run"; status=1; continue; }
