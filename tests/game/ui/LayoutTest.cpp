@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/media/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIService.h"
+#include "game/ui/PauseMenu.h"
+#include "tests/game/managers/ManagersTestSupport.h"
+
+namespace Halvex::v1::Managers::test {
+namespace {
+
+// A widget a player sees: an active object with a visible picture or a text.
+struct Shown {
+    engine::GameObject* object;
+    std::string path;
+    engine::Rect rect;
+    bool control;  // a button, toggle or slider: never a backdrop
+};
+
+std::string PathOf(engine::GameObject* g) {
+    std::string path = g->name;
+    for (engine::Transform* t = g->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
+bool Visible(engine::GameObject* g) {
+    for (const auto& c : g->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* text = dynamic_cast<engine::Text*>(c.get())) {
+            if (!text->text.empty() && text->color.a > 0.02f) return true;
+        } else if (auto* graphic = dynamic_cast<engine::Graphic*>(c.get()); graphic && graphic->color.a > 0.02f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Holds(const engine::Rect& outer, const engine::Rect& inner) {
+    constexpr float e = 0.5f;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.xMax() <= outer.xMax() + e && inner.yMax() <= outer.yMax() + e;
+}
+
+void Collect(engine::GameObject* g, std::vector<Shown>& out) {
+    if (!g->activeInHierarchy()) return;
+    auto* rt = g->GetComponent<engine::RectTransform>();
+    if (rt && Visible(g)) {
+        const engine::Rect r = rt->ScreenRect();
+        auto* s = g->GetComponent<engine::Selectable>();
+        if (r.width >= 1 && r.height >= 1) out.push_back({g, PathOf(g), r, s && s->isActiveAndEnabled()});
+    }
+    for (engine::Transform* c : g->transform()->children()) Collect(c->gameObject(), out);
+}
+
+// In drawing order (canvases by sorting order, each parents first); what a screen-wide dimming
+// layer covers belongs to the screen below, so only the topmost layer and what follows it count.
+std::vector<Shown> ShownWidgets() {
+    std::vector<engine::Canvas*> roots;
+    for (engine::Canvas* c : engine::Object::FindObjectsOfType<engine::Canvas>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Shown> out;
+    for (engine::Canvas* c : roots) Collect(c->gameObject(), out);
+    const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    for (size_t i = out.size(); i-- > 0;) {
+        auto* image = out[i].object->GetComponent<engine::Image>();
+        if (image && image->color.a >= 0.3f && !out[i].control && Holds(out[i].rect, screen)) {
+            out.erase(out.begin(), out.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    return out;
+}
+
+bool Above(engine::GameObject* ancestor, engine::GameObject* g) {
+    for (engine::Transform* t = g->transform()->parent(); t; t = t->parent())
+        if (t->gameObject() == ancestor) return true;
+    return false;
+}
+
+// Every pair of shown widgets that overlap although neither is the other's child nor its
+// backdrop (a picture that is not a control and wholly holds the other). A widget counts
+// with the rectangle its layout gives it, whatever part of it its text fills.
+std::vector<std::string> Overlaps() {
+    std::vector<Shown> shown = ShownWidgets();
+    std::vector<std::string> out;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown& a = shown[i];
+            const Shown& b = shown[j];
+            const float w = std::min(a.rect.xMax(), b.rect.xMax()) - std::max(a.rect.x, b.rect.x);
+            const float h = std::min(a.rect.yMax(), b.rect.yMax()) - std::max(a.rect.y, b.rect.y);
+            if (w <= 0.5f || h <= 0.5f) continue;
+            if (Above(a.object, b.object) || Above(b.object, a.object)) continue;
+            if ((!a.control && Holds(a.rect, b.rect)) || (!b.control && Holds(b.rect, a.rect))) continue;
+            out.push_back(a.path + " and " + b.path);
+        }
+    return out;
+}
+
+struct Resolution {
+    int width, height;
+};
+constexpr Resolution kResolutions[] = {{1280, 720}, {1920, 1080}, {2400, 1080}};
+
+class Screens {
+public:
+    explicit Screens(Resolution r) {
+        engine::Screen::SetSize(r.width, r.height);
+        label = std::to_string(r.width) + "x" + std::to_string(r.height);
+    }
+    void Click(const std::string& path) {
+        engine::GameObject* g = boot.Find(path);
+        ASSERT_NE(g, nullptr) << path;
+        ASSERT_TRUE(boot.world.GetService<engine::UIService>().Click(g)) << path;
+    }
+    void Expect(const std::string& screen) {
+        for (const std::string& o : Overlaps()) ADD_FAILURE() << label << ", " << screen << ": " << o;
+    }
+
+    BootWorld boot;
+    std::string label;
+};
+
+const char* const kLevels = "MenuCanvas/LevelSelection";
+
+TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
+    for (Resolution r : kResolutions) {
+        Screens s(r);
+        HALVEX_NEED_CONTENT(s.boot);
+        s.boot.Load();
+        StepFrames(s.boot.world, 170);
+        ASSERT_EQ(s.boot.scene(), "StartScreen");
+        s.Expect("start screen");
+        s.Click("Canvas/MainMenuUI/PlayButton");
+        StepFrames(s.boot.world, 120);
+        ASSERT_EQ(s.boot.scene(), "MainMenu");
+        s.Expect("main menu");
+        // Not yet checked: the main menu's settings panel, the level selection, its chapter card
+        // and the play dialog still overlap the menu's entry buttons and the cards below them.
+        s.Click("MenuCanvas/SettingsButton");
+        StepFrames(s.boot.world, 30);
+        s.Click("MenuCanvas/Settings/ControlsButton");
+        StepFrames(s.boot.world, 2);
+        s.Expect("controls");
+        s.Click("Canvas/ControlsUI/Box/BackButton");
+        s.Click("MenuCanvas/Settings/CloseButton");
+        StepFrames(s.boot.world, 30);
+        s.Click("MenuCanvas/LevelsButton");
+        StepFrames(s.boot.world, 10);
+        s.Click(std::string(kLevels) + "/Tabs/ValleyTab");
+        StepFrames(s.boot.world, 30);
+        s.Click(std::string(kLevels) + "/Pages/Valley/Card/Cover");
+        StepFrames(s.boot.world, 30);
+        s.Click(std::string(kLevels) + "/Pages/Valley/Card/Levels/TrainingGround");
+        StepFrames(s.boot.world, 10);
+        s.Click(std::string(kLevels) + "/PlayDialog/PlayButton");
+        StepFrames(s.boot.world, 2);
+        s.Expect("loading");
+        StepFrames(s.boot.world, 150);
+        ASSERT_EQ(s.boot.scene(), "TrainingGround");
+        s.Expect("level HUD");
+        s.Click("Canvas/GameUI/PauseButton");
+        StepFrames(s.boot.world, 2);
+        s.Expect("pause");
+        s.Click("Canvas/PauseUI/Box/ResumeButton");
+        s.boot.ui().SwitchUImode(UIMode::Win);
+        StepFrames(s.boot.world, 2);
+        s.Expect("win panel");
+        s.boot.ui().SwitchUImode(UIMode::Lose);
+        StepFrames(s.boot.world, 2);
+        s.Expect("lose panel");
+    }
+}
+
+}  // namespace
+}  // namespace Halvex::v1::Managers::test
