@@ -155,6 +155,10 @@ bool Configure(HttpRequest::Impl& r, const HttpOptions& options) {
     set(CURLOPT_PRIVATE, static_cast<void*>(&r));
     set(CURLOPT_ERRORBUFFER, r.errorBuffer);
     set(CURLOPT_NOSIGNAL, 1L);
+    // The resolver runs on a thread of its own; without this, freeing a request whose name lookup
+    // is still running (an abort, a retry, the game's exit) waits for the lookup to end, which
+    // can take the resolver's whole timeout. With it the thread is left to finish on its own.
+    set(CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);

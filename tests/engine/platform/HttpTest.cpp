@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <httplib.h>
@@ -207,6 +208,27 @@ TEST_F(HttpTest, AbortAndDestructionStopARequestInFlight) {
     Http::Poll();
     aborted->Abort();
     EXPECT_EQ(aborted->error(), "aborted");
+}
+
+// Run by stalled_dns_test.sh with a name server that never answers: a request stuck in its name
+// lookup is aborted or dropped at once, and the program exits without waiting for the lookup.
+TEST(HttpLookup, AbortAndDestructionNeverWaitForAStalledLookup) {
+    const char* host = std::getenv("HALVEX_STALLED_DNS_HOST");
+    if (!host) GTEST_SKIP() << "needs stalled_dns_test.sh";
+    const std::string url = std::string("http://") + host + "/";
+    auto aborted = HttpRequest::Get(url);
+    auto dropped = HttpRequest::Get(url);
+    for (int i = 0; i < 5; ++i) Http::PollFor(20ms);
+    ASSERT_FALSE(aborted->isDone()) << aborted->error();
+    auto start = std::chrono::steady_clock::now();
+    aborted->Abort();
+    dropped.reset();
+    Http::Poll();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_EQ(aborted->error(), "aborted");
+    // Left in flight for the exit, which must not wait either (the script times it).
+    static std::unique_ptr<HttpRequest> atExit = HttpRequest::Get(url);
+    Http::PollFor(20ms);
 }
 
 TEST_F(HttpTest, ResultsChangeOnlyInsidePoll) {
