@@ -1,7 +1,8 @@
 #pragma once
 // Parsing the game's hand-written JSON (scenes, templates, controllers, assets, input files):
 // comments are allowed, and a key given twice in one object is an error rather than one value
-// silently winning. Header-only so every module that reads JSON uses the same rules.
+// silently winning. Header-only so every module that reads JSON uses the same rules; parsing
+// stays linear in the text.
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -10,21 +11,80 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+namespace detail {
 
-// Parses `text`; throws std::runtime_error starting with `file` ("Main.json: invalid JSON: ...",
-// "Main.json: objects[0].components[1]: the key 'speed' appears twice").
+// Builds the document as the library's own parser does, and tracks where it is so that a
+// repeated key can be named by its path ("objects[0].components[1]").
 template <class JsonT>
-JsonT ParseJsonText(const std::string& text, const std::string& file) {
+class StrictJsonSax {
+public:
+    using Int = typename JsonT::number_integer_t;
+    using Unsigned = typename JsonT::number_unsigned_t;
+    using Float = typename JsonT::number_float_t;
+    using String = typename JsonT::string_t;
+    using Binary = typename JsonT::binary_t;
+
+    StrictJsonSax(JsonT& root, const std::string& file) : dom_(root, true), file_(file) {}
+
+    bool null() { return Value() && dom_.null(); }
+    bool boolean(bool v) { return Value() && dom_.boolean(v); }
+    bool number_integer(Int v) { return Value() && dom_.number_integer(v); }
+    bool number_unsigned(Unsigned v) { return Value() && dom_.number_unsigned(v); }
+    bool number_float(Float v, const String& s) { return Value() && dom_.number_float(v, s); }
+    bool string(String& v) { return Value() && dom_.string(v); }
+    bool binary(Binary& v) { return Value() && dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        frames_.push_back({true, {}, {}, 0});
+        return dom_.start_object(n);
+    }
+    bool key(String& k) {
+        Frame& f = frames_.back();
+        if (!f.keys.insert(k).second) {
+            f.key.clear();
+            std::string message = file_;
+            message += ": ";
+            std::string at = Where();
+            if (!at.empty()) message += at + ": ";
+            message += "the key '" + k + "' appears twice";
+            throw std::runtime_error(message);
+        }
+        f.key = k;
+        return dom_.key(k);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return Value() && dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        frames_.push_back({false, {}, {}, 0});
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return Value() && dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        return dom_.parse_error(position, token, e);
+    }
+
+private:
     struct Frame {
         bool object;
         std::set<std::string> keys;
         std::string key;
-        size_t index = 0;
+        std::size_t index;
     };
-    std::vector<Frame> frames;
-    auto where = [&frames] {
+
+    // Counts an element of the enclosing array (called for every finished value).
+    bool Value() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+        return true;
+    }
+
+    std::string Where() const {
         std::string path;
-        for (const Frame& f : frames) {
+        for (const Frame& f : frames_) {
             if (f.object && !f.key.empty()) {
                 if (!path.empty()) path += '.';
                 path += f.key;
@@ -36,43 +96,27 @@ JsonT ParseJsonText(const std::string& text, const std::string& file) {
             }
         }
         return path;
-    };
-    auto elementDone = [&frames] {
-        if (!frames.empty() && !frames.back().object) ++frames.back().index;
-    };
-    using Event = typename JsonT::parse_event_t;
-    auto check = [&](int, Event event, JsonT& parsed) {
-        switch (event) {
-            case Event::object_start: frames.push_back({true, {}, {}, 0}); break;
-            case Event::array_start: frames.push_back({false, {}, {}, 0}); break;
-            case Event::key: {
-                std::string key = parsed.template get<std::string>();
-                if (!frames.back().keys.insert(key).second) {
-                    frames.back().key.clear();
-                    std::string at = where();
-                    std::string message = file;
-                    message += ": ";
-                    if (!at.empty()) message += at + ": ";
-                    message += "the key '" + key + "' appears twice";
-                    throw std::runtime_error(message);
-                }
-                frames.back().key = key;
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                frames.pop_back();
-                elementDone();
-                break;
-            case Event::value: elementDone(); break;
-        }
-        return true;
-    };
+    }
+
+    nlohmann::detail::json_sax_dom_parser<JsonT> dom_;
+    const std::string& file_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace detail
+
+// Parses `text`; throws std::runtime_error starting with `file` ("Main.json: invalid JSON: ...",
+// "Main.json: objects[0].components[1]: the key 'speed' appears twice").
+template <class JsonT>
+JsonT ParseJsonText(const std::string& text, const std::string& file) {
+    JsonT root;
+    detail::StrictJsonSax<JsonT> sax(root, file);
     try {
-        return JsonT::parse(text, check, true, true);
+        JsonT::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(file + ": invalid JSON: " + e.what());
     }
+    return root;
 }
 
 }  // namespace engine

@@ -27,7 +27,9 @@ World::~World() {
     std::vector<GameObject*> roots;
     for (auto& s : scenes_) roots.insert(roots.end(), s->roots.begin(), s->roots.end());
     roots.insert(roots.end(), persistentScene_->roots.begin(), persistentScene_->roots.end());
-    for (GameObject* r : roots) DestroyNow(r);
+    for (GameObject* r : roots) DestroyNow(r, false);
+    for (auto& s : scenes_) s->roots.clear();
+    persistentScene_->roots.clear();
     for (auto& t : tasks_) t->stopped = true;
     Compact();
     services_.clear();

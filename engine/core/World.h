@@ -174,7 +174,10 @@ private:
     void RunFixedStep();
     void RunSequences();
     void ProcessDestroys();
-    void DestroyNow(GameObject* go);
+    // Destroys `go` and its children. With `leaveScene` false a root stays in its scene's list, for
+    // a caller destroying every root of a scene that clears the list once at the end (removing
+    // each root from the list in turn would cost time quadratic in the roots).
+    void DestroyNow(GameObject* go, bool leaveScene = true);
     void DestroyComponentNow(Component* c);
     void ReleaseObject(GameObject* go);
     void Compact();

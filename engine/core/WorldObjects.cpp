@@ -115,8 +115,9 @@ void World::DiscardDormant(GameObject* root) {
     for (size_t i = 0; i < all.size(); ++i)
         for (Transform* c : all[i]->transform_->children_) all.push_back(c->gameObject());
     if (Scene* s = root->scene_; s && !root->transform_->parent_) {
+        // From the back: a failed scene is discarded last root first, each in constant time.
         auto& r = s->roots;
-        r.erase(std::remove(r.begin(), r.end(), root), r.end());
+        if (auto it = std::find(r.rbegin(), r.rend(), root); it != r.rend()) r.erase(std::next(it).base());
     }
     for (auto it = all.rbegin(); it != all.rend(); ++it) ReleaseObject(*it);
 }
@@ -315,7 +316,7 @@ void World::ProcessDestroys() {
     }
 }
 
-void World::DestroyNow(GameObject* root) {
+void World::DestroyNow(GameObject* root, bool leaveScene) {
     if (root->destroying_) return;
     std::vector<GameObject*> all{root};
     for (size_t i = 0; i < all.size(); ++i)
@@ -340,7 +341,7 @@ void World::DestroyNow(GameObject* root) {
         auto& ch = p->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), root->transform_), ch.end());
         root->transform_->parent_ = nullptr;
-    } else if (root->scene_) {
+    } else if (root->scene_ && leaveScene) {
         auto& r = root->scene_->roots;
         r.erase(std::remove(r.begin(), r.end(), root), r.end());
     }

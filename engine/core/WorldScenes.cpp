@@ -65,7 +65,7 @@ bool World::DoSceneLoad(const std::string& name, std::string& error) {
         sceneBuilder(*this, name, *scene);
     } catch (const std::exception& e) {
         std::vector<GameObject*> roots = scene->roots;
-        for (GameObject* r : roots) DiscardDormant(r);
+        for (auto r = roots.rbegin(); r != roots.rend(); ++r) DiscardDormant(*r);
         Compact();
         error = "Scene '" + name + "' couldn't be loaded: " + e.what();
         return false;
@@ -73,7 +73,8 @@ bool World::DoSceneLoad(const std::string& name, std::string& error) {
     std::string from = activeScene_ ? activeScene_->name : std::string();
     for (auto& s : scenes_) {
         std::vector<GameObject*> roots = s->roots;
-        for (GameObject* r : roots) DestroyNow(r);
+        for (GameObject* r : roots) DestroyNow(r, false);
+        s->roots.clear();
     }
     Compact();
     scenes_.clear();

@@ -35,8 +35,12 @@ public:
     Builder(World& w, std::string file, Scene* scene, std::string templateName = {})
         : w_(w), file_(std::move(file)), scene_(scene), templateName_(std::move(templateName)) {}
 
-    GameObject* Build(const Json& j, Transform* parent, const std::string& parentPath) {
+    // `depth` counts from 1 for a root of the file.
+    GameObject* Build(const Json& j, Transform* parent, const std::string& parentPath, int depth = 1) {
         if (!j.is_object()) throw std::runtime_error(file_ + ": object under '" + parentPath + "': expected a JSON object");
+        if (depth > Content::kMaxDepth)
+            throw std::runtime_error(file_ + ": object under '" + parentPath + "': objects nest deeper than " +
+                                     std::to_string(Content::kMaxDepth) + " levels");
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                            : j.contains("prefab") && j["prefab"].is_string() ? j["prefab"].get<std::string>()
                                                                               : std::string("GameObject");
@@ -56,6 +60,7 @@ public:
             } catch (const std::exception& e) {
                 Fail(path, std::string("prefab: ") + e.what());
             }
+            Count(tmpl, depth, path);
             go = w_.Clone(tmpl, scene_, parent, scene_ == nullptr);
             go->name = name;
             if (!root_) SetRoot(go);
@@ -73,6 +78,7 @@ public:
             }
         } else {
             if (j.contains("overrides")) Fail(path, "'overrides' needs 'prefab'");
+            if (++objects_ > Content::kMaxObjects) TooMany(path);
             go = scene_ ? w_.NewObject(name, parent ? nullptr : scene_, parent)
                         : (parent ? w_.NewObject(name, nullptr, parent) : w_.NewTemplate(name));
             if (!root_) SetRoot(go);
@@ -81,7 +87,7 @@ public:
         if (j.contains("children")) {
             const Json& c = j["children"];
             if (!c.is_array()) Fail(path, "'children' must be an array");
-            for (const Json& child : c) Build(child, go->transform(), path);
+            for (const Json& child : c) Build(child, go->transform(), path, depth + 1);
         }
         return go;
     }
@@ -105,6 +111,23 @@ private:
         std::string objectPath;
         std::string component;
     };
+
+    // Counts the objects a copy of `tmpl` at `depth` adds, and how deep they go.
+    void Count(GameObject* tmpl, int depth, const std::string& path) {
+        std::vector<std::pair<Transform*, int>> todo{{tmpl->transform(), depth}};
+        while (!todo.empty()) {
+            auto [t, d] = todo.back();
+            todo.pop_back();
+            if (++objects_ > Content::kMaxObjects) TooMany(path);
+            if (d > Content::kMaxDepth)
+                Fail(path, "objects nest deeper than " + std::to_string(Content::kMaxDepth) + " levels (with the prefab's own)");
+            for (Transform* c : t->children()) todo.emplace_back(c, d + 1);
+        }
+    }
+
+    [[noreturn]] void TooMany(const std::string& path) const {
+        Fail(path, "the file makes more than " + std::to_string(Content::kMaxObjects) + " objects");
+    }
 
     void SetRoot(GameObject* go) {
         root_ = go;
@@ -263,6 +286,7 @@ private:
     std::string templateName_;
     GameObject* root_ = nullptr;
     std::vector<Pending> refs_;
+    int objects_ = 0;
 };
 
 }  // namespace

@@ -14,6 +14,8 @@
 // scene being loaded (then of the objects kept across loads); inside a template they start at
 // the template's root ("." is the root itself).
 // Any error names the file, the object path and the field, and nothing of a broken scene runs.
+// Limits: objects nest at most kMaxDepth deep (templates' own children counted) and one file
+// makes at most kMaxObjects objects (copies of templates included); content past them is refused.
 #include <string>
 
 namespace engine {
@@ -24,6 +26,9 @@ struct Scene;
 
 class Content {
 public:
+    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxObjects = 100'000;
+
     explicit Content(std::string dir);
     const std::string& dir() const { return dir_; }
     // Makes `world` load its scenes and templates from this folder.

@@ -232,6 +232,53 @@ TEST_F(ContentTest, PrefabsThatNestThemselvesAreRefusedNamingTheCycle) {
     }
 }
 
+// Objects nested `depth` deep, each level named L<n>.
+std::string Nested(int depth, const std::string& leaf = "") {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+        close += "]}";
+    }
+    return open + leaf + close;
+}
+
+TEST_F(ContentTest, ContentPastTheDepthAndObjectLimitsIsRefused) {
+    Write("prefabs/Tall.json", Nested(10));
+    std::string many = R"({"name": "Many", "children": [)";
+    for (int i = 0; i < 1000; ++i) many += std::string(i ? "," : "") + R"({"name": "C)" + std::to_string(i) + R"("})";
+    Write("prefabs/Many.json", many + "]}");
+    std::string roots;
+    for (int i = 0; i <= Content::kMaxObjects; ++i) roots += std::string(i ? "," : "") + R"({"name": "R"})";
+    std::string copies;
+    for (int i = 0; i < Content::kMaxObjects / 1000; ++i) copies += std::string(i ? "," : "") + R"({"prefab": "Many"})";
+    struct Case {
+        const char* what;
+        std::string objects;
+        const char* expect;  // nullptr: loads
+    } cases[] = {
+        {"at the depth limit", Nested(Content::kMaxDepth), nullptr},
+        {"one level deeper", Nested(Content::kMaxDepth + 1), "objects nest deeper than 64 levels"},
+        {"30000 levels deep", Nested(30000), "objects nest deeper than 64 levels"},
+        {"a prefab's own levels count", Nested(Content::kMaxDepth - 5, R"({"prefab": "Tall"})"), "(with the prefab's own)"},
+        {"too many roots", roots, "the file makes more than 100000 objects"},
+        {"too many copies", copies, "the file makes more than 100000 objects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("scenes/Big.json", R"({"objects": [)" + c.objects + "]}");
+        World w;
+        Content(dir.string()).Install(w);
+        try {
+            w.LoadSceneNow("Big");
+            EXPECT_EQ(c.expect, nullptr) << "loaded";
+        } catch (const std::runtime_error& e) {
+            ASSERT_NE(c.expect, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << std::string(e.what()).substr(0, 300);
+            EXPECT_NE(std::string(e.what()).find("Big.json"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(ContentTest, APrefabMayReferToItsOwnTemplateFromAField) {
     // A spawner that clones itself, and a nested part that spawns its container.
     Write("prefabs/Spawner.json", R"({"name": "Spawner", "components": [{"type": "Gadget", "spawn": {"prefab": "Spawner"}}],
