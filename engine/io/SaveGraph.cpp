@@ -171,12 +171,15 @@ private:
                 }
                 const nrbf::ClassNode* c = v.AsClass();
                 if (!c) throw NrbfError(where + ": expected " + FullName(t->element) + ", found " + v.Describe());
-                // An object met again is the same record, as it was when saved.
+                // An object met again is the same record, as it was when saved; met where another
+                // record type is expected, it is refused (never read as the wrong type).
                 if (auto it = shared_.find(c); it != shared_.end()) {
-                    t->sharedAlias(p, it->second);
+                    if (it->second.type != t)
+                        throw NrbfError(where + ": expected " + FullName(t->element) + ", found " + c->TypeName());
+                    t->sharedAlias(p, it->second.field);
                     return;
                 }
-                shared_[c] = p;
+                shared_[c] = {p, t};
                 Fill(*c, t->sharedMake(p), t->element);
                 return;
             }
@@ -196,7 +199,11 @@ private:
 
     // Where each shared object was first read to, so later meetings alias it. Addresses stay
     // valid: lists are sized before their elements are read.
-    std::map<const nrbf::ClassNode*, const void*> shared_;
+    struct SharedField {
+        const void* field;
+        const TypeDesc* type;
+    };
+    std::map<const nrbf::ClassNode*, SharedField> shared_;
     size_t budget_;
 };
 

@@ -203,6 +203,35 @@ TEST(SaveGraph, BindingStaysProportionalToTheStream) {
     }
 }
 
+TEST(SaveGraph, AnObjectMetAgainWhereAnotherRecordTypeIsExpectedIsRefused) {
+    // The one chapter also stands in the stats slot "again": binding it there as stats would
+    // read a chapter as the wrong type.
+    const std::string lib = kSaveLibrary;
+    nrbf::Graph g;
+    auto& stats = g.NewClass("Test.Save+Stats", lib);
+    stats.AddPrimitive("speed", 1.5f).AddPrimitive("coin", std::int32_t{7});
+    auto& chapter = g.NewClass("Test.Save+Chapter", lib);
+    chapter.AddString("chapterName", &g.NewString("K"));
+    auto& levels = nrbf::MakeList(g, nrbf::TypeSpec::Class("Test.Save+Level", lib), {});
+    chapter.Add("levels", nrbf::TypeSpec::SystemClass(levels.TypeName()), &levels);
+    std::vector<nrbf::Value> chapters{&chapter};
+    auto& list = nrbf::MakeList(g, nrbf::TypeSpec::Class("Test.Save+Chapter", lib), chapters);
+    auto& root = g.NewClass("Test.Save+Root", lib);
+    root.AddObject("stats", stats);
+    root.Add("chapters", nrbf::TypeSpec::SystemClass(list.TypeName()), &list);
+    root.AddPrimitive("music", false);
+    root.Add("again", nrbf::TypeSpec::Class("Test.Save+Stats", lib), &chapter);
+    root.Add("none", nrbf::TypeSpec::Class("Test.Save+Stats", lib), nullptr);
+    g.SetRoot(root);
+    Root out;
+    try {
+        LoadRecord(nrbf::Write(g), out);
+        ADD_FAILURE() << "bound";
+    } catch (const nrbf::NrbfError& e) {
+        EXPECT_NE(std::string(e.what()).find("expected Test.Save+Stats, found Test.Save+Chapter"), std::string::npos) << e.what();
+    }
+}
+
 // A copy of the good stream whose root has `edit` applied to each member (name, type, value);
 // returning false drops the member.
 std::vector<uint8_t> Spoiled(const std::function<bool(std::string&, nrbf::TypeSpec&, nrbf::Value&)>& edit,
