@@ -39,12 +39,21 @@ std::string QKLogger::ShortPaths(const std::string& text) {
     std::string out;
     size_t i = 0;
     while (i < text.size()) {
+        // Rich-text tags ("<color=yellow>", "</color>") pass whole: their slash is no folder.
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                out.append(text, i, close - i + 1);
+                i = close + 1;
+                continue;
+            }
+        }
         if (EndsToken(text[i])) {
             out += text[i++];
             continue;
         }
         size_t end = i;
-        while (end < text.size() && !EndsToken(text[end])) ++end;
+        while (end < text.size() && !EndsToken(text[end]) && text[end] != '<') ++end;
         std::string token = text.substr(i, end - i);
         // Web addresses stay whole; anything else with a folder separator is a path.
         if (token.find("://") == std::string::npos && token.find_first_of("/\\") != std::string::npos) {

@@ -53,6 +53,10 @@ TEST(QKLogger, TheScreenShowsTheNewestLinesBrieflyWithFileNamesOnly) {
     EXPECT_NE(text->text.find("line 3"), std::string::npos);
     EXPECT_EQ(QKLogger::ShortPaths("from http://127.0.0.1:9/version, see 'content/scenes/'."),
               "from http://127.0.0.1:9/version, see 'scenes'.");
+    // Colour tags keep their slash; a path inside coloured text is still cut.
+    EXPECT_EQ(QKLogger::ShortPaths("Player collected <color=yellow>+5</color> coins"),
+              "Player collected <color=yellow>+5</color> coins");
+    EXPECT_EQ(QKLogger::ShortPaths("saved to <color=gray>/a/b/halvex.QK</color>"), "saved to <color=gray>halvex.QK</color>");
 }
 
 }  // namespace
