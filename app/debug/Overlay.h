@@ -30,7 +30,7 @@ public:
     Overlay(const Overlay&) = delete;
     Overlay& operator=(const Overlay&) = delete;
 
-    bool Init(std::string& error);
+    [[nodiscard]] bool Init(std::string& error);
     // Gives the event to the overlay; true when the overlay keeps it from the game (it is
     // shown and the pointer or keyboard is over its windows).
     bool Handle(const SDL_Event& event);

@@ -19,7 +19,7 @@ public:
     ~Font() override;
 
     // Bakes the font file at `emPixels` pixels per em; false with the reason on failure.
-    bool Load(const std::string& path, float emPixels, std::string& error);
+    [[nodiscard]] bool Load(const std::string& path, float emPixels, std::string& error);
 
     const Glyph* Find(uint32_t codepoint) const override;
     float Kerning(uint32_t left, uint32_t right) const override;

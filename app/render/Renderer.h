@@ -31,7 +31,7 @@ public:
 
     // Compiles the shaders and bakes the font; false with the reason in `error`. A missing font
     // is only reported (on stderr): texts are then not drawn.
-    bool Init(std::string& error);
+    [[nodiscard]] bool Init(std::string& error);
     // Draws into the window's framebuffer of width x height pixels.
     void Draw(engine::World& world, int width, int height);
     // The window framebuffer as RGBA rows top to bottom; call after Draw, before the swap.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <vector>
+#include <stdexcept>
 
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -68,7 +69,7 @@ void BM_SwordFightersHunting(benchmark::State& state) {
         roots.push_back(g);
     }
     for (engine::GameObject* g : roots) world.Awaken(g);
-    world.GetService<engine::NavMeshService>().Bake();
+    if (!world.GetService<engine::NavMeshService>().Bake()) throw std::runtime_error("the benchmark level has no navmesh");
     world.Step();
     for (AI::MeleeAI* f : fighters) f->ExitSpawnEvent();
     for (int i = 0; i < 30; ++i) world.Step();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <vector>
+#include <stdexcept>
 
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
@@ -82,7 +83,7 @@ void BM_SwordArena(benchmark::State& state) {
         if (!strikes) ai->damageZone = nullptr;
         fighters.push_back(ai);
     }
-    world.GetService<engine::NavMeshService>().Bake();
+    if (!world.GetService<engine::NavMeshService>().Bake()) throw std::runtime_error("the benchmark arena has no navmesh");
     // Past the spawn clip and into the strikes.
     for (int i = 0; i < 180; ++i) world.Step();
     long long attacking = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -95,7 +96,7 @@ void BM_CrowdUpdateService(benchmark::State& state) {
     World world;
     BuildLevel();
     auto& nav = world.GetService<NavMeshService>();
-    nav.Bake();
+    if (!nav.Bake()) throw std::runtime_error("the benchmark level has no navmesh");
     const Scenario sc = MakeScenario(n);
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < n; ++i) {
@@ -105,7 +106,7 @@ void BM_CrowdUpdateService(benchmark::State& state) {
     }
     int frame = 0, round = 0;
     auto retarget = [&] {
-        for (int i = 0; i < n; ++i) agents[static_cast<size_t>(i)]->SetDestination(sc.Goal(round, i));
+        for (int i = 0; i < n; ++i) (void)agents[static_cast<size_t>(i)]->SetDestination(sc.Goal(round, i));
         ++round;
     };
     retarget();
@@ -123,7 +124,7 @@ void BM_CrowdUpdateDetour(benchmark::State& state) {
     World world;
     BuildLevel();
     auto& nav = world.GetService<NavMeshService>();
-    nav.Bake();
+    if (!nav.Bake()) throw std::runtime_error("the benchmark level has no navmesh");
     const Scenario sc = MakeScenario(n);
     std::string error;
     nav::NavMeshPtr mesh =

@@ -31,6 +31,11 @@ public:
     // Active in the hierarchy and enabled.
     bool isActiveAndEnabled() const { return live_; }
 
+    // A reference the content should have set is missing, so what needs it is skipped: a
+    // warning naming this object, its type and `field`, once per component and field however
+    // often it is met ("Enemies/Archer (RangeAI): arrowSpawnPoint is not set").
+    void WarnMissing(const char* field) const;
+
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cassert>
 #include <memory>
 
 #include "engine/core/CoroutineTask.h"
@@ -40,6 +41,7 @@ World::~World() {
 World* World::current() { return g_current; }
 
 Service* World::AddService(std::type_index type, ServiceOrder order, std::unique_ptr<Service> service) {
+    assert(!serviceIndex_.contains(type) && "a service is created once per world");
     Service* s = service.get();
     auto at = std::upper_bound(services_.begin(), services_.end(), order,
                                [](ServiceOrder o, const ServiceSlot& slot) { return o < slot.order; });

@@ -183,7 +183,7 @@ private:
     void Compact();
     // Returns false (with the reason in `error`) when the scene is unknown or broken; the
     // current scene then stays.
-    bool DoSceneLoad(const std::string& name, std::string& error);
+    [[nodiscard]] bool DoSceneLoad(const std::string& name, std::string& error);
     void Resume(const std::shared_ptr<CoroutineTask>& task);
     template <class F> void Guarded(const char* phase, F&& f);
     template <class F> void ForEachService(F&& f);

@@ -1,6 +1,7 @@
 // The object store of the world and the lifetime of objects and components: creation, waking,
 // activation, copies, destruction and the end-of-frame compaction.
 #include <algorithm>
+#include <cassert>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -370,6 +371,7 @@ void World::ReleaseObject(GameObject* go) {
     }
     for (auto it = templates_.begin(); it != templates_.end(); ++it)
         if (it->second == go) { templates_.erase(it); break; }
+    assert(go->slot_ < objects_.size() && objects_[go->slot_].get() == go && "an object knows its slot in the store");
     objects_[go->slot_].reset();
     needsCompact_ = true;
 }
@@ -377,6 +379,7 @@ void World::ReleaseObject(GameObject* go) {
 void World::RemoveFromPhases(Component* c) {
     for (int p = 0; p < 3; ++p)
         if (c->phaseSlot_[p] != SIZE_MAX) {
+            assert(phase_[p][c->phaseSlot_[p]] == c && "a behaviour knows its slot in each phase list");
             phase_[p][c->phaseSlot_[p]] = nullptr;
             c->phaseSlot_[p] = SIZE_MAX;
             needsCompact_ = true;

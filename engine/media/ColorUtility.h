@@ -10,6 +10,6 @@
 namespace engine::ColorUtility {
 
 // Leaves `out` untouched and returns false when `text` is neither form.
-bool TryParseHtmlString(std::string_view text, Color& out);
+[[nodiscard]] bool TryParseHtmlString(std::string_view text, Color& out);
 
 }  // namespace engine::ColorUtility

@@ -25,7 +25,7 @@ public:
     // Allocates width * height RGBA pixels (cleared to transparent black), replacing any earlier
     // memory. Returns false, leaving the texture released, when a side is below 1 or above
     // kMaxSize.
-    bool Create();
+    [[nodiscard]] bool Create();
     void Release();
     bool IsCreated() const { return created_; }
     // Creates the texture when it is released or its memory no longer matches width and height.

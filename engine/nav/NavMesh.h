@@ -10,12 +10,12 @@ namespace engine {
 class NavMesh {
 public:
     // The point of the navmesh nearest `point`, if it lies within `maxDistance` of it.
-    static bool SamplePosition(Vector3 point, float maxDistance, Vector3& hit);
+    [[nodiscard]] static bool SamplePosition(Vector3 point, float maxDistance, Vector3& hit);
     // The corners of the shortest path from `from` to `to`, both snapped onto the navmesh first
     // (within the service's queryExtents). True when the path reaches `to`; when it cannot,
     // `corners` leads to the reachable point nearest it and the result is false. Empty when
     // either end is off the navmesh.
-    static bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+    [[nodiscard]] static bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ public:
     // nothing of the navmesh is near `target`, or when the agent is disabled or off the navmesh
     // (an error in the debug log). An unreachable target leads the agent as close as the mesh
     // allows.
-    bool SetDestination(Vector3 target);
+    [[nodiscard]] bool SetDestination(Vector3 target);
     // The destination as snapped onto the navmesh (the agent's position when it has none).
     Vector3 destination() const;
     // Length of the path left to the destination (to the nearest reachable point when it cannot
@@ -50,7 +50,7 @@ public:
     Vector3 velocity() const;
     // Puts the agent (and its transform) on the navmesh nearest `position` and drops its path.
     // False when the agent is disabled or nothing of the navmesh is near.
-    bool Warp(Vector3 position);
+    [[nodiscard]] bool Warp(Vector3 position);
     // Drops the destination; the agent slows to a halt.
     void ResetPath();
 

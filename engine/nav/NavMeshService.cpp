@@ -106,7 +106,8 @@ struct NavMeshService::Impl {
     }
 
     void EnsureBaked(NavMeshService& self) {
-        if (!baked) self.Bake();
+        // A failed bake has said why in the debug log; queries then find no mesh.
+        if (!baked) (void)self.Bake();
     }
 
     bool Snap(Vector3 point, dtPolyRef& ref, float* out) const {
@@ -446,7 +447,8 @@ void NavMeshService::PostUpdate(double dt) {
     for (NavMeshAgent* a : m.agents) m.AfterStep(a, static_cast<float>(dt));
 }
 
-void NavMeshService::SceneLoaded(Scene&) { Bake(); }
+// A scene with nothing walkable (the menus) simply has no navmesh.
+void NavMeshService::SceneLoaded(Scene&) { (void)Bake(); }
 
 void NavMeshService::Join(NavMeshAgent* a) {
     impl_->agents.push_back(a);

@@ -26,14 +26,14 @@ public:
     // transform's position, keeping destinations that are still on the mesh. False when nothing
     // is walkable or the settings cannot be baked (the reason goes to the debug log); agents are
     // then off the navmesh.
-    bool Bake();
+    [[nodiscard]] bool Bake();
     bool hasNavMesh() const;
     int polygonCount() const;
     // Agents the crowd has room for now; it doubles when a new agent finds it full.
     int crowdCapacity() const;
 
-    bool SamplePosition(Vector3 point, float maxDistance, Vector3& hit);
-    bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+    [[nodiscard]] bool SamplePosition(Vector3 point, float maxDistance, Vector3& hit);
+    [[nodiscard]] bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 
     void PostUpdate(double dt) override;
     void SceneLoaded(Scene& scene) override;
@@ -45,10 +45,10 @@ private:
     void Join(NavMeshAgent* agent);
     void Leave(NavMeshAgent* agent);
     bool IsOnNavMesh(NavMeshAgent* agent);
-    bool SetDestination(NavMeshAgent* agent, Vector3 target);
+    [[nodiscard]] bool SetDestination(NavMeshAgent* agent, Vector3 target);
     float RemainingDistance(const NavMeshAgent* agent) const;
     Vector3 Velocity(const NavMeshAgent* agent) const;
-    bool Warp(NavMeshAgent* agent, Vector3 position);
+    [[nodiscard]] bool Warp(NavMeshAgent* agent, Vector3 position);
     void ResetPath(NavMeshAgent* agent);
 
     std::unique_ptr<Impl> impl_;

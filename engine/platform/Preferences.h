@@ -35,7 +35,7 @@ public:
 
     // Writes every key to the file, creating its folder when missing. On failure the previous file
     // is kept, the reason goes to PlatformLog and false is returned.
-    bool Save();
+    [[nodiscard]] bool Save();
 
     const std::filesystem::path& file() const { return file_; }
 

@@ -19,7 +19,7 @@ namespace engine {
 
 // The outcome of a file operation. A failure always carries a message naming the file and the
 // operating system's reason, and the errno value (or EIO when there was none).
-class FileStatus {
+class [[nodiscard]] FileStatus {
 public:
     static FileStatus Ok() { return FileStatus(); }
     static FileStatus Failure(int errorCode, std::string message);

@@ -1,6 +1,7 @@
 #include "game/ai/BaseAI.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -95,7 +96,10 @@ HALVEX_REGISTER(BaseAI, Characters::Character) {
 BaseAI::EnemyKind::EnemyKind(std::initializer_list<StateRow> rows, DeathRules death, bool diesOfDamage)
     : death_(death), diesOfDamage_(diesOfDamage) {
     for (size_t i = 0; i < rows_.size(); ++i) rows_[i].state = static_cast<State>(i);
-    for (const StateRow& row : rows) rows_[Index(row.state)] = row;
+    for (const StateRow& row : rows) {
+        assert(Index(row.state) < rows_.size() && "a state row names a state of the machine");
+        rows_[Index(row.state)] = row;
+    }
 }
 
 BaseAI::EnemyKind BaseAI::EnemyKind::Fighter(std::initializer_list<StateRow> rows, DeathRules death) {
@@ -266,13 +270,17 @@ void BaseAI::TakeDamage(int damage) {
     Character::TakeDamage(damage);
     const engine::Vector3 at = transform()->position();
     if (PrefabManager* pm = PrefabManager::instance.get()) {
-        if (hitEffectIndex >= 0 && static_cast<size_t>(hitEffectIndex) < pm->hitEffects.size()) {
-            if (engine::GameObject* effect = pm->hitEffects[static_cast<size_t>(hitEffectIndex)].get())
-                Instantiate(effect, at + properties.bloodVFX_offset, engine::Quaternion::identity());
-        }
+        if (hitEffectIndex < 0 || static_cast<size_t>(hitEffectIndex) >= pm->hitEffects.size())
+            WarnMissing("hitEffectIndex");
+        else if (engine::GameObject* effect = pm->hitEffects[static_cast<size_t>(hitEffectIndex)].get())
+            Instantiate(effect, at + properties.bloodVFX_offset, engine::Quaternion::identity());
+        else
+            pm->WarnMissing("hitEffects");
         if (engine::GameObject* text = pm->damageText.get()) {
             engine::GameObject* copy = Instantiate(text, at + damageNumber_Offset, engine::Quaternion::identity());
             if (auto* number = copy->GetComponent<Conbact::DamageNumber>()) number->Show(damage);
+        } else {
+            pm->WarnMissing("damageText");
         }
     }
     if (engine::Transform* p = HeroTransform()) properties.target = p;
@@ -307,7 +315,10 @@ void BaseAI::PlayDeadSFX() {
 void BaseAI::SpawnCoins() {
     PrefabManager* pm = PrefabManager::instance.get();
     engine::GameObject* coin = pm ? pm->coin.get() : nullptr;
-    if (!coin) return;
+    if (!coin) {
+        if (pm) pm->WarnMissing("coin");
+        return;
+    }
     const engine::Vector3 at = transform()->position();
     const int n = engine::Random::Range(3, 5);
     for (int i = 0; i < n; ++i) {
@@ -348,6 +359,7 @@ void BaseAI::ExitSpawnEvent() { SetAIstate(State::Idle); }
 
 void BaseAI::ExitDamageEvent() {
     if (damageZone) damageZone->gameObject()->SetActive(true);
+    else WarnMissing("damageZone");
 }
 
 void BaseAI::ExitAttackEvent() {

@@ -38,6 +38,8 @@ void ExplodeAI::ExitDamageEvent() {
     PrefabManager* pm = PrefabManager::instance.get();
     if (engine::GameObject* vfx = pm ? pm->explodeVFX.get() : nullptr)
         Instantiate(vfx, transform()->position() + properties.bloodVFX_offset, engine::Quaternion::identity());
+    else if (pm)
+        pm->WarnMissing("explodeVFX");
 }
 
 void ExplodeAI::ExitAttackEvent() {

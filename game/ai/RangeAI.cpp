@@ -59,6 +59,8 @@ void RangeAI::OnDeathEnd() { DropArrow(); }
 
 void RangeAI::ExitHoldEvent() {
     PrefabManager* pm = PrefabManager::instance.get();
+    if (!arrowSpawnPoint) WarnMissing("arrowSpawnPoint");
+    if (pm && (pm->arrows.empty() || !pm->arrows.front())) pm->WarnMissing("arrows");
     if (!pm || pm->arrows.empty() || !pm->arrows.front() || !arrowSpawnPoint) return;
     // A second draw without a release replaces the held arrow rather than leaving it in the air.
     DropArrow();

@@ -35,5 +35,6 @@ engine::Coroutine DailyReawrdManager::HideAfterClose() {
 void DailyReawrdManager::Save(int index) {
     engine::Preferences& store = engine::Preferences::Shared();
     store.SetInt("index", index);
-    store.Save();
+    // A failed save is in the platform log; the claim still counts for this session.
+    (void)store.Save();
 }

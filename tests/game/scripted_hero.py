@@ -3,6 +3,8 @@ along one axis for a distance, HUD clicks, keys and waits. Distances turn into f
 hero's measured pace, so a script reads as a route: walk("Vertical", 4), click(...), wait(60)."""
 import json
 
+import e2e
+
 RUN = 0.1017   # world units per frame while running with the stick fully over (camera pitched 20 degrees)
 PULL = 0.0313  # ... while pulling a stone
 
@@ -68,7 +70,10 @@ class Dump:
         self.at = {s["frame"]: s for s in snaps}
         self.every = every
         self.last = snaps[-1]
-        self.failures = 0
+
+    @property
+    def failures(self):
+        return e2e.failures()
 
     def snap(self, frame):
         return self.at[min(self.at, key=lambda f: abs(f - frame))] if frame is not None else self.last
@@ -92,5 +97,4 @@ class Dump:
         return self.obj(path, frame)["active"]
 
     def check(self, name, ok):
-        print(("ok: " if ok else "FAILED: ") + name)
-        self.failures += not ok
+        e2e.check(name, ok)

@@ -216,7 +216,7 @@ std::vector<Vector3> CrossingRun() {
         const float side = i % 2 ? 1.0f : -1.0f;
         const float z = -3.0f + static_cast<float>(i / 2) * 2.0f;
         agents.push_back(AddAgent("Walker" + std::to_string(i), {8 * side, 0, z}));
-        agents.back()->SetDestination({-8 * side, 0, -z});
+        EXPECT_TRUE(agents.back()->SetDestination({-8 * side, 0, -z}));
     }
     for (int i = 0; i < 400; ++i) world.Step();
     std::vector<Vector3> out;

@@ -1,6 +1,9 @@
 // Sword fighters and archers: their decisions, strikes, arrows and deaths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/Debug.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ai/BossBaseAI.h"
 #include "game/ai/MeleeAI.h"
@@ -222,6 +225,26 @@ TEST(RangeAI, AfterAShotItStrafesOrPausesAndAStandingArcherNeverWalks) {
     s->ExitDeadEvent();
     w.Steps(1);
     EXPECT_EQ(w.Count("Coin"), 1) << "a standing archer drops no coins";
+}
+
+TEST(BaseAI, AReferenceMissingFromTheContentWarnsOnceNamingObjectAndField) {
+    EnemyWorld w;
+    MeleeAI* fighter = w.AddEnemy<MeleeAI>("Fighter", {10, 0, 0});
+    RangeAI* archer = w.AddEnemy<RangeAI>("Archer", {-10, 0, 0});
+    w.Start();
+    engine::Debug::Clear();
+    for (int i = 0; i < 3; ++i) {
+        fighter->ExitDamageEvent();
+        archer->ExitHoldEvent();
+    }
+    const auto& lines = engine::Debug::Lines();
+    for (const char* expected : {"Fighter (MeleeAI): damageZone is not set", "Archer (RangeAI): arrowSpawnPoint is not set"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& l) { return l.find(expected) != std::string::npos; }),
+                  1);
+    }
+    EXPECT_EQ(archer->CacheArrow(), nullptr);
 }
 
 }  // namespace

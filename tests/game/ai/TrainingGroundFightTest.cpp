@@ -59,7 +59,7 @@ TEST(TrainingGroundFight, SwordFighterWalksAroundTheRockAndItsStrikeLands) {
     HALVEX_NEED_CONTENT(level.boot);
     // The rock stands at (8, 6), 3 x 3: straight between the fighter and the hero.
     auto* f = level.Only<AI::MeleeAI>("SwordFighter1", {8, 0, 2.5f});
-    f->NavMesh()->Warp({8, 0, 10});
+    ASSERT_TRUE(f->NavMesh()->Warp({8, 0, 10}));
     f->transform()->SetPosition({8, 0, 10});
     const float health = level.hero->baseProperties.health;
     bool hunted = false, struck = false;

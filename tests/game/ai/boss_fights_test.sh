@@ -4,7 +4,7 @@
 # key and HUD clicks (the crossbows through their HUD button, the win panel's menu button, which
 # saves). fight_bot.py plays each fight from the dumps and records its inputs; the recording is
 # then replayed with dumps for the checks, and each run's save file is read back with halvex-save.
-source "$(dirname "$0")/../level_run.sh" "$1" "$2"
+source "$(dirname "$0")/../../e2e.sh" "$1" "$2"
 save_tool=$3
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$tmp"
@@ -31,11 +31,7 @@ run PayitPeak payit payit
 
 python3 - <<'PY'
 import json, sys
-failures = 0
-def check(name, ok):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + name)
-    failures += not ok
+from e2e import check, done
 def load(name):
     snaps = json.load(open(name + ".out.json"))
     return snaps, [{o["path"]: o for o in s["objects"]} for s in snaps]
@@ -104,5 +100,5 @@ check("the walk to the checkpoint ends in the menu", snaps[-1]["scene"] == "Main
 p = props("payit")
 check("and the save holds them: 2300 + 200 coins, the level-up from 200 experience",
       p["coin"] == 2500 and p["level"] == 2 and p["battlePoint"] == 1)
-sys.exit(1 if failures else 0)
+done()
 PY

@@ -3,10 +3,10 @@
 # the attack key: the companion's offer accepted, the exploder and the charging hog fought on the
 # way while she follows, the two of them at the shrine win her challenge, the reward claimed, and
 # the checkpoint's win panel.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 helpers=$(cd "$root/tests/game" && pwd)
 cd "$tmp"
-PYTHONPATH="$helpers" python3 - "$game" <<'PY'
+PYTHONPATH="$helpers:$PYTHONPATH" python3 - "$game" <<'PY'
 import math, sys
 from scripted_hero import Script, run
 V = "Vertical"

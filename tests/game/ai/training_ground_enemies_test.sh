@@ -2,18 +2,14 @@
 # End-to-end run of the first level with its enemies left alone: the hog charges the standing
 # hero across the field, its strike knocks the hero back and hurts it; the fighters, the
 # standing archer and the exploder stay where they wait, out of their wake-up distances.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 "$game" --headless --content content --data-dir data --scene TrainingGround --frames 900 --seed 1 \
   --clock 2026-03-01T10:00:00 --dump out.json --dump-every 5 || { echo "FAILED: run"; exit 1; }
 python3 - "$tmp/out.json" <<'PY'
 import json, sys
 snaps = json.load(open(sys.argv[1]))
-failures = 0
-def check(name, ok):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + name)
-    failures += not ok
+from e2e import check, done
 def comp(s, path, kind):
     o = next(o for o in s["objects"] if o["path"] == path)
     return o, next(c for c in o["components"] if c["type"] == kind)["fields"]
@@ -29,5 +25,5 @@ for path, kind, state in [("Enemies/SwordFighter1", "MeleeAI", "Idle"), ("Enemie
 check("the spawned enemies are listed for the hero's aim",
       len(comp(last, "GameManager", "GameManager")[1]["spawnedEnemies"]) == 4)
 check("no errors in the debug log", not [l for l in last["log"] if "rror" in l])
-sys.exit(1 if failures else 0)
+done()
 PY

@@ -3,7 +3,7 @@
 # Steering is camera-relative, so the camera's heading must hold while the hero turns: right runs
 # to the right of the screen, back runs toward the camera, diagonal runs between the two, and the
 # camera follows the hero's position without turning.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 cat >"$tmp/input.json" <<'JSON'
 [ {"frame": 20, "axis": "Horizontal", "value": 1.0},
   {"frame": 80, "axis": "Horizontal", "value": 0.0},
@@ -23,11 +23,10 @@ for level in $levels; do
 import json, math, sys
 level = sys.argv[1]
 at = {s["frame"]: s for s in json.load(open(level + ".json"))}
-failures = 0
+from e2e import done
+import e2e
 def check(name, ok, detail=""):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + level + ": " + name + ("" if ok else " " + detail))
-    failures += not ok
+    e2e.check(level + ": " + name, ok, detail)
 def obj(frame, path):
     return next(o for o in at[frame]["objects"] if o["path"] == path)
 def moved(a, b):
@@ -49,7 +48,7 @@ yaws = [obj(f, "CameraRig")["rotation"][1] for f in sorted(at)]
 check("the camera's heading holds", all(near(y, yaws[0], 0.5) for y in yaws), str(yaws))
 hero, rig = obj(220, "Hero")["position"], obj(220, "CameraRig")["position"]
 check("the camera follows the hero", math.hypot(hero[0] - rig[0], hero[2] - rig[2]) < 12, str((hero, rig)))
-sys.exit(1 if failures else 0)
+done()
 PY
 done
 exit $fail

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end run of the first level: the hero moves, swings twice, rolls, casts two spells,
 # drinks a mana potion and collects coins and experience; the dumps must show each of it.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 cat >"$tmp/input.json" <<'JSON'
 [ {"frame": 20, "axis": "Vertical", "value": 1.0},
   {"frame": 60, "axis": "Vertical", "value": 0.0},
@@ -21,11 +21,7 @@ cd "$tmp"
 python3 - "$tmp/out.json" <<'PY'
 import json, sys
 snaps = json.load(open(sys.argv[1]))
-failures = 0
-def check(name, ok):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + name)
-    failures += not ok
+from e2e import check, done
 def hero(s):
     h = next(o for o in s["objects"] if o["path"] == "Hero")
     return h, next(c for c in h["components"] if c["type"] == "Player")["fields"]
@@ -57,7 +53,7 @@ for line in ["Player collected <color=yellow>25</color> coins", "Player gain <co
              "Player has reached Level <color=yellow>2</color>", "Player max Health increase to <color=yellow>1010</color>",
              "Player max Mana increase to <color=yellow>1005</color>"]:
     check("on-screen log: " + line, line in log)
-sys.exit(1 if failures else 0)
+done()
 PY
 [ $? = 0 ] || exit 1
 

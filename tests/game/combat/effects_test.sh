@@ -2,7 +2,7 @@
 # End-to-end run of the first level's effects: ten hits on a sword fighter, a level-up and an
 # exploder's blast. Each hit shows a spark and a damage number that rises and fades; the
 # level-up ring and the blast show too; a few seconds later none of them is left in the scene.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 python3 - >"$tmp/input.json" <<'PY'
 import json
 hits = [{"frame": 30 + 10 * i, "call": "Enemies/SwordFighter1", "method": "TakeDamage", "arg": 5} for i in range(10)]
@@ -16,11 +16,7 @@ cd "$tmp"
 python3 - out.json <<'PY'
 import json, sys
 at = {s["frame"]: s for s in json.load(open(sys.argv[1]))}
-failures = 0
-def check(name, ok):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + name)
-    failures += not ok
+from e2e import check, done
 def copies(frame, name):
     return [o for o in at[frame]["objects"] if o["name"] == name + "(Clone)"]
 check("a hit shows a spark and a damage number", copies(35, "HitEffect") and copies(35, "DamageText"))
@@ -35,5 +31,5 @@ check("the blast shows", copies(155, "Explosion"))
 left = [o["path"] for o in at[400]["objects"] if o["name"].endswith("(Clone)")
         and o["name"].split("(")[0] in ("HitEffect", "DamageText", "LevelUp", "Explosion")]
 check("after ten hits, a level-up and a blast no effect is left: " + ", ".join(left), not left)
-sys.exit(1 if failures else 0)
+done()
 PY

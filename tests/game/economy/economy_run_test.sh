@@ -5,16 +5,12 @@
 # reward (checked against a real nginx on a loopback port), spin the wheel twice and collect the
 # first prize, and go back to the menu. A second run upgrades health on that save once it holds
 # an upgrade point. The save file is read back with halvex-save, the preferences file as text.
-set -u
-game=$1
-root=$2
+E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
 save_tool=$3
 command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || { echo "nginx is not installed (scripts/setup installs it)"; exit 77; }
 nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
-tmp=$(mktemp -d)
 nginx_pid=
-cleanup() { [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null; rm -rf "$tmp"; }
-trap cleanup EXIT
+e2e_on_exit '[ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null'
 cd "$tmp"
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -38,7 +34,7 @@ for _ in range(200):
         time.sleep(0.05)
 PY
 
-cp -r "$root/content" content
+e2e_content content shipped
 sed -i "s|\"timeServerURL\": \"[^\"]*\"|\"timeServerURL\": \"http://127.0.0.1:$port/\"|" content/scenes/MainMenu.json
 cp -r content content-stay
 sed -i 's|"checkUpgradeURL": ""|"checkUpgradeURL": "http://127.0.0.1:9/"|' content-stay/scenes/Boot.json
@@ -107,11 +103,7 @@ run content-stay menu upgrade.json upgrade.out.json 200 MainMenu
 
 python3 - <<'PY'
 import json
-failures = 0
-def check(name, ok):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + name)
-    failures += not ok
+from e2e import check, done
 def snaps(f):
     return {s["frame"]: s for s in json.load(open(f))}
 def obj(s, path):
@@ -170,5 +162,5 @@ u = snaps("upgrade.out.json")
 check("the upgrade's preview", text(u[70], "Canvas/PlayerUpgrade/Health") == "HP-1000<color=Lime>+30</color>")
 _, props, _ = save("upgrade.save.json")
 check("the save holds the upgraded health and the spent point", props["maxHealth"] == 1030 and props["battlePoint"] == 0)
-raise SystemExit(1 if failures else 0)
+done()
 PY

@@ -3,15 +3,11 @@
 # menu's challenge button, then at least six waves fought by the scripted hero of wave_bot.py
 # (axes, Space and the HUD's potion button only), the exit gate after the third and the sixth
 # wave, the walk out through it, and the save file read back with halvex-save.
-set -u
-game=$1
-root=$2
+E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
 save_tool=$3
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$root/content" "$tmp/content"
+e2e_content "$tmp/content" shipped
 cd "$tmp"
-PYTHONPATH="$root/tests/game/events" python3 - "$game" "$save_tool" <<'PY'
+PYTHONPATH="$root/tests/game/events:$PYTHONPATH" python3 - "$game" "$save_tool" <<'PY'
 import json, subprocess, sys
 from wave_bot import Bot, Checks, SPEED, dist, fields
 

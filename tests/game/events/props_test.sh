@@ -4,7 +4,7 @@
 # opens the chest, breaks the three pots (the first always drops a coin), shakes the mango tree,
 # steps back while the mango drops in front of him and walks up to eat it. SunkenHall: the hero walks into the spike pit, dies, and respawns at the
 # pit's respawn point for 200 coins from the lose panel.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 cat >"$tmp/training.json" <<'JSON'
 [ {"frame": 10, "axis": "Horizontal", "value": 1.0},
   {"frame": 110, "axis": "Horizontal", "value": 0.0},
@@ -53,11 +53,7 @@ done
 python3 - "$tmp" <<'PY'
 import json, sys
 tmp = sys.argv[1]
-failures = 0
-def check(name, ok):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + name)
-    failures += not ok
+from e2e import check, done
 def objects(s):
     return {o["path"]: o for o in s["objects"]}
 def fields(s, path, kind):
@@ -115,5 +111,5 @@ after = hero(at[400])
 check("the respawn puts the hero at the pit's point, alive", after["state"] == "Idle"
       and objects(at[400])["Hero"]["position"] == [-9, 0, 2] and after["baseProperties"]["health"] == 1000)
 check("for 200 coins", hero(at[320])["cProps"]["coin"] - after["cProps"]["coin"] == 200)
-sys.exit(1 if failures else 0)
+done()
 PY

@@ -3,10 +3,10 @@
 # the attack key: the elder's talk and the sage's, the stone into its slot holding the first door,
 # a stone and the hero on the plate pair for the second, the gate handle for the third, the stick
 # from the Tagi hut into the two-leaf door, the camera turns, and the checkpoint's win panel.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 helpers=$(cd "$root/tests/game" && pwd)
 cd "$tmp"
-PYTHONPATH="$helpers" python3 - "$game" <<'PY'
+PYTHONPATH="$helpers:$PYTHONPATH" python3 - "$game" <<'PY'
 import sys
 from scripted_hero import Script, run, PULL
 H, V = "Horizontal", "Vertical"

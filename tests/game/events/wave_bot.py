@@ -9,14 +9,13 @@ import json
 import math
 import subprocess
 
+import e2e
+from e2e import fields
+
 ENEMY_KINDS = ("MeleeAI", "RangeAI", "HogAI", "ExplodeAI")
 REACH = 2.2   # the sword's reach, about, centre to centre
 SPEED = 6.0   # the hero's run on the ground, world units per second
 SWING = 45    # frames given to one swing (its clip lasts 36)
-
-
-def fields(o, kind):
-    return next((c["fields"] for c in o["components"] if c["type"] == kind), None)
 
 
 def dist(a, b):
@@ -78,9 +77,11 @@ class Bot:
 
 
 class Checks:
-    def __init__(self):
-        self.failures = 0
+    """The run's checks, reported through e2e."""
+
+    @property
+    def failures(self):
+        return e2e.failures()
 
     def __call__(self, name, ok):
-        print(("ok: " if ok else "FAILED: ") + name)
-        self.failures += not ok
+        e2e.check(name, ok)

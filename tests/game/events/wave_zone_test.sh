@@ -4,13 +4,13 @@
 # against the blocker, which holds until the last enemy of the last wave is dead; then the zone
 # fades out with its blocker and the hero walks on past where it stood, to the level's checkpoint.
 # Arguments: the game, the source folder, the level, the zone's object, the blocker's z, waves.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 level=$3
 zone=$4
 blocker_z=$5
 waves=$6
 cd "$tmp"
-PYTHONPATH="$root/tests/game/events" python3 - "$game" "$level" "$zone" "$blocker_z" "$waves" <<'PY'
+PYTHONPATH="$root/tests/game/events:$PYTHONPATH" python3 - "$game" "$level" "$zone" "$blocker_z" "$waves" <<'PY'
 import sys
 from wave_bot import Bot, Checks, fields
 

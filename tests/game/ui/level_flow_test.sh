@@ -10,17 +10,12 @@
 #  5. menu buttons whose scenes are missing give the menu back;
 #  6. buying a chapter with exactly its price (refused) and with one coin more (bought).
 # Each run's save file is read back with halvex-save.
-set -u
-game=$1
-root=$2
+E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
 save_tool=$3
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
-cp -r "$root/content" content
+e2e_content content shipped
 # Runs that start inside a scene keep the start-up flow from opening the start screen over it.
-cp -r "$root/content" content-stay
-sed -i 's|"checkUpgradeURL": ""|"checkUpgradeURL": "http://127.0.0.1:9/"|' content-stay/scenes/Boot.json
+e2e_content content-stay
 
 fail=0
 run() {  # content data-dir input dump frames [scene]
@@ -109,11 +104,7 @@ done
 
 python3 - <<'PY'
 import json
-failures = 0
-def check(name, ok):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + name)
-    failures += not ok
+from e2e import check, done
 def snaps(f):
     return {s["frame"]: s for s in json.load(open(f))}
 def obj(s, path):
@@ -212,5 +203,5 @@ check("nothing is charged or unlocked", props["coin"] == 5000 and chapters["High
 check("with one coin more it is bought", not shown(m[80], "MenuCanvas/LevelSelection/Pages/Highlands/Card/LockCover"))
 props, _, chapters = save("more.save.json")
 check("and saved unlocked, the price paid", props["coin"] == 1 and chapters["Highlands"]["unlock"] is True)
-raise SystemExit(1 if failures else 0)
+done()
 PY
