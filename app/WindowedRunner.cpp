@@ -77,7 +77,8 @@ void RememberWindow(const Options& o, const Window& window) {
     prefs.SetInt("window.width", w);
     prefs.SetInt("window.height", h);
     prefs.SetInt("window.fullscreen", window.fullscreen() ? 1 : 0);
-    prefs.Save();
+    // A failed save is in the platform log; the next start opens at the default size.
+    (void)prefs.Save();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <vector>
+#include <stdexcept>
 
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -74,7 +75,7 @@ void BM_ArenaWaveFrame(benchmark::State& state) {
     }
     roots.push_back(arenaObject);
     for (engine::GameObject* g : roots) world.Awaken(g);
-    world.GetService<engine::NavMeshService>().Bake();
+    if (!world.GetService<engine::NavMeshService>().Bake()) throw std::runtime_error("the benchmark arena has no navmesh");
     world.Step();
 
     // The wave is running and fully spawned: the spawn sequence has nothing left to add.

@@ -62,7 +62,8 @@ bool ControlsPanel::Capture() {
 void ControlsPanel::Store() {
     engine::Preferences& prefs = engine::Preferences::Shared();
     Bindings::Shared().Save(prefs);
-    prefs.Save();
+    // A failed save is in the platform log; the bindings still hold for this session.
+    (void)prefs.Save();
     Refresh();
 }
 
