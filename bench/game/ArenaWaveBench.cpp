@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
