@@ -3,10 +3,10 @@
 # and the attack key: the wave zone fought by the closed-loop fighter of wave_bot.py, then the
 # boat ride from its dock across the deep water (a two-second landing fade sets the hero ashore
 # at one second and brings the HUD back at two), and the walk to the checkpoint's win panel.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 helpers=$(cd "$root/tests/game" && pwd)
 cd "$tmp"
-PYTHONPATH="$helpers:$helpers/events" python3 - "$game" <<'PY'
+PYTHONPATH="$helpers:$helpers/events:$PYTHONPATH" python3 - "$game" <<'PY'
 import sys
 from scripted_hero import Script, run
 from wave_bot import Bot, fields

@@ -3,10 +3,10 @@
 # the attack key: two levers light the first door's sockets and it opens for good, arming the
 # camera shot of the second; a stone pushed onto a plate and a third lever hold the second open;
 # the camera turns it armed lead to the checkpoint's win panel.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 helpers=$(cd "$root/tests/game" && pwd)
 cd "$tmp"
-PYTHONPATH="$helpers" python3 - "$game" <<'PY'
+PYTHONPATH="$helpers:$PYTHONPATH" python3 - "$game" <<'PY'
 import sys
 from scripted_hero import Script, run, PULL
 H, V = "Horizontal", "Vertical"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Holding the stick forward, and nothing else, wins no level: each level's first blocker, gate,
 # wave zone or boss stops a hero who neither fights nor looks.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 echo '[{"frame": 20, "axis": "Vertical", "value": 1.0}]' > forward.json
 status=0

@@ -4,7 +4,7 @@
 # driver's line (stars, time, the hero's health at the end) is printed with a "route:" prefix so
 # scripts/test can list every level's result. The input file it wrote is then replayed alone and
 # must reach the same win, so the play is the inputs and nothing else.
-source "$(dirname "$0")/../level_run.sh" "$@"
+source "$(dirname "$0")/../../e2e.sh" "$@"
 level=$3
 cd "$tmp"
 line=$("$root/scripts/autoplay" "$game" content data "$root/content/autoplay/$level.json" play.json)
