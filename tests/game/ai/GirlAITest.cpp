@@ -81,6 +81,19 @@ TEST(GirlAI, FollowsTheHeroAndStopsShortOfHim) {
     EXPECT_GT(gap, 1.0f);
 }
 
+TEST(GirlAI, AfterComingCloseShePausesFor71FramesBeforeFollowingAgain) {
+    Escort e;
+    e.Accept();
+    e.w.HeroAt(0, 5.5);  // within her stop distance: she waits
+    e.w.Steps(1);
+    e.w.HeroAt(0, 20);
+    engine::Vector3 at = e.girl->transform()->position();
+    e.w.Steps(69);
+    EXPECT_TRUE(e.girl->transform()->position() == at);
+    e.w.Steps(5);
+    EXPECT_GT(e.girl->transform()->position().z, at.z);
+}
+
 TEST(GirlAI, AHitSendsHerFiveUnitsAsideAndAfterFourSecondsSheFollowsAgain) {
     Escort e;
     e.Accept();
