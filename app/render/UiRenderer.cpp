@@ -96,6 +96,16 @@ void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixel
                 color = Multiply(color, image->sprite->color);
             }
             Rect area = image->preserveAspect && image->sprite ? FitAspect(px, pic.aspect) : px;
+            // A bar (a straight fill) sits in a dark track, so the empty part still reads.
+            const bool bar = image->imageType == engine::Image::Type::Filled &&
+                             (image->fillMethod == engine::Image::FillMethod::Horizontal ||
+                              image->fillMethod == engine::Image::FillMethod::Vertical);
+            if (bar) {
+                const float edge = std::max(1.0f, std::min(area.width, area.height) * 0.12f);
+                batch_.Add(RectTriangles({area.x - edge, area.y - edge, area.width + 2 * edge, area.height + 2 * edge}),
+                           {0.04f, 0.05f, 0.08f, 0.75f * color.a}, textures_->white(), QuadBatch::Mode::Picture);
+                triangles_ += 2;
+            }
             std::vector<UiPoint> tris = image->imageType == engine::Image::Type::Filled
                                             ? FillTriangles(area, image->fillMethod, image->fillOrigin, image->fillClockwise,
                                                             image->fillAmount())
