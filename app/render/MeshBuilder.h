@@ -18,6 +18,7 @@ namespace halvex::app {
 struct MeshVertex {
     float px, py, pz;
     float nx, ny, nz;
+    float r = 1, g = 1, b = 1;  // multiplies the renderer's colour; models paint their parts with it
 };
 
 struct MeshData {

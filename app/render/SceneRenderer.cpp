@@ -6,6 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iostream>
+#include <map>
+#include <set>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,11 +18,13 @@
 #include "app/render/Font.h"
 #include "app/render/GlProgram.h"
 #include "app/render/MeshBuilder.h"
+#include "app/render/ModelLibrary.h"
 #include "app/render/ParticleSim.h"
 #include "app/render/QuadBatch.h"
 #include "app/render/Shaders.h"
 #include "app/render/TextLayout.h"
 #include "app/render/TextureCache.h"
+#include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"
@@ -39,7 +44,7 @@ constexpr const char* kHitFlash = "Boolean_CEB44F91";   // 1 while hit: the surf
 constexpr const char* kDissolveProperty = "Vector1_78B99D2";    // 0 whole .. 1 gone
 constexpr const char* kHogGlow = "Vector1_CE0EF3E0";    // reddish emissive of a charging hog
 
-constexpr int kMeshKinds = 6;
+constexpr int kPrimitiveKinds = 6;  // the first meshes; models' meshes follow
 constexpr int kShadowMapSize = 1024;
 constexpr float kShadowRadius = 22;   // half the side of the shadowed square, world units
 constexpr float kShadowAhead = 12;    // how far in front of the camera that square is centred
@@ -149,7 +154,9 @@ struct SceneRenderer::Impl {
     const GlProgram* quads = nullptr;
     const Font* font = nullptr;
     const TextureCache* textures = nullptr;
-    std::array<Mesh, kMeshKinds> meshes;
+    std::vector<Mesh> meshes;
+    ModelLibrary models;
+    std::map<std::string, int> modelKinds;  // "File/Mesh": its index in meshes, -1 when unreadable
     GLuint shadowFbo = 0, shadowMap = 0, noise = 0;
     GLuint particleVao = 0, particleCorners = 0, particleInstances = 0;
     QuadBatch text;
@@ -157,17 +164,19 @@ struct SceneRenderer::Impl {
     double lastTime = -1;
 
     // Gathered each frame.
-    std::array<std::vector<Instance>, kMeshKinds> opaque, dissolving, casters;
-    std::array<std::vector<Transparent>, kMeshKinds> transparent;
+    std::vector<std::vector<Instance>> opaque, dissolving, casters;
+    std::vector<std::vector<Transparent>> transparent;
     std::vector<ParticleEmitter> emitters;
     std::vector<WorldText> texts;
 
     ~Impl();
     bool Init(bool gles, std::string& error);
     void Collect(engine::World& world, glm::vec3 eye);
-    void Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye);
-    void Upload(Pass pass, int kind, const Instance* data, size_t count);
-    int DrawPass(Pass pass, const std::array<size_t, kMeshKinds>& counts);
+    void Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited);
+    int AddMesh(const MeshData& data);
+    int Kind(const engine::MeshRenderer& r);
+    void Upload(Pass pass, size_t kind, const Instance* data, size_t count);
+    int DrawPass(Pass pass, const std::vector<size_t>& counts);
     glm::mat4 ShadowPass(const Light& light, glm::vec3 eye, glm::vec3 forward, int& calls);
     int DrawParticles(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up, int& count);
     int DrawTexts(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up);
@@ -199,40 +208,7 @@ bool SceneRenderer::Impl::Init(bool gles, std::string& error) {
         !particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, gles, error))
         return false;
 
-    for (int kind = 0; kind < kMeshKinds; ++kind) {
-        MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(kind));
-        Mesh& m = meshes[kind];
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glGenBuffers(1, &m.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.indices);
-        glGenBuffers(kPasses, m.instances);
-        glGenVertexArrays(kPasses, m.vao);
-        for (int pass = 0; pass < kPasses; ++pass) {
-            glBindVertexArray(m.vao[pass]);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-            if (pass == 0)
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                             data.indices.data(), GL_STATIC_DRAW);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, px)));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
-            glBindBuffer(GL_ARRAY_BUFFER, m.instances[pass]);
-            auto attribute = [](GLuint loc, GLint size, size_t offset) {
-                glEnableVertexAttribArray(loc);
-                glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
-                glVertexAttribDivisor(loc, 1);
-            };
-            for (GLuint c = 0; c < 4; ++c) attribute(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
-            attribute(6, 4, offsetof(Instance, color));
-            attribute(7, 4, offsetof(Instance, effects));
-            attribute(8, 1, offsetof(Instance, receiveShadows));
-        }
-    }
+    for (int kind = 0; kind < kPrimitiveKinds; ++kind) AddMesh(BuildPrimitive(static_cast<engine::PrimitiveMesh>(kind)));
 
     const std::vector<uint8_t> pattern = NoisePicture();
     glGenTextures(1, &noise);
@@ -288,7 +264,79 @@ bool SceneRenderer::Impl::Init(bool gles, std::string& error) {
     return true;
 }
 
-void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye) {
+int SceneRenderer::Impl::AddMesh(const MeshData& data) {
+    Mesh& m = meshes.emplace_back();
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glGenBuffers(1, &m.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.indices);
+    glGenBuffers(kPasses, m.instances);
+    glGenVertexArrays(kPasses, m.vao);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        glBindVertexArray(m.vao[pass]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        if (pass == 0)
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        auto vertexAttribute = [](GLuint loc, size_t offset) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
+        };
+        vertexAttribute(0, offsetof(MeshVertex, px));
+        vertexAttribute(1, offsetof(MeshVertex, nx));
+        vertexAttribute(9, offsetof(MeshVertex, r));
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances[pass]);
+        auto attribute = [](GLuint loc, GLint size, size_t offset) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offset));
+            glVertexAttribDivisor(loc, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c) attribute(2 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+        attribute(6, 4, offsetof(Instance, color));
+        attribute(7, 4, offsetof(Instance, effects));
+        attribute(8, 1, offsetof(Instance, receiveShadows));
+    }
+    glBindVertexArray(0);
+    for (auto* list : {&opaque, &dissolving, &casters}) list->resize(meshes.size());
+    transparent.resize(meshes.size());
+    return static_cast<int>(meshes.size()) - 1;
+}
+
+// A renderer's mesh: its model's when it names one that can be read, else its primitive. An
+// unreadable model is reported once, naming the object.
+int SceneRenderer::Impl::Kind(const engine::MeshRenderer& r) {
+    const int primitive = std::clamp(static_cast<int>(r.mesh), 0, kPrimitiveKinds - 1);
+    if (r.model.empty()) return primitive;
+    auto it = modelKinds.find(r.model);
+    if (it == modelKinds.end()) {
+        std::string why;
+        const MeshData* data = models.Find(engine::Assets::contentDir(), r.model, why);
+        if (!data) std::cerr << "halvex: " << r.gameObject()->name << ": MeshRenderer.model " << why << "; drawing its primitive\n";
+        it = modelKinds.emplace(r.model, data ? AddMesh(*data) : -1).first;
+    }
+    return it->second < 0 ? primitive : it->second;
+}
+
+// A figure's surface effects (hit flash, dissolve, the hog's glow) come from the one part whose
+// material the game drives; they cover that part's siblings and everything below them too, so the
+// whole figure flashes and dissolves.
+static glm::vec3 FigureEffects(engine::GameObject* g) {
+    glm::vec3 e(0);
+    for (engine::Transform* child : g->transform()->children()) {
+        engine::GameObject* c = child->gameObject();
+        if (!c->activeSelf()) continue;
+        if (auto* r = c->GetComponent<engine::MeshRenderer>())
+            if (const std::shared_ptr<engine::Material> m = r->sharedMaterial())
+                e = glm::max(e, glm::vec3(m->GetFloat(kHitFlash), std::clamp(m->GetFloat(kDissolveProperty), 0.0f, 1.0f),
+                                          std::max(0.0f, m->GetFloat(kHogGlow))));
+    }
+    return e;
+}
+
+void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited) {
     if (!g->activeInHierarchy()) return;
     const glm::mat4 world = parent * Local(*g->transform());
     for (const auto& c : g->components()) {
@@ -304,9 +352,12 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
                 in.effects[2] = std::clamp(m->GetFloat(kDissolveProperty), 0.0f, 1.0f);
                 in.effects[3] = std::max(0.0f, m->GetFloat(kHogGlow));
             }
+            in.effects[1] = std::max(in.effects[1], inherited.x);
+            in.effects[2] = std::max(in.effects[2], inherited.y);
+            in.effects[3] = std::max(in.effects[3], inherited.z);
             in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
             in.receiveShadows = r->receiveShadows ? 1.0f : 0.0f;
-            int kind = std::clamp(static_cast<int>(r->mesh), 0, kMeshKinds - 1);
+            const size_t kind = static_cast<size_t>(Kind(*r));
             if (color.a <= 0) continue;
             if (color.a < 0.999f) transparent[kind].push_back({in, glm::length(glm::vec3(world[3]) - eye)});
             else if (in.effects[2] > 0) dissolving[kind].push_back(in);
@@ -322,11 +373,12 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             texts.push_back({glm::vec3(world[3]), t->characterSize * kTextMeshUnit * scale, t});
         }
     }
-    for (engine::Transform* child : g->transform()->children()) Visit(child->gameObject(), world, eye);
+    const glm::vec3 below = glm::max(inherited, FigureEffects(g));
+    for (engine::Transform* child : g->transform()->children()) Visit(child->gameObject(), world, eye, below);
 }
 
 void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
-    for (int k = 0; k < kMeshKinds; ++k) {
+    for (size_t k = 0; k < meshes.size(); ++k) {
         opaque[k].clear();
         dissolving[k].clear();
         transparent[k].clear();
@@ -336,17 +388,17 @@ void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
     texts.clear();
     for (const engine::Scene* s : {world.persistentScene(), world.activeScene()})
         if (s)
-            for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye);
+            for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye, glm::vec3(0));
 }
 
-void SceneRenderer::Impl::Upload(Pass pass, int kind, const Instance* data, size_t count) {
+void SceneRenderer::Impl::Upload(Pass pass, size_t kind, const Instance* data, size_t count) {
     glBindBuffer(GL_ARRAY_BUFFER, meshes[kind].instances[pass]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
 }
 
-int SceneRenderer::Impl::DrawPass(Pass pass, const std::array<size_t, kMeshKinds>& counts) {
+int SceneRenderer::Impl::DrawPass(Pass pass, const std::vector<size_t>& counts) {
     int calls = 0;
-    for (int kind = 0; kind < kMeshKinds; ++kind) {
+    for (size_t kind = 0; kind < counts.size(); ++kind) {
         if (counts[kind] == 0) continue;
         glBindVertexArray(meshes[kind].vao[pass]);
         glDrawElementsInstanced(GL_TRIANGLES, meshes[kind].indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -367,8 +419,8 @@ glm::mat4 SceneRenderer::Impl::ShadowPass(const Light& light, glm::vec3 eye, glm
     view = glm::translate(glm::mat4(1), glm::vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) * view;
     glm::mat4 viewProjection = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f) * view;
 
-    std::array<size_t, kMeshKinds> counts{};
-    for (int k = 0; k < kMeshKinds; ++k) {
+    std::vector<size_t> counts(meshes.size());
+    for (size_t k = 0; k < meshes.size(); ++k) {
         counts[k] = casters[k].size();
         if (counts[k]) Upload(kShadow, k, casters[k].data(), counts[k]);
     }
@@ -504,8 +556,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     glBindTexture(GL_TEXTURE_2D, d.noise);
     glActiveTexture(GL_TEXTURE0);
 
-    std::array<size_t, kMeshKinds> counts{}, dissolveCounts{};
-    for (int k = 0; k < kMeshKinds; ++k) {
+    std::vector<size_t> counts(d.meshes.size()), dissolveCounts(d.meshes.size());
+    for (size_t k = 0; k < d.meshes.size(); ++k) {
         counts[k] = d.opaque[k].size();
         dissolveCounts[k] = d.dissolving[k].size();
         if (counts[k]) d.Upload(kOpaque, k, d.opaque[k].data(), counts[k]);
@@ -525,7 +577,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     bool anyTransparent = false;
-    for (int k = 0; k < kMeshKinds; ++k) {
+    for (size_t k = 0; k < d.meshes.size(); ++k) {
         auto& list = d.transparent[k];
         std::sort(list.begin(), list.end(), [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
         std::vector<Instance> sorted;

@@ -1,6 +1,6 @@
 #pragma once
 // Draws the 3D world as one camera sees it: every enabled mesh renderer of an active object as
-// one instance of its primitive (one draw call per primitive kind and pass, whatever the
+// one instance of its primitive or model mesh (one draw call per mesh and pass, whatever the
 // number of renderers), lit by the main directional light (a default sun when the scene has
 // none) and the ambient light, with fog when switched on, shadows from a shadow map when
 // asked, then particles and world-space texts.
@@ -22,7 +22,7 @@ class SceneRenderer {
 public:
     struct Stats {
         int drawCalls = 0;      // all of them, the meshes' included
-        int meshDrawCalls = 0;  // of the primitives, shadow map included: at most one per kind and pass
+        int meshDrawCalls = 0;  // of the meshes, shadow map included: at most one per mesh and pass
         int meshRenderers = 0;
         int particles = 0;
         int texts = 0;

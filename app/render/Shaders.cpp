@@ -15,6 +15,7 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEffects;
 layout(location = 8) in float aReceiveShadows;
+layout(location = 9) in vec3 aPaint;
 uniform mat4 uViewProjection;
 uniform mat4 uView;
 uniform mat4 uLightViewProjection;
@@ -35,7 +36,7 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
-    vec3 base = aColor.rgb;
+    vec3 base = aColor.rgb * aPaint;
     vec3 lit = base * (uAmbient + uSkyFill * (0.6 + 0.4 * normal.y));
     // Interactive things breathe with light; hogs about to charge smoulder red.
     lit += base * aEffects.x * uGlowPulse + vec3(1.0, 0.25, 0.1) * aEffects.w;

@@ -8,6 +8,7 @@ namespace engine {
 
 HALVEX_REGISTER(MeshRenderer, Component) {
     t.Field("mesh", &MeshRenderer::mesh);
+    t.Field("model", &MeshRenderer::model);
     t.Field("color", &MeshRenderer::color);
     t.Field("sharedMaterials", &MeshRenderer::sharedMaterials);
     t.Field("castShadows", &MeshRenderer::castShadows);

@@ -1,9 +1,11 @@
 #pragma once
-// Draws one primitive shape with material slots (the drawing itself is the windowed renderer's).
+// Draws one primitive shape, or a model's mesh, with material slots (the drawing itself is the
+// windowed renderer's; headless runs never read the models).
 // Slots hold shared materials; reading `materials()` gives this renderer its own copies, made
 // on first access and put into the slots, so changing them never touches the shared asset or
 // other renderers. A disabled renderer is not drawn.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +21,10 @@ class MeshRenderer final : public Component {
     HALVEX_TYPE(MeshRenderer)
 public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
+    // "File/Mesh": the mesh named Mesh in <content>/models/File.gltf, drawn in this object's local
+    // space instead of the primitive; the primitive stays as the fallback when the model cannot be
+    // read. Empty: the primitive.
+    std::string model;
     // Flat colour of the shape, multiplied with the material colour when there is one.
     Color color;
     std::vector<std::shared_ptr<Material>> sharedMaterials;

@@ -1,0 +1,155 @@
+#include "app/render/ModelLibrary.h"
+
+#include <tiny_gltf.h>
+
+#include <cstring>
+#include <glm/glm.hpp>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+namespace halvex::app {
+namespace {
+
+// Reads element i of an accessor as up to four floats (normalized integers map to 0..1).
+class AccessorReader {
+public:
+    AccessorReader(const tinygltf::Model& m, int index, const std::string& what) {
+        if (index < 0 || index >= static_cast<int>(m.accessors.size())) throw std::runtime_error(what + ": no such accessor");
+        a_ = &m.accessors[static_cast<size_t>(index)];
+        if (a_->bufferView < 0 || a_->bufferView >= static_cast<int>(m.bufferViews.size()))
+            throw std::runtime_error(what + ": accessor without a buffer view");
+        const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a_->bufferView)];
+        if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) throw std::runtime_error(what + ": no such buffer");
+        const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
+        components_ = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a_->type));
+        const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a_->componentType));
+        if (components_ <= 0 || size <= 0) throw std::runtime_error(what + ": unknown element type");
+        stride_ = a_->ByteStride(v);
+        if (stride_ <= 0) throw std::runtime_error(what + ": bad stride");
+        const size_t start = v.byteOffset + a_->byteOffset;
+        const size_t need = a_->count == 0 ? 0 : start + (a_->count - 1) * static_cast<size_t>(stride_) + static_cast<size_t>(components_ * size);
+        if (need > data.size() || v.byteOffset + v.byteLength > data.size() || need > v.byteOffset + v.byteLength)
+            throw std::runtime_error(what + ": reaches past its buffer");
+        base_ = data.data() + start;
+    }
+    size_t count() const { return a_->count; }
+    int components() const { return components_; }
+    float At(size_t i, int c) const {
+        const unsigned char* p = base_ + i * static_cast<size_t>(stride_);
+        switch (a_->componentType) {
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: { float f; std::memcpy(&f, p + c * 4, 4); return f; }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Scaled(p[c], 255.0f);
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t u; std::memcpy(&u, p + c * 2, 2); return Scaled(u, 65535.0f); }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t u; std::memcpy(&u, p + c * 4, 4); return static_cast<float>(u); }
+            default: throw std::runtime_error("unsupported component type " + std::to_string(a_->componentType));
+        }
+    }
+    uint32_t Index(size_t i) const { return static_cast<uint32_t>(At(i, 0)); }
+
+private:
+    float Scaled(float v, float max) const { return a_->normalized ? v / max : v; }
+    const tinygltf::Accessor* a_ = nullptr;
+    const unsigned char* base_ = nullptr;
+    int components_ = 0, stride_ = 0;
+};
+
+void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const std::string& what, MeshData& out) {
+    if (p.mode != TINYGLTF_MODE_TRIANGLES) throw std::runtime_error(what + ": only triangle lists are drawn");
+    auto attribute = [&](const char* name) { auto it = p.attributes.find(name); return it == p.attributes.end() ? -1 : it->second; };
+    const int position = attribute("POSITION");
+    if (position < 0) throw std::runtime_error(what + ": no POSITION");
+    AccessorReader pos(m, position, what + " POSITION");
+    if (pos.components() != 3) throw std::runtime_error(what + ": POSITION is not a VEC3");
+    std::vector<uint32_t> order;
+    if (p.indices >= 0) {
+        AccessorReader ix(m, p.indices, what + " indices");
+        for (size_t i = 0; i < ix.count(); ++i) {
+            const uint32_t k = ix.Index(i);
+            if (k >= pos.count()) throw std::runtime_error(what + ": an index past the vertices");
+            order.push_back(k);
+        }
+    } else {
+        for (size_t i = 0; i < pos.count(); ++i) order.push_back(static_cast<uint32_t>(i));
+    }
+    if (order.size() % 3) throw std::runtime_error(what + ": a triangle list whose length is not a multiple of 3");
+    const int normal = attribute("NORMAL"), colour = attribute("COLOR_0");
+    std::optional<AccessorReader> nr, cr;
+    if (normal >= 0) nr.emplace(m, normal, what + " NORMAL");
+    if (colour >= 0) cr.emplace(m, colour, what + " COLOR_0");
+    if ((nr && (nr->count() != pos.count() || nr->components() != 3)) || (cr && (cr->count() != pos.count() || cr->components() < 3)))
+        throw std::runtime_error(what + ": NORMAL or COLOR_0 does not match POSITION");
+    // Vertices are kept apart per triangle corner only when normals must be made: the flat look.
+    auto vertex = [&](uint32_t k) {
+        MeshVertex v{pos.At(k, 0), pos.At(k, 1), pos.At(k, 2), 0, 1, 0};
+        if (nr) v.nx = nr->At(k, 0), v.ny = nr->At(k, 1), v.nz = nr->At(k, 2);
+        if (cr) v.r = cr->At(k, 0), v.g = cr->At(k, 1), v.b = cr->At(k, 2);
+        return v;
+    };
+    const size_t first = out.vertices.size();
+    if (nr) {
+        if (first + pos.count() > std::numeric_limits<uint16_t>::max()) throw std::runtime_error(what + ": more than 65535 vertices");
+        for (size_t k = 0; k < pos.count(); ++k) out.vertices.push_back(vertex(static_cast<uint32_t>(k)));
+        for (uint32_t k : order) out.indices.push_back(static_cast<uint16_t>(first + k));
+        return;
+    }
+    if (first + order.size() > std::numeric_limits<uint16_t>::max()) throw std::runtime_error(what + ": more than 65535 vertices");
+    for (size_t t = 0; t < order.size(); t += 3) {
+        MeshVertex c[3] = {vertex(order[t]), vertex(order[t + 1]), vertex(order[t + 2])};
+        glm::vec3 a(c[0].px, c[0].py, c[0].pz), b(c[1].px, c[1].py, c[1].pz), d(c[2].px, c[2].py, c[2].pz);
+        glm::vec3 n = glm::cross(b - a, d - a);
+        n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
+        for (MeshVertex& v : c) {
+            v.nx = n.x, v.ny = n.y, v.nz = n.z;
+            out.indices.push_back(static_cast<uint16_t>(out.vertices.size()));
+            out.vertices.push_back(v);
+        }
+    }
+}
+
+}  // namespace
+
+void ModelLibrary::LoadFile(const std::string& contentDir, const std::string& file) {
+    std::string& why = files_[file];
+    const std::string path = contentDir + "/models/" + file + ".gltf";
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string error, warning;
+    if (!loader.LoadASCIIFromFile(&model, &error, &warning, path)) {
+        why = "cannot read " + path + (error.empty() ? "" : ": " + error);
+        return;
+    }
+    std::map<std::string, MeshData> loaded;
+    try {
+        for (const tinygltf::Mesh& mesh : model.meshes) {
+            MeshData& data = loaded[file + "/" + mesh.name];
+            for (const tinygltf::Primitive& p : mesh.primitives) AppendPrimitive(model, p, path + " mesh '" + mesh.name + "'", data);
+        }
+    } catch (const std::exception& e) {
+        why = e.what();
+        return;
+    }
+    meshes_.merge(loaded);
+}
+
+const MeshData* ModelLibrary::Find(const std::string& contentDir, const std::string& name, std::string& why) {
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == name.size()) {
+        why = "'" + name + "' is not File/Mesh";
+        return nullptr;
+    }
+    const std::string file = name.substr(0, slash);
+    if (!files_.count(file)) LoadFile(contentDir, file);
+    if (!files_[file].empty()) {
+        why = files_[file];
+        return nullptr;
+    }
+    auto it = meshes_.find(name);
+    if (it == meshes_.end()) {
+        why = "models/" + file + ".gltf has no mesh '" + name.substr(slash + 1) + "'";
+        return nullptr;
+    }
+    return &it->second;
+}
+
+}  // namespace halvex::app
