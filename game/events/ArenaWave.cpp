@@ -37,15 +37,11 @@ HALVEX_REGISTER(ArenaWave, engine::Behaviour) {
     t.Field("battleSound", &ArenaWave::battleSound);
     t.Field("audioThreadhold", &ArenaWave::audioThreadhold);
     t.Field("waveBegin", &ArenaWave::waveBegin);
-    t.Method("Spawn", &ArenaWave::Spawn);
     t.Method("CheckNextWave", &ArenaWave::CheckNextWave);
 }
 
 BaseAI* ArenaWave::Enemy::SpawnAI(engine::Transform* spawnPoint, int baseDamage) const {
-    if (!baseAI || !spawnPoint) {
-        engine::Debug::LogWarning("An arena enemy has no template or no spawn point; it is skipped");
-        return nullptr;
-    }
+    if (!baseAI || !spawnPoint) return nullptr;  // reported when the arena started
     BaseAI* ai = Instantiate(baseAI->gameObject(), spawnPoint->position(), spawnPoint->rotation())->GetComponent<BaseAI>();
     ai->arenaBaseAI = true;
     ai->baseProperties.damage = baseDamage;
@@ -61,8 +57,15 @@ void ArenaWave::Start() {
     if (GameManager* gm = GameManager::instance.get()) gm->arenaWave = this;
     waitTime = engine::WaitForSeconds(kSpawnInterval);
     ResetIcons();
+    const std::string& arena = gameObject()->name;
     if (enemies.empty() || spawnPoints.empty())
-        engine::Debug::LogWarning(gameObject()->name + ": an arena without enemy templates or spawn points spawns nothing");
+        engine::Debug::LogWarning(arena + ": an arena without enemy templates or spawn points spawns nothing");
+    for (size_t i = 0; i < enemies.size(); ++i)
+        if (!enemies[i].baseAI)
+            engine::Debug::LogWarning(arena + ": enemies[" + std::to_string(i) + "].baseAI is missing; picking it spawns nothing");
+    for (size_t i = 0; i < spawnPoints.size(); ++i)
+        if (!spawnPoints[i])
+            engine::Debug::LogWarning(arena + ": spawnPoints[" + std::to_string(i) + "] is missing; picking it spawns nothing");
 }
 
 void ArenaWave::ResetIcons() {
@@ -109,15 +112,16 @@ engine::Coroutine ArenaWave::SpawnEnemy() {
     ++maxSpawnedCount;
     ++spawnedCount;
     StartCoroutine(SpawnEnemy());
-    Spawn();
+    // An enemy that could not be made must not hold the wave open.
+    if (!Spawn()) --spawnedCount;
 }
 
-void ArenaWave::Spawn() {
-    if (enemies.empty() || spawnPoints.empty()) return;
+BaseAI* ArenaWave::Spawn() {
+    if (enemies.empty() || spawnPoints.empty()) return nullptr;
     const Enemy& enemy = enemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(enemies.size())))];
     engine::Transform* point =
         spawnPoints[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(spawnPoints.size())))].get();
-    enemy.SpawnAI(point, waveIndex * kDamagePerWave);
+    return enemy.SpawnAI(point, waveIndex * kDamagePerWave);
 }
 
 void ArenaWave::CheckNextWave() {

@@ -42,7 +42,7 @@ public:
         engine::Ref<AI::BaseAI> baseAI;  // template
 
         // Creates the enemy at `spawnPoint`, marked as the arena's, dealing `baseDamage`; its
-        // health is the template's. Null without a template or point (logged).
+        // health is the template's. Null without a template or point (reported at start).
         AI::BaseAI* SpawnAI(engine::Transform* spawnPoint, int baseDamage) const;
     };
 
@@ -59,8 +59,8 @@ public:
 
     // An arena enemy has died.
     void CheckNextWave();
-    // One random enemy at a random spawn point.
-    void Spawn();
+    // One random enemy at a random spawn point; null when the pick is broken scene data.
+    AI::BaseAI* Spawn();
     int WaveIndex() const { return waveIndex; }
     bool WaveBegin() const { return waveBegin; }
 

@@ -49,10 +49,7 @@ HALVEX_REGISTER(WaveEvent, engine::Behaviour) {
 }
 
 BaseAI* WaveEvent::Enemy::SpawnEnemy() const {
-    if (!prefab || !spawnPoint) {
-        engine::Debug::LogWarning("A wave enemy has no template or no spawn point; it is skipped");
-        return nullptr;
-    }
+    if (!prefab || !spawnPoint) return nullptr;  // reported when the zone started
     BaseAI* ai = Instantiate(prefab->gameObject(), spawnPoint->position(), spawnPoint->rotation())->GetComponent<BaseAI>();
     ai->baseProperties.damage = baseDamage;
     ai->baseProperties.health = static_cast<float>(health);
@@ -69,7 +66,18 @@ BaseAI* WaveEvent::Enemy::SpawnEnemy() const {
 
 void WaveEvent::Start() {
     gManager = GameManager::instance;
-    if (waves.empty()) engine::Debug::LogWarning(gameObject()->name + ": a wave zone without waves never ends");
+    const std::string& zone = gameObject()->name;
+    if (waves.empty()) engine::Debug::LogWarning(zone + ": a wave zone without waves never ends");
+    for (size_t w = 0; w < waves.size(); ++w) {
+        for (size_t e = 0; e < waves[w].enemies.size(); ++e) {
+            const Enemy& enemy = waves[w].enemies[e];
+            const std::string where = zone + ": waves[" + std::to_string(w) + "].enemies[" + std::to_string(e) + "]";
+            if (!enemy.prefab) engine::Debug::LogWarning(where + ".prefab is missing; that enemy is skipped");
+            else if (enemy.prefab->standalone)
+                engine::Debug::LogWarning(where + ".prefab is standalone; its death will not count for the wave");
+            if (!enemy.spawnPoint) engine::Debug::LogWarning(where + ".spawnPoint is missing; that enemy is skipped");
+        }
+    }
 }
 
 void WaveEvent::OnTriggerEnter(engine::Collider* other) {
@@ -89,9 +97,9 @@ void WaveEvent::ActivateWave() {
         if (ZoneCleared()) endWave = true;
         return;
     }
-    wave.enemies[static_cast<size_t>(wave.enemiesIndex)].SpawnEnemy();
+    // Only an enemy that was made counts as alive: a broken entry must not hold the wave open.
+    if (wave.enemies[static_cast<size_t>(wave.enemiesIndex)].SpawnEnemy()) ++wave.spawnedEnemy;
     ++wave.enemiesIndex;
-    ++wave.spawnedEnemy;
     if (wave.enemiesIndex < static_cast<int>(wave.enemies.size())) Invoke("ActivateWave", spawnDelayTime);
 }
 

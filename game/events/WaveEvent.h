@@ -39,7 +39,7 @@ public:
 
         // Creates the enemy at its spawn point, hands it its damage, health and the hero as its
         // target, lists it with the level and with the zone's current wave. Null without a
-        // template or spawn point (logged).
+        // template or spawn point (reported when the zone starts).
         AI::BaseAI* SpawnEnemy() const;
     };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <string>
 
 #include "engine/media/AudioSource.h"
 #include "game/events/ArenaWave.h"
@@ -20,7 +22,8 @@ constexpr int kDelayFrames = 30;
 // sizes, each enemy with its own damage, health and spawn point.
 class ZoneWorld : public WaveWorld {
 public:
-    explicit ZoneWorld(std::vector<int> sizes) {
+    // `configure` may change the zone before it starts.
+    explicit ZoneWorld(std::vector<int> sizes, const std::function<void(WaveEvent&)>& configure = {}) {
         zoneObject = Box(world, "Zone", {0, 1, 6}, {4, 4, 2}, true);
         blocker = world.NewObject("Blocker", world.activeScene(), zoneObject->transform());
         blocker->SetActive(false);
@@ -44,6 +47,7 @@ public:
             zone->waves.push_back(wave);
         }
         pending.push_back(zoneObject);
+        if (configure) configure(*zone);
         Start();
         Steps(30);  // the hero settles on the ground
     }
@@ -191,6 +195,20 @@ TEST(WaveEvent, ALastWaveThatRunsOutWithNobodyToCarryOverStillEndsTheZone) {
         EXPECT_FALSE(w.zoneObject->activeSelf());
         EXPECT_FALSE(w.blocker->activeInHierarchy());
     }
+}
+
+// A wave entry without a template is named in the debug log when the zone starts and skipped:
+// it never counts as alive, so the zone still ends with the enemies that did come.
+TEST(WaveEvent, ABrokenEntryIsReportedAndDoesNotHoldTheZoneOpen) {
+    ZoneWorld w({2}, [](WaveEvent& zone) { zone.waves[0].enemies[0].prefab = nullptr; });
+    const auto& log = engine::Debug::Lines();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) { return l.find("Zone: waves[0].enemies[0].prefab is missing") != std::string::npos; }),
+              log.end());
+    w.Enter();
+    ASSERT_GT(w.StepsUntilSpawned(1, 200), 0);
+    w.KillCounted(w.Spawned()[0]);
+    EXPECT_TRUE(w.zone->IsEnded());
 }
 
 TEST(WaveEvent, MusicRisesPerFrameWhileFightingAndFallsFasterAtTheEnd) {
