@@ -86,8 +86,15 @@ void main() {
 #ifdef SHADOWS
     // w carries whether the surface receives shadows; the light's projection is orthographic.
     vec3 p = vLightSpace.xyz * 0.5 + 0.5;
-    if (vLightSpace.w > 0.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-        light = texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+    // Four filtered lookups on a rotated square soften the edge over about three texels.
+    if (vLightSpace.w > 0.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+        vec2 t = 1.25 / vec2(textureSize(uShadowMap, 0));
+        float z = p.z - 0.002;
+        light = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.4, -1.0) * t, z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(1.0, -0.4) * t, z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(0.4, 1.0) * t, z)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-1.0, 0.4) * t, z)));
+    }
 #endif
     vec3 colour = vLit + vSun * light;
 #ifdef DISSOLVE
