@@ -111,7 +111,8 @@ def common(plan, objs, drunk):
     hero = objs.get("Hero")
     if not hero or fields(hero, "Player")["state"] in ("Dead", "SpikeDead"):
         return "done"
-    if fields(hero, "Player")["baseProperties"]["health"] < 1300 and drunk[0] < 8:
+    player = fields(hero, "Player")
+    if player["baseProperties"]["health"] < 0.45 * player["cProps"]["maxHealth"] and drunk[0] < 8:
         plan.click("Canvas/GameUI/HealthPotionButton", 10)
         drunk[0] += 1
         return "acted"
