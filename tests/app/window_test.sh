@@ -117,11 +117,10 @@ check "ends in the same state as the window did" cmp "$tmp/win-run.json" "$tmp/w
 remembered() {
   fresh
   printf 'halvex-preferences 1\nint\twindow.height\t600\nint\twindow.width\t1000\nend\n' >"$tmp/data/preferences.txt"
-  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 90 --log "$tmp/size.log" \
+  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 300 --log "$tmp/size.log" \
     --record "$tmp/keys-rec.json" >/dev/null 2>&1 &
   local pid=$!
-  sleep 1.5
-  xdotool key 1 sleep 0.1 key q sleep 0.1 key e sleep 0.1 key f sleep 0.1 key Escape sleep 0.1 key F11 sleep 0.3
+  send_keys "$tmp/size.log" key 1 sleep 0.1 key q sleep 0.1 key e sleep 0.1 key f sleep 0.1 key Escape sleep 0.1 key F11 sleep 0.3
   wait "$pid"
   grep -q "^window: 1000x600 pixels" "$tmp/size.log" && grep -q $'window.fullscreen\t1' "$tmp/data/preferences.txt" &&
     for k in 1 Q E F Escape; do grep -q "\"key\":\"$k\",\"down\":true" "$tmp/keys-rec.json" || return 1; done
