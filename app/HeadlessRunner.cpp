@@ -2,7 +2,7 @@
 
 #include "app/Session.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 int RunHeadless(const Options& options) {
     int status = 0;
@@ -14,4 +14,4 @@ int RunHeadless(const Options& options) {
     return session->Finish();
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

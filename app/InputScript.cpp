@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/media/Screen.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 using Json = nlohmann::json;
@@ -249,4 +249,4 @@ void InputScript::Apply(long long frame, engine::World& world) const {
     }
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

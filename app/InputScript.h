@@ -28,7 +28,7 @@ class World;
 class GameObject;
 }
 
-namespace halvex::app {
+namespace Halvex::App {
 
 struct InputEvent {
     enum class Kind { Axis, Key, Pointer, Click, Call, Screen } kind = Kind::Axis;
@@ -78,4 +78,4 @@ private:
     std::optional<RunHeader> header_;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 template <class T>
@@ -83,4 +83,4 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

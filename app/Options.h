@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace halvex::app {
+namespace Halvex::App {
 
 struct Options {
     bool headless = false;
@@ -35,4 +35,4 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& out);
 // The flags of a build with a window (`windowed`) or without one.
 std::string Usage(bool windowed);
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

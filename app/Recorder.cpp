@@ -1,6 +1,6 @@
 #include "app/Recorder.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 std::string Recorder::Text(long long frames) const {
     RunHeader header = header_;
@@ -8,4 +8,4 @@ std::string Recorder::Text(long long frames) const {
     return InputScript::Format(header, events_, frameSeconds_);
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -8,7 +8,7 @@
 
 #include "app/InputScript.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Recorder {
 public:
@@ -26,4 +26,4 @@ private:
     std::map<long long, double> frameSeconds_;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -18,7 +18,7 @@
 #include "engine/ui/UIService.h"
 #include "game/managers/QKLogger.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 constexpr const char* kFirstScene = "Boot";
@@ -221,4 +221,4 @@ int Session::Finish() {
     return 0;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -15,7 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/io/StateDump.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Session {
 public:
@@ -78,4 +78,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

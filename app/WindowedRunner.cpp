@@ -22,7 +22,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Storage.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 constexpr int kDefaultFrameRate = 60;
@@ -225,4 +225,4 @@ int RunWindowed(const Options& o) {
     return status;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

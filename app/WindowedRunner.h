@@ -1,7 +1,7 @@
 #pragma once
 #include "app/Options.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 // Runs the game in a window: real-time frames (capped at 1/3 s) paced by vsync or a cap at the
 // game's target frame rate (60 unless it sets one), or fixed 1/60 s frames with --input or
@@ -11,4 +11,4 @@ namespace halvex::app {
 // screen where SDL can, and the run fails where it cannot. Returns the exit status.
 int RunWindowed(const Options& options);
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -10,24 +10,24 @@ constexpr bool kWindowed = false;
 #endif
 
 int main(int argc, char** argv) {
-    halvex::app::Options options;
-    if (auto error = halvex::app::ParseOptions(argc, argv, options)) {
-        std::cerr << "halvex: " << *error << '\n' << halvex::app::Usage(kWindowed);
+    Halvex::App::Options options;
+    if (auto error = Halvex::App::ParseOptions(argc, argv, options)) {
+        std::cerr << "halvex: " << *error << '\n' << Halvex::App::Usage(kWindowed);
         return 2;
     }
     if (options.help) {
-        std::cout << halvex::app::Usage(kWindowed);
+        std::cout << Halvex::App::Usage(kWindowed);
         return 0;
     }
-    if (options.headless) return halvex::app::RunHeadless(options);
+    if (options.headless) return Halvex::App::RunHeadless(options);
 #ifdef HALVEX_HAS_WINDOW
-    return halvex::app::RunWindowed(options);
+    return Halvex::App::RunWindowed(options);
 #else
     if (!options.screenshotFile.empty()) {
         std::cerr << "halvex: --screenshot needs the window, and this build has none\n";
         return 2;
     }
     std::cerr << "halvex: this build has no window; running headless\n";
-    return halvex::app::RunHeadless(options);
+    return Halvex::App::RunHeadless(options);
 #endif
 }

@@ -9,7 +9,7 @@
 
 #include "engine/media/AudioClip.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 constexpr int kChannels = 48;
@@ -119,4 +119,4 @@ void MixerOutput::SetVolume(uint64_t voice, float volume) {
     if (auto it = channelOf_.find(voice); it != channelOf_.end()) Mix_Volume(it->second, Volume(volume));
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -13,7 +13,7 @@
 
 struct Mix_Chunk;
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class MixerOutput final : public engine::AudioOutput {
 public:
@@ -45,4 +45,4 @@ private:
     std::map<int, uint64_t> voiceOn_;    // mixer channel -> voice
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

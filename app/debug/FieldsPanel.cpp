@@ -10,7 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 using engine::FieldKind;
@@ -82,4 +82,4 @@ void InspectField(const char* label, void* value, const engine::TypeDesc* type) 
     ImGui::PopID();
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -6,9 +6,9 @@ namespace engine {
 struct TypeDesc;
 }
 
-namespace halvex::app {
+namespace Halvex::App {
 
 // Draws an editor for the value at `value` of type `type`, labelled `label`.
 void InspectField(const char* label, void* value, const engine::TypeDesc* type);
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace halvex::app {
+namespace Halvex::App {
 
 std::optional<FrameStats::Summary> FrameStats::Add(double now, double simulationMs, double drawingMs) {
     simulation_[next_] = static_cast<float>(simulationMs);
@@ -33,4 +33,4 @@ std::optional<FrameStats::Summary> FrameStats::Add(double now, double simulation
     return s;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

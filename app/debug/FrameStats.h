@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class FrameStats {
 public:
@@ -41,4 +41,4 @@ private:
     Summary last_;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

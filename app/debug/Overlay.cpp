@@ -14,7 +14,7 @@
 #include "engine/media/QualitySettings.h"
 #include "engine/media/RenderSettings.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 Overlay::~Overlay() {
     if (!ready_) return;
@@ -206,4 +206,4 @@ void Overlay::Draw(engine::World& world, const FrameStats& frames, const Rendere
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

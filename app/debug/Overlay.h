@@ -19,7 +19,7 @@ class GameObject;
 class World;
 }
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Window;
 
@@ -61,4 +61,4 @@ private:
     double noticeUntil_ = 0;  // SDL seconds
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 struct Range {
@@ -107,4 +107,4 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     return k;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

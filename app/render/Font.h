@@ -11,7 +11,7 @@
 
 #include "app/render/TextLayout.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Font final : public GlyphSource {
 public:
@@ -42,4 +42,4 @@ private:
     float em_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

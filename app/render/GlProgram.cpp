@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 std::string Log(GLuint object, bool program) {
@@ -74,4 +74,4 @@ void GlProgram::Use() const { glUseProgram(id_); }
 
 int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

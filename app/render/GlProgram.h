@@ -3,7 +3,7 @@
 // version line (and default precisions for ES) is prepended here.
 #include <string>
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class GlProgram {
 public:
@@ -25,4 +25,4 @@ private:
     unsigned id_ = 0;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
@@ -151,4 +151,4 @@ MeshData BuildPrimitive(engine::PrimitiveMesh kind) {
     return std::move(b.mesh);
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

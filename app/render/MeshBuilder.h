@@ -13,7 +13,7 @@
 
 #include "engine/media/MeshRenderer.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 struct MeshVertex {
     float px, py, pz;
@@ -28,4 +28,4 @@ struct MeshData {
 
 MeshData BuildPrimitive(engine::PrimitiveMesh kind);
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

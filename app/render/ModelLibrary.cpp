@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 // Reads element i of an accessor as up to four floats (normalized integers map to 0..1).
@@ -152,4 +152,4 @@ const MeshData* ModelLibrary::Find(const std::string& contentDir, const std::str
     return &it->second;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

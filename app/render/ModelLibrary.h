@@ -9,7 +9,7 @@
 
 #include "app/render/MeshBuilder.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class ModelLibrary {
 public:
@@ -22,4 +22,4 @@ private:
     std::map<std::string, std::string> files_;   // file name: empty once loaded, else why not
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

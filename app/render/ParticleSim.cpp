@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 constexpr float kConeRadians = 25.0f * 3.14159265f / 180.0f;
 }
@@ -75,4 +75,4 @@ size_t ParticleSim::count() const {
     return n;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

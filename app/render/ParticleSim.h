@@ -9,7 +9,7 @@
 
 #include "engine/math/Vector.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 struct ParticleEmitter {
     const void* key;  // the system this emitter stands for
@@ -56,4 +56,4 @@ private:
     uint32_t seed_ = 0x9E3779B9u;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace halvex::app {
+namespace Halvex::App {
 
 // False when the file cannot be written.
 [[nodiscard]] bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

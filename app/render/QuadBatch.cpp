@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -88,4 +88,4 @@ int QuadBatch::Draw(unsigned fontTexture) {
     return calls;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

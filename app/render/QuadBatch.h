@@ -8,7 +8,7 @@
 #include "app/render/UiGeometry.h"
 #include "engine/math/Vector.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class GlProgram;
 
@@ -52,4 +52,4 @@ private:
     unsigned vao_ = 0, vbo_ = 0;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -16,7 +16,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/QualitySettings.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -198,4 +198,4 @@ std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
     return pixels;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

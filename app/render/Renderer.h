@@ -12,7 +12,7 @@ namespace engine {
 class World;
 }
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Renderer {
 public:
@@ -46,4 +46,4 @@ private:
     Stats stats_;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -35,7 +35,7 @@
 #include "engine/media/RenderSettings.h"
 #include "engine/ui/TextMesh.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 // The game's shader properties and what they do.
@@ -603,4 +603,4 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     glDisable(GL_DEPTH_TEST);
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

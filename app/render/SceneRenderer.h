@@ -12,7 +12,7 @@ class Camera;
 class World;
 }
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Font;
 class GlProgram;
@@ -51,4 +51,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -1,6 +1,6 @@
 #include "app/render/Shaders.h"
 
-namespace halvex::app::shaders {
+namespace Halvex::App::shaders {
 
 // Lighting, emission, flash and fog are worked out per vertex (exact for the flat faces of boxes,
 // smooth enough on the round shapes), so a pixel only adds the sunlight its shadow lets through:
@@ -181,4 +181,4 @@ void main() {
 }
 )";
 
-}  // namespace halvex::app::shaders
+}  // namespace Halvex::App::shaders

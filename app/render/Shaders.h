@@ -1,6 +1,6 @@
 #pragma once
 // GLSL sources of the renderer (GLSL 3.30 core / GLSL ES 3.00 bodies; GlProgram adds the version).
-namespace halvex::app::shaders {
+namespace Halvex::App::shaders {
 
 // Lit primitives, one instance per mesh renderer. Per instance: model matrix, colour, and the
 // game's material effects (x glow, y hit flash, z dissolve, w hog glow), whether it receives
@@ -18,4 +18,4 @@ extern const char* const kParticleFragment;
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 
-}  // namespace halvex::app::shaders
+}  // namespace Halvex::App::shaders

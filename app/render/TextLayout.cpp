@@ -1,6 +1,6 @@
 #include "app/render/TextLayout.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 struct Char {
@@ -171,4 +171,4 @@ std::vector<PlacedGlyph> LayoutText(const std::vector<engine::TextRun>& runs, co
     return out;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

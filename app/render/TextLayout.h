@@ -11,7 +11,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 // One glyph of a baked font, in pixels of the baked size, relative to the pen on the baseline
 // (y up). Texture coordinates have v = 0 at the top of the atlas.
@@ -54,4 +54,4 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
 std::vector<PlacedGlyph> LayoutText(const std::vector<engine::TextRun>& runs, const GlyphSource& font, const TextBox& box);
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -9,7 +9,7 @@
 #include "engine/media/RenderTexture.h"
 #include "engine/ui/Sprite.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 unsigned NewTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
@@ -103,4 +103,4 @@ void TextureCache::Collect() {
     }
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

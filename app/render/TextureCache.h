@@ -13,7 +13,7 @@ class RenderTexture;
 class Sprite;
 }
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Font;
 
@@ -52,4 +52,4 @@ private:
     std::map<const engine::RenderTexture*, Uploaded> renderTextures_;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 using engine::Image;
@@ -119,4 +119,4 @@ engine::Color ButtonTint(engine::Color c, ButtonLook look) {
     return {c.r * k, c.g * k, c.b * k, c.a * a};
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 
 struct UiPoint {
     float x, y, u, v;
@@ -33,4 +33,4 @@ engine::Rect FitAspect(const engine::Rect& rect, float aspect);
 enum class ButtonLook { Normal, Hovered, Pressed, Disabled };
 engine::Color ButtonTint(engine::Color color, ButtonLook look);
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -24,7 +24,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIService.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 using engine::Color;
@@ -178,4 +178,4 @@ int UiRenderer::Draw(engine::World& world, int width, int height) {
     return calls;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

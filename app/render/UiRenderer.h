@@ -19,7 +19,7 @@ class Selectable;
 class World;
 }
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Font;
 class GlProgram;
@@ -46,4 +46,4 @@ private:
     size_t triangles_ = 0;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

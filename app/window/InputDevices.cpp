@@ -7,7 +7,7 @@
 
 #include "app/window/Window.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 using engine::KeyCode;
@@ -194,4 +194,4 @@ void InputDevices::Release() {
     leftTrigger_ = rightTrigger_ = false;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -15,7 +15,7 @@
 union SDL_Event;
 struct _SDL_GameController;
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Window;
 
@@ -58,4 +58,4 @@ private:
     std::map<int, _SDL_GameController*> controllers_;
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 // Desktop OpenGL 3.3 core first; OpenGL ES 3.0 (phones, some embedded drivers) second. Both run
@@ -113,4 +113,4 @@ float Window::pixelsPerPointY() const {
     return points > 0 ? static_cast<float>(drawableHeight()) / points : 1.0f;
 }
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -8,7 +8,7 @@
 struct SDL_Window;
 union SDL_Event;
 
-namespace halvex::app {
+namespace Halvex::App {
 
 class Window {
 public:
@@ -60,4 +60,4 @@ private:
     int windowedWidth_ = 0, windowedHeight_ = 0;  // before going fullscreen
 };
 
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Graph back = Read(Write(graph), options);
   if (!Difference(graph, back).empty()) std::abort();
-  std::string json = halvex::save::GraphToJson(graph);
-  if (halvex::save::GraphToJson(halvex::save::GraphFromJson(json)) != json) std::abort();
+  std::string json = Halvex::Save::GraphToJson(graph);
+  if (Halvex::Save::GraphToJson(Halvex::Save::GraphFromJson(json)) != json) std::abort();
   return 0;
 }

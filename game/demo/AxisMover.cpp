@@ -8,7 +8,7 @@
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 HALVEX_REGISTER(AxisMover, engine::Behaviour) {
     t.Field("speed", &AxisMover::speed);
@@ -38,4 +38,4 @@ void AxisMover::Update() {
     }
 }
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

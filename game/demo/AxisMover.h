@@ -4,7 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/media/AudioClip.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 // Walks over the ground as the axes "Horizontal" and "Vertical" say (keys, the on-screen
 // joystick or a game controller), facing where it goes; Space makes it flash as if hit and
@@ -23,4 +23,4 @@ private:
     float flash = 0;    // seconds of flash left
 };
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

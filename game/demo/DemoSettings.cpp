@@ -3,7 +3,7 @@
 #include "engine/media/QualitySettings.h"
 #include "engine/media/RenderSettings.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 HALVEX_REGISTER(DemoSettings, engine::Behaviour) {
     t.Method("SetQuality", &DemoSettings::SetQuality);
@@ -14,4 +14,4 @@ void DemoSettings::SetQuality(int level) { engine::QualitySettings::SetQualityLe
 
 void DemoSettings::SetFog(bool on) { engine::RenderSettings::fog = on; }
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

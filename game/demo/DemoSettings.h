@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 // Switches the render settings from input files and buttons: the quality profile and fog.
 class DemoSettings : public engine::Behaviour {
@@ -11,4 +11,4 @@ public:
     void SetFog(bool on);
 };
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

@@ -6,7 +6,7 @@
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 HALVEX_REGISTER(MaterialPulse, engine::Behaviour) {
     t.Field("property", &MaterialPulse::property);
@@ -26,4 +26,4 @@ void MaterialPulse::Update() {
     renderer->material()->SetFloat(property, value);
 }
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

@@ -3,7 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 // Sweeps one float property of its renderer's own material between `low` and `high` and back
 // every `period` seconds, to show what the renderer makes of the game's shader properties.
@@ -22,4 +22,4 @@ private:
     float value = 0;
 };
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 HALVEX_REGISTER(Mover, engine::Behaviour) {
     t.Field("speed", &Mover::speed);
@@ -25,4 +25,4 @@ void Mover::Update() {
     if (travelled >= distance) TurnAround();
 }
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

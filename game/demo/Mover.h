@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 // Walks back and forth along its own forward axis, turning around every `distance` units.
 class Mover : public engine::Behaviour {
@@ -19,4 +19,4 @@ private:
     float travelled = 0;
 };
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 HALVEX_REGISTER(Spawner, engine::Behaviour) {
     t.Field("crate", &Spawner::crate);
@@ -27,4 +27,4 @@ engine::Coroutine Spawner::SpawnLoop() {
     }
 }
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

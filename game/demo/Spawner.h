@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 // Every `interval` seconds makes a copy of `crate` above itself, which disappears after
 // `lifetime` seconds; stops after `count` copies.
@@ -21,4 +21,4 @@ private:
     int spawned = 0;
 };
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

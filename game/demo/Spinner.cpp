@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 HALVEX_REGISTER(Spinner, engine::Behaviour) { t.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
 
@@ -10,4 +10,4 @@ void Spinner::FixedUpdate() {
     transform()->Rotate(engine::Vector3::up(), degreesPerSecond * engine::Time::deltaTime(), engine::Space::World);
 }
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 
-namespace halvex::demo {
+namespace Halvex::Demo {
 
 // Turns about the world up axis at `degreesPerSecond`, once per fixed step.
 class Spinner : public engine::Behaviour {
@@ -13,4 +13,4 @@ protected:
     void FixedUpdate() override;
 };
 
-}  // namespace halvex::demo
+}  // namespace Halvex::Demo

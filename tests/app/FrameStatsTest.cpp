@@ -2,7 +2,7 @@
 
 #include "app/debug/FrameStats.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 TEST(FrameStats, SumsEachSecondOfFramesIntoASummary) {
@@ -38,4 +38,4 @@ TEST(FrameStats, KeepsTheRecentFramesForPlots) {
 }
 
 }  // namespace
-}  // namespace halvex::app
+}  // namespace Halvex::App

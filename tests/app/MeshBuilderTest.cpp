@@ -4,7 +4,7 @@
 
 #include "app/render/MeshBuilder.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 using engine::PrimitiveMesh;
@@ -70,4 +70,4 @@ TEST(MeshBuilder, PrimitivesHaveTheContentSizesAndOutwardWinding) {
 }
 
 }  // namespace
-}  // namespace halvex::app
+}  // namespace Halvex::App

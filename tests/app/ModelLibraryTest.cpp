@@ -9,7 +9,7 @@
 
 #include "app/render/ModelLibrary.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +112,4 @@ TEST_F(ModelFiles, BrokenFilesAndNamesSayWhy) {
 }
 
 }  // namespace
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -4,7 +4,7 @@
 
 #include "app/render/ParticleSim.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 ParticleEmitter Emitter(const void* key, float rate, float lifetime, bool emitting = true) {
@@ -59,4 +59,4 @@ TEST(ParticleSim, SystemsThatAreGoneLoseTheirParticlesAndRatesAreCapped) {
 }
 
 }  // namespace
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -4,7 +4,7 @@
 
 #include "app/render/TextLayout.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 using engine::Color;
@@ -128,4 +128,4 @@ TEST(TextLayout, DecodesUtf8AndReplacesMalformedBytes) {
 }
 
 }  // namespace
-}  // namespace halvex::app
+}  // namespace Halvex::App

@@ -4,7 +4,7 @@
 
 #include "app/render/UiGeometry.h"
 
-namespace halvex::app {
+namespace Halvex::App {
 namespace {
 
 using engine::Image;
@@ -90,4 +90,4 @@ TEST(UiGeometry, ButtonsDarkenWhenPressedAndFadeWhenDisabled) {
 }
 
 }  // namespace
-}  // namespace halvex::app
+}  // namespace Halvex::App

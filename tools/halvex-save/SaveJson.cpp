@@ -13,7 +13,7 @@
 
 #include "engine/io/nrbf/NrbfError.h"
 
-namespace halvex::save {
+namespace Halvex::Save {
 
 using namespace engine::nrbf;
 using OrderedJson = nlohmann::ordered_json;
@@ -674,4 +674,4 @@ std::string GraphToJson(const Graph& graph) { return Dumper(graph).Run(); }
 
 Graph GraphFromJson(std::string_view json) { return Builder().Run(json); }
 
-}  // namespace halvex::save
+}  // namespace Halvex::Save

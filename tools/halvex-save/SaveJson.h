@@ -27,7 +27,7 @@
 
 #include "engine/io/nrbf/NrbfGraph.h"
 
-namespace halvex::save {
+namespace Halvex::Save {
 
 // Throws engine::nrbf::NrbfError for a graph it cannot show (no root, value types containing
 // themselves or nested too deeply).
@@ -36,4 +36,4 @@ std::string GraphToJson(const engine::nrbf::Graph& graph);
 // Throws engine::nrbf::NrbfError naming the JSON path of the first problem.
 engine::nrbf::Graph GraphFromJson(std::string_view json);
 
-}  // namespace halvex::save
+}  // namespace Halvex::Save

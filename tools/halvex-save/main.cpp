@@ -48,13 +48,13 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "dump") {
       std::string data = ReadFile(args[1], engine::kMaxSaveBytes);
       auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-      std::cout << halvex::save::GraphToJson(engine::nrbf::Read(bytes));
+      std::cout << Halvex::Save::GraphToJson(engine::nrbf::Read(bytes));
       std::cout.flush();
       if (!std::cout) throw ToolError("cannot write to standard output");
       return 0;
     }
     if (args.size() == 3 && args[0] == "write") {
-      engine::nrbf::Graph graph = halvex::save::GraphFromJson(ReadFile(args[1], 16 * engine::kMaxSaveBytes));
+      engine::nrbf::Graph graph = Halvex::Save::GraphFromJson(ReadFile(args[1], 16 * engine::kMaxSaveBytes));
       WriteFile(args[2], engine::nrbf::Write(graph));
       return 0;
     }

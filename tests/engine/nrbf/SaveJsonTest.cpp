@@ -16,8 +16,8 @@
 namespace engine::nrbf {
 namespace {
 
-using halvex::save::GraphFromJson;
-using halvex::save::GraphToJson;
+using Halvex::Save::GraphFromJson;
+using Halvex::Save::GraphToJson;
 using test::kLib;
 using test::NrbfSamples;
 
