@@ -51,7 +51,8 @@ RunHeader HeaderFrom(const Json& h, const std::string& where) {
     if (h.contains("screen")) {
         const Json& v = h["screen"];
         if (!v.is_array() || v.size() != 2 || !v[0].is_number_unsigned() || !v[1].is_number_unsigned() ||
-            v[0].get<long long>() < 1 || v[1].get<long long>() < 1 || v[0].get<long long>() > 16384 || v[1].get<long long>() > 16384)
+            v[0].get<long long>() < 1 || v[1].get<long long>() < 1 || v[0].get<long long>() > 16384 ||
+            v[1].get<long long>() > 16384)
             throw std::runtime_error(where + ": 'screen' must be [width, height] in pixels");
         header.screenWidth = v[0];
         header.screenHeight = v[1];
@@ -77,8 +78,14 @@ OrderedJson ArgJson(const engine::Arg& arg) {
 OrderedJson EventJson(long long frame, const InputEvent& ev) {
     OrderedJson e = {{"frame", frame}};
     switch (ev.kind) {
-        case InputEvent::Kind::Axis: e["axis"] = ev.name; e["value"] = ev.value; break;
-        case InputEvent::Kind::Key: e["key"] = engine::KeyCodeName(ev.key); e["down"] = ev.down; break;
+        case InputEvent::Kind::Axis:
+            e["axis"] = ev.name;
+            e["value"] = ev.value;
+            break;
+        case InputEvent::Kind::Key:
+            e["key"] = engine::KeyCodeName(ev.key);
+            e["down"] = ev.down;
+            break;
         case InputEvent::Kind::Pointer:
             e["pointer"] = {ev.x, ev.y};
             if (ev.hasButton) e["button"] = ev.down;
@@ -167,9 +174,10 @@ InputScript InputScript::Load(const std::string& path) {
             }
         } else if (e.contains("screen")) {
             const Json& p = e["screen"];
-            need("screen", p.is_array() && p.size() == 2 && p[0].is_number_unsigned() && p[1].is_number_unsigned() &&
-                               p[0].get<long long>() >= 1 && p[1].get<long long>() >= 1 &&
-                               p[0].get<long long>() <= 16384 && p[1].get<long long>() <= 16384,
+            need("screen",
+                 p.is_array() && p.size() == 2 && p[0].is_number_unsigned() && p[1].is_number_unsigned() &&
+                     p[0].get<long long>() >= 1 && p[1].get<long long>() >= 1 && p[0].get<long long>() <= 16384 &&
+                     p[1].get<long long>() <= 16384,
                  "[width, height] in pixels");
             ev.kind = InputEvent::Kind::Screen;
             ev.x = p[0].get<float>();
@@ -231,15 +239,19 @@ void InputScript::Apply(long long frame, engine::World& world) const {
             case InputEvent::Kind::Click:
                 world.QueueAction([this, &world, ev] {
                     engine::GameObject* g = Resolve(world, ev.name);
-                    if (!g) LogError("input: no widget at '" + ev.name + "' to click");
-                    else if (!click) LogError("input: no UI to click '" + ev.name + "'");
-                    else if (!click(g)) LogError("input: '" + ev.name + "' cannot be clicked");
+                    if (!g)
+                        LogError("input: no widget at '" + ev.name + "' to click");
+                    else if (!click)
+                        LogError("input: no UI to click '" + ev.name + "'");
+                    else if (!click(g))
+                        LogError("input: '" + ev.name + "' cannot be clicked");
                 });
                 break;
             case InputEvent::Kind::Call:
                 world.QueueAction([&world, ev] {
                     engine::GameObject* g = Resolve(world, ev.name);
-                    if (!g) LogError("input: no object '" + ev.name + "' for " + ev.method);
+                    if (!g)
+                        LogError("input: no object '" + ev.name + "' for " + ev.method);
                     else if (g->SendMessage(ev.method, ev.arg) == 0)
                         LogError("input: '" + ev.name + "' has no method " + ev.method + " taking that argument");
                 });

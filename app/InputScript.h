@@ -26,7 +26,7 @@
 namespace engine {
 class World;
 class GameObject;
-}
+}  // namespace engine
 
 namespace Halvex::App {
 
@@ -45,8 +45,8 @@ struct InputEvent {
 // What a recording says of the run it came from. Flags given on the command line win over it.
 struct RunHeader {
     std::optional<unsigned> seed;
-    std::string clock;   // --clock form; empty when not recorded
-    std::string scene;   // the --scene of the run; empty for none
+    std::string clock;                      // --clock form; empty when not recorded
+    std::string scene;                      // the --scene of the run; empty for none
     int screenWidth = 0, screenHeight = 0;  // 0 when not recorded
     long long frames = -1;                  // frames the run lasted; -1 when not recorded
 };

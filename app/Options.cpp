@@ -27,20 +27,29 @@ std::string Usage(bool windowed) {
 std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
-        if (flag == "--headless") { o.headless = true; continue; }
-        if (flag == "--help" || flag == "-h") { o.help = true; continue; }
-        if (flag == "--fixed-step") { o.fixedStep = true; continue; }
+        if (flag == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+            continue;
+        }
+        if (flag == "--fixed-step") {
+            o.fixedStep = true;
+            continue;
+        }
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        std::string* text = flag == "--content" ? &o.contentDir
-                            : flag == "--data-dir" ? &o.dataDir
-                            : flag == "--scene" ? &o.scene
-                            : flag == "--clock" ? &o.clock
-                            : flag == "--input" ? &o.inputFile
-                            : flag == "--dump" ? &o.dumpFile
+        std::string* text = flag == "--content"      ? &o.contentDir
+                            : flag == "--data-dir"   ? &o.dataDir
+                            : flag == "--scene"      ? &o.scene
+                            : flag == "--clock"      ? &o.clock
+                            : flag == "--input"      ? &o.inputFile
+                            : flag == "--dump"       ? &o.dumpFile
                             : flag == "--screenshot" ? &o.screenshotFile
-                            : flag == "--log" ? &o.logFile
-                            : flag == "--record" ? &o.recordFile
-                                              : nullptr;
+                            : flag == "--log"        ? &o.logFile
+                            : flag == "--record"     ? &o.recordFile
+                                                     : nullptr;
         if (text) {
             const char* v = value();
             if (!v || !*v) return flag + " needs a value";

@@ -8,12 +8,12 @@ namespace Halvex::App {
 struct Options {
     bool headless = false;
     std::string contentDir = "content";
-    std::string dataDir;          // empty: the platform's default data folder
-    std::string scene;            // loaded at the end of the first frame
-    long long frames = -1;        // -1: until the game quits
+    std::string dataDir;    // empty: the platform's default data folder
+    std::string scene;      // loaded at the end of the first frame
+    long long frames = -1;  // -1: until the game quits
     unsigned seed = 0;
-    bool seedGiven = false;       // --seed was on the command line (a recording's seed yields)
-    std::string clock;            // ISO 8601 local time, empty: system clock
+    bool seedGiven = false;  // --seed was on the command line (a recording's seed yields)
+    std::string clock;       // ISO 8601 local time, empty: system clock
     std::string inputFile;
     std::string dumpFile;
     long long dumpEvery = 0;

@@ -26,8 +26,8 @@ constexpr const char* kFirstScene = "Boot";
 // The --clock form of a local time, to the second.
 std::string ClockText(const engine::DateTime& t) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.Year(), t.Month(), t.Day(), t.Hour(), t.Minute(),
-                  t.Second());
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.Year(), t.Month(), t.Day(), t.Hour(),
+                  t.Minute(), t.Second());
     return text;
 }
 
@@ -70,7 +70,8 @@ std::unique_ptr<Session> Session::Open(const Options& given, const Setup& setup,
         return nullptr;
     }
     if (!o.scene.empty() && !content.SceneExists(o.scene)) {
-        std::cerr << "halvex: unknown scene '" << o.scene << "' (no " << o.contentDir << "/scenes/" << o.scene << ".json)\n";
+        std::cerr << "halvex: unknown scene '" << o.scene << "' (no " << o.contentDir << "/scenes/" << o.scene
+                  << ".json)\n";
         return nullptr;
     }
     const bool recording = !o.recordFile.empty() || setup.keepRecording;
@@ -101,12 +102,16 @@ std::unique_ptr<Session> Session::Open(const Options& given, const Setup& setup,
     engine::World& world = *s->world_;
     world.SetTimeMode(setup.timeMode);
     // The device clock runs with game time, so a run with --clock repeats exactly.
-    if (clockStart) engine::Clock::UseFixedStart(*clockStart, [&world] { return world.time(); });
-    else engine::Clock::UseSystemTime();
+    if (clockStart)
+        engine::Clock::UseFixedStart(*clockStart, [&world] { return world.time(); });
+    else
+        engine::Clock::UseSystemTime();
     world.GetService<engine::InputService>();
     world.GetService<engine::HttpService>().waitForRequests = setup.waitForIo;
     world.GetService<engine::FileWriterService>().writer.waitForWrites = setup.waitForIo;
-    s->script_.click = [&world](engine::GameObject* widget) { return world.GetService<engine::UIService>().Click(widget); };
+    s->script_.click = [&world](engine::GameObject* widget) {
+        return world.GetService<engine::UIService>().Click(widget);
+    };
     content.Install(world);
     world.sceneLoadFailed = [session = s.get()](const std::string& name, const std::string& error) {
         if (name == session->options_.scene && session->world_->frameCount() == 1) session->fatal_ = error;
@@ -206,7 +211,8 @@ int Session::Finish() {
         }
     }
     if (!options_.dumpFile.empty()) {
-        std::string text = options_.dumpEvery > 0 ? engine::DumpStates(snapshots_) : engine::DumpState(*world_, dumpOptions_);
+        std::string text =
+            options_.dumpEvery > 0 ? engine::DumpStates(snapshots_) : engine::DumpState(*world_, dumpOptions_);
         if (!WriteText(options_.dumpFile, text)) {
             std::cerr << "halvex: cannot write the dump file '" << options_.dumpFile << "'\n";
             return 1;

@@ -132,9 +132,9 @@ int RunWindowed(const Options& o) {
     engine::World& world = session->world();
     devices.fed = [&session](const InputEvent& event) { session->Record(event); };
     overlay.saveRecording = [&session](std::string& error) { return session->SaveRecording(error); };
-    session->LogLine("window: " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
-                     " pixels (" + window->driver() + "), " + renderer.description() +
-                     (window->vsync() ? ", vsync" : ", no vsync"));
+    session->LogLine("window: " + std::to_string(window->drawableWidth()) + "x" +
+                     std::to_string(window->drawableHeight()) + " pixels (" + window->driver() + "), " +
+                     renderer.description() + (window->vsync() ? ", vsync" : ", no vsync"));
 
     FrameStats frames;
     double drawSeconds = 0;
@@ -167,12 +167,14 @@ int RunWindowed(const Options& o) {
         while (window->PollEvent(e)) {
             if (e.type == SDL_QUIT) closed = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                InputEvent resized{.kind = InputEvent::Kind::Screen, .x = static_cast<float>(window->drawableWidth()),
+                InputEvent resized{.kind = InputEvent::Kind::Screen,
+                                   .x = static_cast<float>(window->drawableWidth()),
                                    .y = static_cast<float>(window->drawableHeight())};
                 ApplyDeviceEvent(resized);
                 session->Record(resized);
             }
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted) devices.Release();
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted)
+                devices.Release();
             if (overlay.Handle(e)) continue;
             if (IsFullscreenToggle(e)) {
                 window->ToggleFullscreen();
@@ -190,8 +192,10 @@ int RunWindowed(const Options& o) {
             reload = false;
             std::string why;
             const std::string name = world.activeScene() ? world.activeScene()->name : "";
-            if (world.ReloadActiveScene(why)) overlay.Notice("Reloaded " + name + " from " + o.contentDir, false, 3);
-            else overlay.Notice("Not reloaded: " + why, true, 10);
+            if (world.ReloadActiveScene(why))
+                overlay.Notice("Reloaded " + name + " from " + o.contentDir, false, 3);
+            else
+                overlay.Notice("Not reloaded: " + why, true, 10);
             session->LogLine(why.empty() ? "reloaded " + name : "reload refused: " + why);
         }
 

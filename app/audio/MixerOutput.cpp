@@ -75,7 +75,8 @@ void MixerOutput::Trim() {
     if (chunks_.size() < kMaxConverted) return;
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         bool playing = false;
-        for (int ch = 0; ch < kChannels && !playing; ++ch) playing = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
+        for (int ch = 0; ch < kChannels && !playing; ++ch)
+            playing = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
         if (playing) {
             ++it;
             continue;
@@ -85,7 +86,8 @@ void MixerOutput::Trim() {
     }
 }
 
-void MixerOutput::Start(uint64_t voice, const std::shared_ptr<engine::AudioClip>& clip, float volume, float pitch, bool loop) {
+void MixerOutput::Start(uint64_t voice, const std::shared_ptr<engine::AudioClip>& clip, float volume, float pitch,
+                        bool loop) {
     Stop(voice);
     if (!clip || pitch == 0) return;
     Mix_Chunk* chunk = Chunk(clip, std::abs(pitch));

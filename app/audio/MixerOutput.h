@@ -21,7 +21,8 @@ public:
     static std::shared_ptr<MixerOutput> Open(std::string& error);
     ~MixerOutput() override;
 
-    void Start(uint64_t voice, const std::shared_ptr<engine::AudioClip>& clip, float volume, float pitch, bool loop) override;
+    void Start(uint64_t voice, const std::shared_ptr<engine::AudioClip>& clip, float volume, float pitch,
+               bool loop) override;
     void Stop(uint64_t voice) override;
     void Pause(uint64_t voice) override;
     void Resume(uint64_t voice) override;
@@ -41,8 +42,8 @@ private:
     int frequency_ = 0, channels_ = 0;
     uint16_t format_ = 0;
     std::map<std::pair<const engine::AudioClip*, int>, Converted> chunks_;  // by clip and pitch in thousandths
-    std::map<uint64_t, int> channelOf_;  // voice -> mixer channel
-    std::map<int, uint64_t> voiceOn_;    // mixer channel -> voice
+    std::map<uint64_t, int> channelOf_;                                     // voice -> mixer channel
+    std::map<int, uint64_t> voiceOn_;                                       // mixer channel -> voice
 };
 
 }  // namespace Halvex::App

@@ -62,18 +62,22 @@ void InspectField(const char* label, void* value, const engine::TypeDesc* type) 
         case FieldKind::ObjectRef: ImGui::LabelText(label, "%s", RefName(type->getRef(value)).c_str()); break;
         case FieldKind::Asset: {
             std::shared_ptr<engine::Asset> a = type->getAsset(value);
-            ImGui::LabelText(label, "%s", a ? (a->assetPath.empty() ? "(made in code)" : a->assetPath.c_str()) : "none");
+            ImGui::LabelText(label, "%s",
+                             a ? (a->assetPath.empty() ? "(made in code)" : a->assetPath.c_str()) : "none");
             break;
         }
         case FieldKind::Record: Record(label, value, type); break;
         case FieldKind::Shared:
-            if (void* r = type->sharedGet(value)) Record(label, r, type->element);
-            else ImGui::LabelText(label, "none");
+            if (void* r = type->sharedGet(value))
+                Record(label, r, type->element);
+            else
+                ImGui::LabelText(label, "none");
             break;
         case FieldKind::List: {
             size_t n = type->listSize(value);
             if (ImGui::TreeNode(label, "%s [%zu]", label, n)) {
-                for (size_t i = 0; i < n; ++i) InspectField(std::to_string(i).c_str(), type->listAt(value, i), type->element);
+                for (size_t i = 0; i < n; ++i)
+                    InspectField(std::to_string(i).c_str(), type->listAt(value, i), type->element);
                 ImGui::TreePop();
             }
             break;

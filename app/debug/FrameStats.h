@@ -14,11 +14,11 @@ public:
 
     struct Summary {
         int frames = 0;
-        double seconds = 0;          // real time the summary covers
+        double seconds = 0;  // real time the summary covers
         double framesPerSecond = 0;
-        double simulationMs = 0;     // mean per frame
+        double simulationMs = 0;  // mean per frame
         double drawingMs = 0;
-        double slowestMs = 0;        // simulation + drawing of the slowest frame
+        double slowestMs = 0;  // simulation + drawing of the slowest frame
     };
 
     // One frame that ended at `now` (seconds of real time). Returns the summary of the second

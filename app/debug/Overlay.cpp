@@ -1,9 +1,9 @@
 #include "app/debug/Overlay.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 
@@ -137,7 +137,8 @@ void Overlay::Timing(const FrameStats& frames, const Renderer::Stats& render) {
         ImGui::Text("%d particles, %d UI triangles", render.particles, render.uiTriangles);
         std::vector<std::string> names = engine::QualitySettings::names();
         int level = engine::QualitySettings::GetQualityLevel();
-        if (ImGui::BeginCombo("quality", level >= 0 && level < static_cast<int>(names.size()) ? names[level].c_str() : "?")) {
+        if (ImGui::BeginCombo("quality",
+                              level >= 0 && level < static_cast<int>(names.size()) ? names[level].c_str() : "?")) {
             for (int i = 0; i < static_cast<int>(names.size()); ++i)
                 if (ImGui::Selectable(names[i].c_str(), i == level)) engine::QualitySettings::SetQualityLevel(i);
             ImGui::EndCombo();
@@ -155,8 +156,10 @@ void Overlay::Recording(const engine::World& world) {
         if (saveRecording && ImGui::Button("Save recording")) {
             std::string error;
             std::string path = saveRecording(error);
-            if (path.empty()) Notice("The recording could not be saved: " + error, true);
-            else Notice("Recording saved to " + path, false);
+            if (path.empty())
+                Notice("The recording could not be saved: " + error, true);
+            else
+                Notice("Recording saved to " + path, false);
         }
     }
     ImGui::End();

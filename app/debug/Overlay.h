@@ -17,7 +17,7 @@ union SDL_Event;
 namespace engine {
 class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace Halvex::App {
 

@@ -11,8 +11,8 @@ namespace {
 struct Range {
     int first, count;
 };
-constexpr Range kRanges[] = {{32, 95},     {160, 96},   {0x2013, 20}, {0x2190, 4}, {0x2605, 2},
-                             {0x2665, 1},  {0x2713, 1}, {0x20AC, 1},  {0xFFFD, 1}};
+constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 20}, {0x2190, 4}, {0x2605, 2},
+                             {0x2665, 1}, {0x2713, 1}, {0x20AC, 1},  {0xFFFD, 1}};
 constexpr int kAtlasSize = 1024;
 // Empty pixels around each glyph: small texts sample the atlas' smaller mipmaps, where a thin
 // gap would let the neighbour's edge show.
@@ -102,7 +102,8 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
     auto key = std::make_pair(left, right);
     auto it = kerning_.find(key);
     if (it != kerning_.end()) return it->second;
-    float k = impl_->scale * stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
+    float k =
+        impl_->scale * stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
     kerning_.emplace(key, k);
     return k;
 }

@@ -28,11 +28,12 @@ public:
 
 void Box(Builder& b) {
     // Each face: outward normal n and two axes u, v with u x v = n.
-    struct Face { float n[3], u[3], v[3]; };
+    struct Face {
+        float n[3], u[3], v[3];
+    };
     const Face faces[] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         uint16_t idx[4];
@@ -93,8 +94,10 @@ void Cap(Builder& b, float y, float radius, float facing) {
     }
     for (int s = 0; s < kSegments; ++s) {
         auto a = static_cast<uint16_t>(first + s), c = static_cast<uint16_t>(first + s + 1);
-        if (facing > 0) b.Triangle(centre, c, a);
-        else b.Triangle(centre, a, c);
+        if (facing > 0)
+            b.Triangle(centre, c, a);
+        else
+            b.Triangle(centre, a, c);
     }
 }
 

@@ -15,12 +15,14 @@ namespace {
 class AccessorReader {
 public:
     AccessorReader(const tinygltf::Model& m, int index, const std::string& what) {
-        if (index < 0 || index >= static_cast<int>(m.accessors.size())) throw std::runtime_error(what + ": no such accessor");
+        if (index < 0 || index >= static_cast<int>(m.accessors.size()))
+            throw std::runtime_error(what + ": no such accessor");
         a_ = &m.accessors[static_cast<size_t>(index)];
         if (a_->bufferView < 0 || a_->bufferView >= static_cast<int>(m.bufferViews.size()))
             throw std::runtime_error(what + ": accessor without a buffer view");
         const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a_->bufferView)];
-        if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size())) throw std::runtime_error(what + ": no such buffer");
+        if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size()))
+            throw std::runtime_error(what + ": no such buffer");
         const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
         components_ = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a_->type));
         const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a_->componentType));
@@ -28,7 +30,9 @@ public:
         stride_ = a_->ByteStride(v);
         if (stride_ <= 0) throw std::runtime_error(what + ": bad stride");
         const size_t start = v.byteOffset + a_->byteOffset;
-        const size_t need = a_->count == 0 ? 0 : start + (a_->count - 1) * static_cast<size_t>(stride_) + static_cast<size_t>(components_ * size);
+        const size_t need = a_->count == 0 ? 0
+                                           : start + (a_->count - 1) * static_cast<size_t>(stride_) +
+                                                 static_cast<size_t>(components_ * size);
         if (need > data.size() || v.byteOffset + v.byteLength > data.size() || need > v.byteOffset + v.byteLength)
             throw std::runtime_error(what + ": reaches past its buffer");
         base_ = data.data() + start;
@@ -38,10 +42,22 @@ public:
     float At(size_t i, int c) const {
         const unsigned char* p = base_ + i * static_cast<size_t>(stride_);
         switch (a_->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: { float f; std::memcpy(&f, p + c * 4, 4); return f; }
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float f;
+                std::memcpy(&f, p + c * 4, 4);
+                return f;
+            }
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Scaled(p[c], 255.0f);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t u; std::memcpy(&u, p + c * 2, 2); return Scaled(u, 65535.0f); }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t u; std::memcpy(&u, p + c * 4, 4); return static_cast<float>(u); }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t u;
+                std::memcpy(&u, p + c * 2, 2);
+                return Scaled(u, 65535.0f);
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                uint32_t u;
+                std::memcpy(&u, p + c * 4, 4);
+                return static_cast<float>(u);
+            }
             default: throw std::runtime_error("unsupported component type " + std::to_string(a_->componentType));
         }
     }
@@ -56,7 +72,10 @@ private:
 
 void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const std::string& what, MeshData& out) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES) throw std::runtime_error(what + ": only triangle lists are drawn");
-    auto attribute = [&](const char* name) { auto it = p.attributes.find(name); return it == p.attributes.end() ? -1 : it->second; };
+    auto attribute = [&](const char* name) {
+        auto it = p.attributes.find(name);
+        return it == p.attributes.end() ? -1 : it->second;
+    };
     const int position = attribute("POSITION");
     if (position < 0) throw std::runtime_error(what + ": no POSITION");
     AccessorReader pos(m, position, what + " POSITION");
@@ -77,7 +96,8 @@ void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, con
     std::optional<AccessorReader> nr, cr;
     if (normal >= 0) nr.emplace(m, normal, what + " NORMAL");
     if (colour >= 0) cr.emplace(m, colour, what + " COLOR_0");
-    if ((nr && (nr->count() != pos.count() || nr->components() != 3)) || (cr && (cr->count() != pos.count() || cr->components() < 3)))
+    if ((nr && (nr->count() != pos.count() || nr->components() != 3)) ||
+        (cr && (cr->count() != pos.count() || cr->components() < 3)))
         throw std::runtime_error(what + ": NORMAL or COLOR_0 does not match POSITION");
     // Vertices are kept apart per triangle corner only when normals must be made: the flat look.
     auto vertex = [&](uint32_t k) {
@@ -88,12 +108,14 @@ void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, con
     };
     const size_t first = out.vertices.size();
     if (nr) {
-        if (first + pos.count() > std::numeric_limits<uint16_t>::max()) throw std::runtime_error(what + ": more than 65535 vertices");
+        if (first + pos.count() > std::numeric_limits<uint16_t>::max())
+            throw std::runtime_error(what + ": more than 65535 vertices");
         for (size_t k = 0; k < pos.count(); ++k) out.vertices.push_back(vertex(static_cast<uint32_t>(k)));
         for (uint32_t k : order) out.indices.push_back(static_cast<uint16_t>(first + k));
         return;
     }
-    if (first + order.size() > std::numeric_limits<uint16_t>::max()) throw std::runtime_error(what + ": more than 65535 vertices");
+    if (first + order.size() > std::numeric_limits<uint16_t>::max())
+        throw std::runtime_error(what + ": more than 65535 vertices");
     for (size_t t = 0; t < order.size(); t += 3) {
         MeshVertex c[3] = {vertex(order[t]), vertex(order[t + 1]), vertex(order[t + 2])};
         glm::vec3 a(c[0].px, c[0].py, c[0].pz), b(c[1].px, c[1].py, c[1].pz), d(c[2].px, c[2].py, c[2].pz);
@@ -123,7 +145,8 @@ void ModelLibrary::LoadFile(const std::string& contentDir, const std::string& fi
     try {
         for (const tinygltf::Mesh& mesh : model.meshes) {
             MeshData& data = loaded[file + "/" + mesh.name];
-            for (const tinygltf::Primitive& p : mesh.primitives) AppendPrimitive(model, p, path + " mesh '" + mesh.name + "'", data);
+            for (const tinygltf::Primitive& p : mesh.primitives)
+                AppendPrimitive(model, p, path + " mesh '" + mesh.name + "'", data);
         }
     } catch (const std::exception& e) {
         why = e.what();

@@ -18,8 +18,8 @@ public:
 
 private:
     void LoadFile(const std::string& contentDir, const std::string& file);
-    std::map<std::string, MeshData> meshes_;     // "File/Mesh"
-    std::map<std::string, std::string> files_;   // file name: empty once loaded, else why not
+    std::map<std::string, MeshData> meshes_;    // "File/Mesh"
+    std::map<std::string, std::string> files_;  // file name: empty once loaded, else why not
 };
 
 }  // namespace Halvex::App

@@ -21,7 +21,8 @@ engine::Vector3 ParticleSim::ConeDirection(engine::Vector3 up) {
     float angle = kConeRadians * std::sqrt(Random01());
     float around = 2 * 3.14159265f * Random01();
     // Two axes across `up`.
-    engine::Vector3 side = std::abs(up.y) < 0.9f ? engine::Vector3::Cross(up, {0, 1, 0}) : engine::Vector3::Cross(up, {1, 0, 0});
+    engine::Vector3 side =
+        std::abs(up.y) < 0.9f ? engine::Vector3::Cross(up, {0, 1, 0}) : engine::Vector3::Cross(up, {1, 0, 0});
     side = side.normalized();
     engine::Vector3 other = engine::Vector3::Cross(up, side);
     return up * std::cos(angle) + (side * std::cos(around) + other * std::sin(around)) * std::sin(angle);

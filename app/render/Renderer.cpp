@@ -44,8 +44,7 @@ public:
         // software renderer. A window whose pixel format differs may refuse that; then the resolve
         // goes through the plain framebuffer from then on.
         if (samples_ > 1 && same && directResolve_) {
-            while (glGetError() != GL_NO_ERROR) {
-            }
+            while (glGetError() != GL_NO_ERROR) {}
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -79,7 +78,8 @@ private:
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width_,
+                                         height_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -129,8 +129,10 @@ bool Renderer::Init(std::string& error) {
     d.textures.Init();
     std::string fontError;
     d.hasFont = d.font.Load(kFontPath, kFontEmPixels, fontError);
-    if (d.hasFont) d.textures.UploadFont(d.font);
-    else std::cerr << "halvex: " << fontError << "; texts are not shown\n";
+    if (d.hasFont)
+        d.textures.UploadFont(d.font);
+    else
+        std::cerr << "halvex: " << fontError << "; texts are not shown\n";
     const Font* font = d.hasFont ? &d.font : nullptr;
     if (!d.scene.Init(d.gles, d.quads, font, d.textures, error)) return false;
     d.ui.Init(d.quads, font, d.textures);
@@ -162,8 +164,8 @@ void Renderer::Draw(engine::World& world, int width, int height) {
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
-        SceneRenderer::Target t{framebuffer, sceneWidth, sceneHeight, static_cast<float>(width) / static_cast<float>(height),
-                                quality.shadows};
+        SceneRenderer::Target t{framebuffer, sceneWidth, sceneHeight,
+                                static_cast<float>(width) / static_cast<float>(height), quality.shadows};
         SceneRenderer::Stats s;
         d.scene.Draw(world, *camera, t, s);
         stats_.drawCalls += s.drawCalls;
@@ -193,7 +195,8 @@ std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
     // GL rows run bottom to top.
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row, pixels.begin() + (height - 1 - y) * row);
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                         pixels.begin() + (height - 1 - y) * row);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
     return pixels;
 }

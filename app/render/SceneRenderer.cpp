@@ -6,13 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <iostream>
-#include <map>
-#include <set>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iostream>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "app/render/Font.h"
@@ -39,15 +39,15 @@ namespace Halvex::App {
 namespace {
 
 // The game's shader properties and what they do.
-constexpr const char* kGlow = "Vector1_C8E97B12";       // emissive pulse, 0..1 and more
-constexpr const char* kHitFlash = "Boolean_CEB44F91";   // 1 while hit: the surface flashes white
-constexpr const char* kDissolveProperty = "Vector1_78B99D2";    // 0 whole .. 1 gone
-constexpr const char* kHogGlow = "Vector1_CE0EF3E0";    // reddish emissive of a charging hog
+constexpr const char* kGlow = "Vector1_C8E97B12";             // emissive pulse, 0..1 and more
+constexpr const char* kHitFlash = "Boolean_CEB44F91";         // 1 while hit: the surface flashes white
+constexpr const char* kDissolveProperty = "Vector1_78B99D2";  // 0 whole .. 1 gone
+constexpr const char* kHogGlow = "Vector1_CE0EF3E0";          // reddish emissive of a charging hog
 
 constexpr int kPrimitiveKinds = 6;  // the first meshes; models' meshes follow
 constexpr int kShadowMapSize = 1024;
-constexpr float kShadowRadius = 22;   // half the side of the shadowed square, world units
-constexpr float kShadowAhead = 12;    // how far in front of the camera that square is centred
+constexpr float kShadowRadius = 22;  // half the side of the shadowed square, world units
+constexpr float kShadowAhead = 12;   // how far in front of the camera that square is centred
 // World units per font pixel of a text mesh at characterSize 1; font size 0 means this many pixels.
 constexpr float kTextMeshUnit = 0.1f;
 constexpr float kTextMeshDefaultSize = 13;
@@ -200,15 +200,18 @@ SceneRenderer::Impl::~Impl() {
 bool SceneRenderer::Impl::Init(bool gles, std::string& error) {
     for (int shadows = 0; shadows < 2; ++shadows)
         for (int dissolve = 0; dissolve < 2; ++dissolve) {
-            std::string defines = std::string(shadows ? "#define SHADOWS\n" : "") + (dissolve ? "#define DISSOLVE\n" : "");
-            if (!mesh[shadows][dissolve].Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, error, defines))
+            std::string defines =
+                std::string(shadows ? "#define SHADOWS\n" : "") + (dissolve ? "#define DISSOLVE\n" : "");
+            if (!mesh[shadows][dissolve].Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles, error,
+                                               defines))
                 return false;
         }
     if (!shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles, error) ||
         !particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, gles, error))
         return false;
 
-    for (int kind = 0; kind < kPrimitiveKinds; ++kind) AddMesh(BuildPrimitive(static_cast<engine::PrimitiveMesh>(kind)));
+    for (int kind = 0; kind < kPrimitiveKinds; ++kind)
+        AddMesh(BuildPrimitive(static_cast<engine::PrimitiveMesh>(kind)));
 
     const std::vector<uint8_t> pattern = NoisePicture();
     glGenTextures(1, &noise);
@@ -269,8 +272,8 @@ int SceneRenderer::Impl::AddMesh(const MeshData& data) {
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glGenBuffers(1, &m.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &m.indices);
     glGenBuffers(kPasses, m.instances);
     glGenVertexArrays(kPasses, m.vao);
@@ -314,7 +317,9 @@ int SceneRenderer::Impl::Kind(const engine::MeshRenderer& r) {
     if (it == modelKinds.end()) {
         std::string why;
         const MeshData* data = models.Find(engine::Assets::contentDir(), r.model, why);
-        if (!data) std::cerr << "halvex: " << r.gameObject()->name << ": MeshRenderer.model " << why << "; drawing its primitive\n";
+        if (!data)
+            std::cerr << "halvex: " << r.gameObject()->name << ": MeshRenderer.model " << why
+                      << "; drawing its primitive\n";
         it = modelKinds.emplace(r.model, data ? AddMesh(*data) : -1).first;
     }
     return it->second < 0 ? primitive : it->second;
@@ -330,8 +335,9 @@ static glm::vec3 FigureEffects(engine::GameObject* g) {
         if (!c->activeSelf()) continue;
         if (auto* r = c->GetComponent<engine::MeshRenderer>())
             if (const std::shared_ptr<engine::Material> m = r->sharedMaterial())
-                e = glm::max(e, glm::vec3(m->GetFloat(kHitFlash), std::clamp(m->GetFloat(kDissolveProperty), 0.0f, 1.0f),
-                                          std::max(0.0f, m->GetFloat(kHogGlow))));
+                e = glm::max(e,
+                             glm::vec3(m->GetFloat(kHitFlash), std::clamp(m->GetFloat(kDissolveProperty), 0.0f, 1.0f),
+                                       std::max(0.0f, m->GetFloat(kHogGlow))));
     }
     return e;
 }
@@ -359,15 +365,25 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             in.receiveShadows = r->receiveShadows ? 1.0f : 0.0f;
             const size_t kind = static_cast<size_t>(Kind(*r));
             if (color.a <= 0) continue;
-            if (color.a < 0.999f) transparent[kind].push_back({in, glm::length(glm::vec3(world[3]) - eye)});
-            else if (in.effects[2] > 0) dissolving[kind].push_back(in);
-            else opaque[kind].push_back(in);
+            if (color.a < 0.999f)
+                transparent[kind].push_back({in, glm::length(glm::vec3(world[3]) - eye)});
+            else if (in.effects[2] > 0)
+                dissolving[kind].push_back(in);
+            else
+                opaque[kind].push_back(in);
             // Dissolving things cast no shadow: the cut-away parts would still darken the ground.
             if (r->castShadows && color.a >= 0.5f && in.effects[2] <= 0) casters[kind].push_back(in);
         } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
             glm::vec3 at = world[3], up = glm::normalize(glm::vec3(world[1]) + glm::vec3(0, 1e-6f, 0));
-            emitters.push_back({p, {at.x, at.y, at.z}, {up.x, up.y, up.z}, p->isEmitting(), p->emission.rateOverTime,
-                                p->startSpeed, p->startSize, p->startLifetime, p->startColor});
+            emitters.push_back({p,
+                                {at.x, at.y, at.z},
+                                {up.x, up.y, up.z},
+                                p->isEmitting(),
+                                p->emission.rateOverTime,
+                                p->startSpeed,
+                                p->startSize,
+                                p->startLifetime,
+                                p->startColor});
         } else if (auto* t = dynamic_cast<engine::TextMesh*>(c.get())) {
             float scale = glm::length(glm::vec3(world[1]));
             texts.push_back({glm::vec3(world[3]), t->characterSize * kTextMeshUnit * scale, t});
@@ -416,8 +432,11 @@ glm::mat4 SceneRenderer::Impl::ShadowPass(const Light& light, glm::vec3 eye, glm
     // Move the map in whole texels only, so shadow edges do not crawl as the camera moves.
     const float texel = 2 * kShadowRadius / kShadowMapSize;
     glm::vec4 c = view * glm::vec4(centre, 1);
-    view = glm::translate(glm::mat4(1), glm::vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) * view;
-    glm::mat4 viewProjection = glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f) * view;
+    view = glm::translate(glm::mat4(1),
+                          glm::vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) *
+           view;
+    glm::mat4 viewProjection =
+        glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f) * view;
 
     std::vector<size_t> counts(meshes.size());
     for (size_t k = 0; k < meshes.size(); ++k) {
@@ -447,7 +466,8 @@ int SceneRenderer::Impl::DrawParticles(const glm::mat4& viewProjection, glm::vec
     std::vector<float> data;
     data.reserve(sprites.size() * 8);
     for (const ParticleSprite& s : sprites)
-        data.insert(data.end(), {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g, s.color.b, s.color.a});
+        data.insert(data.end(),
+                    {s.position.x, s.position.y, s.position.z, s.size, s.color.r, s.color.g, s.color.b, s.color.a});
     glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
     particle.Use();
@@ -483,7 +503,8 @@ int SceneRenderer::Impl::DrawTexts(const glm::mat4& viewProjection, glm::vec3 ri
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::Init(bool gles, const GlProgram& quads, const Font* font, const TextureCache& textures, std::string& error) {
+bool SceneRenderer::Init(bool gles, const GlProgram& quads, const Font* font, const TextureCache& textures,
+                         std::string& error) {
     impl_->quads = &quads;
     impl_->font = font;
     impl_->textures = &textures;
@@ -500,7 +521,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     // The engine looks along +z; GL looks along -z, hence the mirrored z.
     const glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) *
                            glm::inverse(glm::translate(glm::mat4(1), eye) * cameraRotation);
-    const float nearPlane = std::max(camera.nearClipPlane, 0.001f), farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
+    const float nearPlane = std::max(camera.nearClipPlane, 0.001f),
+                farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
     const float aspect = target.aspect > 0 ? target.aspect : 1.0f;
     const glm::mat4 projection =
         camera.orthographic
@@ -532,7 +554,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     glDisable(GL_BLEND);
 
     const engine::Color ambient = engine::RenderSettings::ambientLight, fog = engine::RenderSettings::fogColor;
-    const float fogMode = engine::RenderSettings::fog ? 1.0f + static_cast<float>(engine::RenderSettings::fogMode) : 0.0f;
+    const float fogMode =
+        engine::RenderSettings::fog ? 1.0f + static_cast<float>(engine::RenderSettings::fogMode) : 0.0f;
     const float pulse = 0.55f + 0.45f * static_cast<float>(std::sin(std::fmod(now, 3600.0) * 4.0));
     auto use = [&](const GlProgram& p) {
         p.Use();
@@ -544,8 +567,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
         glUniform3f(p.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
         glUniform3f(p.Uniform("uSkyFill"), kSkyFill[0], kSkyFill[1], kSkyFill[2]);
         glUniform4f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b, fog.a);
-        glUniform4f(p.Uniform("uFog"), fogMode, engine::RenderSettings::fogStartDistance, engine::RenderSettings::fogEndDistance,
-                    engine::RenderSettings::fogDensity);
+        glUniform4f(p.Uniform("uFog"), fogMode, engine::RenderSettings::fogStartDistance,
+                    engine::RenderSettings::fogEndDistance, engine::RenderSettings::fogDensity);
         glUniform1f(p.Uniform("uGlowPulse"), pulse);
         glUniform1i(p.Uniform("uShadowMap"), 2);
         glUniform1i(p.Uniform("uNoise"), 3);
@@ -579,7 +602,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     bool anyTransparent = false;
     for (size_t k = 0; k < d.meshes.size(); ++k) {
         auto& list = d.transparent[k];
-        std::sort(list.begin(), list.end(), [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+        std::sort(list.begin(), list.end(),
+                  [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
         std::vector<Instance> sorted;
         sorted.reserve(list.size());
         for (const Transparent& t : list) sorted.push_back(t.instance);

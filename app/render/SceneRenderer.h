@@ -10,7 +10,7 @@
 namespace engine {
 class Camera;
 class World;
-}
+}  // namespace engine
 
 namespace Halvex::App {
 
@@ -42,7 +42,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // `quads` draws world-space text with the font (which may be null: no text then).
-    [[nodiscard]] bool Init(bool gles, const GlProgram& quads, const Font* font, const TextureCache& textures, std::string& error);
+    [[nodiscard]] bool Init(bool gles, const GlProgram& quads, const Font* font, const TextureCache& textures,
+                            std::string& error);
     // Draws into target.framebuffer, which the caller has cleared.
     void Draw(engine::World& world, const engine::Camera& camera, const Target& target, Stats& stats);
 

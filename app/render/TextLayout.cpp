@@ -20,7 +20,8 @@ bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
 
 class Measure {
 public:
-    Measure(const std::vector<Char>& chars, const GlyphSource& font, float scale) : chars_(chars), font_(font), scale_(scale) {}
+    Measure(const std::vector<Char>& chars, const GlyphSource& font, float scale)
+        : chars_(chars), font_(font), scale_(scale) {}
     // Advance of chars[i] when it follows chars[i - 1] on the same line (`first`: it starts it).
     float Advance(size_t i, bool first) const {
         const Char& c = chars_[i];
@@ -123,7 +124,8 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s) {
     return out;
 }
 
-std::vector<PlacedGlyph> LayoutText(const std::vector<engine::TextRun>& runs, const GlyphSource& font, const TextBox& box) {
+std::vector<PlacedGlyph> LayoutText(const std::vector<engine::TextRun>& runs, const GlyphSource& font,
+                                    const TextBox& box) {
     std::vector<PlacedGlyph> out;
     if (box.size <= 0 || font.emSize() <= 0) return out;
     const float scale = box.size / font.emSize();

@@ -45,13 +45,14 @@ struct PlacedGlyph {
 struct TextBox {
     engine::Rect rect;  // a zero-size rectangle anchors the text at a point
     engine::TextAnchor alignment = engine::TextAnchor::UpperLeft;
-    float size = 14;    // em size in pixels
-    bool wrap = true;   // wrapping needs a rectangle wider than 0
+    float size = 14;   // em size in pixels
+    bool wrap = true;  // wrapping needs a rectangle wider than 0
 };
 
 // Code points of UTF-8 text; malformed bytes read as U+FFFD.
 std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
-std::vector<PlacedGlyph> LayoutText(const std::vector<engine::TextRun>& runs, const GlyphSource& font, const TextBox& box);
+std::vector<PlacedGlyph> LayoutText(const std::vector<engine::TextRun>& runs, const GlyphSource& font,
+                                    const TextBox& box);
 
 }  // namespace Halvex::App

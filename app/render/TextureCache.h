@@ -11,7 +11,7 @@
 namespace engine {
 class RenderTexture;
 class Sprite;
-}
+}  // namespace engine
 
 namespace Halvex::App {
 

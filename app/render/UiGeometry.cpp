@@ -34,7 +34,9 @@ void Exit(float cx, float cy, float a, float& x, float& y) {
 // A fan from centre (cx, cy) over the part of the unit square between the angles `start` and
 // `start + sweep` (radians; a negative sweep turns clockwise).
 void Sector(std::vector<UiPoint>& out, const Rect& r, float cx, float cy, float start, float sweep) {
-    struct Edge { float along, x, y; };
+    struct Edge {
+        float along, x, y;
+    };
     std::vector<Edge> boundary;
     float x, y;
     Exit(cx, cy, start, x, y);
@@ -64,7 +66,8 @@ std::vector<UiPoint> RectTriangles(const Rect& rect) {
     return out;
 }
 
-std::vector<UiPoint> FillTriangles(const Rect& rect, Image::FillMethod method, int origin, bool clockwise, float amount) {
+std::vector<UiPoint> FillTriangles(const Rect& rect, Image::FillMethod method, int origin, bool clockwise,
+                                   float amount) {
     std::vector<UiPoint> out;
     amount = std::clamp(std::isnan(amount) ? 0.0f : amount, 0.0f, 1.0f);
     if (amount <= 0) return out;
@@ -72,12 +75,16 @@ std::vector<UiPoint> FillTriangles(const Rect& rect, Image::FillMethod method, i
     const float turn = clockwise ? -1.0f : 1.0f;
     switch (method) {
         case Image::FillMethod::Horizontal:
-            if (origin % 2 == 0) Push(out, rect, 0, 0, amount, 1);
-            else Push(out, rect, 1 - amount, 0, 1, 1);
+            if (origin % 2 == 0)
+                Push(out, rect, 0, 0, amount, 1);
+            else
+                Push(out, rect, 1 - amount, 0, 1, 1);
             break;
         case Image::FillMethod::Vertical:
-            if (origin % 2 == 0) Push(out, rect, 0, 0, 1, amount);
-            else Push(out, rect, 0, 1 - amount, 1, 1);
+            if (origin % 2 == 0)
+                Push(out, rect, 0, 0, 1, amount);
+            else
+                Push(out, rect, 0, 1 - amount, 1, 1);
             break;
         case Image::FillMethod::Radial90: {
             // Corners in origin order and the direction from each into the square.

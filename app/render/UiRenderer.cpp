@@ -60,8 +60,8 @@ void UiRenderer::DrawStateMarks(engine::GameObject* g, const Rect& px, ButtonLoo
         batch_.Add(RectTriangles(box), ButtonTint({0.1f, 0.12f, 0.16f, 0.9f}, look), white, QuadBatch::Mode::Picture);
         if (toggle->isOn()) {
             float m = side * 0.22f;
-            batch_.Add(RectTriangles({box.x + m, box.y + m, side - 2 * m, side - 2 * m}), ButtonTint({0.45f, 0.85f, 0.45f, 1}, look),
-                       white, QuadBatch::Mode::Picture);
+            batch_.Add(RectTriangles({box.x + m, box.y + m, side - 2 * m, side - 2 * m}),
+                       ButtonTint({0.45f, 0.85f, 0.45f, 1}, look), white, QuadBatch::Mode::Picture);
         }
         triangles_ += toggle->isOn() ? 4 : 2;
     }
@@ -71,20 +71,26 @@ void UiRenderer::DrawStateMarks(engine::GameObject* g, const Rect& px, ButtonLoo
         float t = slider->normalizedValue(), handle = std::max(px.height * 0.5f, 8.0f);
         Rect fill{px.x, px.y + px.height * 0.3f, px.width * t, px.height * 0.4f};
         Rect knob{px.x + px.width * t - handle * 0.5f, px.y, handle, px.height};
-        batch_.Add(RectTriangles(fill), ButtonTint({0.35f, 0.6f, 0.95f, 0.9f}, sliderLook), white, QuadBatch::Mode::Picture);
-        batch_.Add(RectTriangles(knob), ButtonTint({0.92f, 0.94f, 0.97f, 1}, sliderLook), white, QuadBatch::Mode::Picture);
+        batch_.Add(RectTriangles(fill), ButtonTint({0.35f, 0.6f, 0.95f, 0.9f}, sliderLook), white,
+                   QuadBatch::Mode::Picture);
+        batch_.Add(RectTriangles(knob), ButtonTint({0.92f, 0.94f, 0.97f, 1}, sliderLook), white,
+                   QuadBatch::Mode::Picture);
         triangles_ += 4;
     }
 }
 
 void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixelsPerUnit) {
     engine::Selectable* selectable = nullptr;
-    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled()) selectable = b;
-    else if (auto* t = g->GetComponent<engine::Toggle>(); t && t->isActiveAndEnabled()) selectable = t;
+    if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
+        selectable = b;
+    else if (auto* t = g->GetComponent<engine::Toggle>(); t && t->isActiveAndEnabled())
+        selectable = t;
     ButtonLook look = ButtonLook::Normal;
     if (selectable) {
-        if (!selectable->interactable) look = ButtonLook::Disabled;
-        else if (hovered_ == selectable) look = pressed_.get() == selectable ? ButtonLook::Pressed : ButtonLook::Hovered;
+        if (!selectable->interactable)
+            look = ButtonLook::Disabled;
+        else if (hovered_ == selectable)
+            look = pressed_.get() == selectable ? ButtonLook::Pressed : ButtonLook::Hovered;
     }
     for (const auto& c : g->components()) {
         if (!c->isActiveAndEnabled()) continue;
@@ -107,8 +113,8 @@ void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixel
                 triangles_ += 2;
             }
             std::vector<UiPoint> tris = image->imageType == engine::Image::Type::Filled
-                                            ? FillTriangles(area, image->fillMethod, image->fillOrigin, image->fillClockwise,
-                                                            image->fillAmount())
+                                            ? FillTriangles(area, image->fillMethod, image->fillOrigin,
+                                                            image->fillClockwise, image->fillAmount())
                                             : RectTriangles(area);
             triangles_ += tris.size() / 3;
             batch_.Add(tris, ButtonTint(color, look), pic.texture, QuadBatch::Mode::Picture);
@@ -141,7 +147,8 @@ void UiRenderer::Visit(engine::GameObject* g, const Rect& area, bool isRoot, flo
     if (auto* stick = g->GetComponent<engine::Joystick>(); stick && stick->isActiveAndEnabled())
         knob = stick->Direction() * (std::min(r.width, r.height) * 0.5f * stick->handleRange);
     const auto& children = g->transform()->children();
-    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject(), r, false, scale, i == 0 ? knob : engine::Vector2{});
+    for (size_t i = 0; i < children.size(); ++i)
+        Visit(children[i]->gameObject(), r, false, scale, i == 0 ? knob : engine::Vector2{});
 }
 
 int UiRenderer::Draw(engine::World& world, int width, int height) {

@@ -17,7 +17,7 @@ namespace engine {
 class GameObject;
 class Selectable;
 class World;
-}
+}  // namespace engine
 
 namespace Halvex::App {
 

@@ -54,7 +54,7 @@ private:
     float stickX_ = 0, stickY_ = 0;
     bool leftTrigger_ = false, rightTrigger_ = false;
     float pointerX_ = 0, pointerY_ = 0;  // the last position written, in the model's pixels
-    long long finger_ = -1;  // the finger that drives the pointer, -1 when none is down
+    long long finger_ = -1;              // the finger that drives the pointer, -1 when none is down
     std::map<int, _SDL_GameController*> controllers_;
 };
 

@@ -54,8 +54,8 @@ void BM_FrameWith10kBehaviours(benchmark::State& state) {
     World world;
     MakeTickers(world);
     for (auto _ : state) world.Step();
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBehaviours * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours * 2,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWith10kBehaviours)->Unit(benchmark::kMicrosecond);
 
@@ -68,8 +68,8 @@ void BM_PlainVirtualLoop10k(benchmark::State& state) {
         for (Behaviour* b : objs) PhaseCaller::Frame(b);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBehaviours * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours * 2,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualLoop10k)->Unit(benchmark::kMicrosecond);
 

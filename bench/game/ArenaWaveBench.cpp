@@ -75,7 +75,8 @@ void BM_ArenaWaveFrame(benchmark::State& state) {
     }
     roots.push_back(arenaObject);
     for (engine::GameObject* g : roots) world.Awaken(g);
-    if (!world.GetService<engine::NavMeshService>().Bake()) throw std::runtime_error("the benchmark arena has no navmesh");
+    if (!world.GetService<engine::NavMeshService>().Bake())
+        throw std::runtime_error("the benchmark arena has no navmesh");
     world.Step();
 
     // The wave is running and fully spawned: the spawn sequence has nothing left to add.
@@ -91,11 +92,16 @@ void BM_ArenaWaveFrame(benchmark::State& state) {
     int hunting = 0;
     for (AI::MeleeAI* f : fighters) hunting += f->arenaBaseAI && f->AIstate() == AI::BaseAI::State::Hunt;
     state.counters["hunting"] = hunting;
-    state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(count),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_enemy"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_ArenaWaveFrame)->Arg(10)->Arg(100)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ArenaWaveFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -69,7 +69,8 @@ void BM_SwordFightersHunting(benchmark::State& state) {
         roots.push_back(g);
     }
     for (engine::GameObject* g : roots) world.Awaken(g);
-    if (!world.GetService<engine::NavMeshService>().Bake()) throw std::runtime_error("the benchmark level has no navmesh");
+    if (!world.GetService<engine::NavMeshService>().Bake())
+        throw std::runtime_error("the benchmark level has no navmesh");
     world.Step();
     for (AI::MeleeAI* f : fighters) f->ExitSpawnEvent();
     for (int i = 0; i < 30; ++i) world.Step();
@@ -86,6 +87,12 @@ void BM_SwordFightersHunting(benchmark::State& state) {
     state.counters["walked"] = walked / static_cast<float>(count);  // mean world units per fighter
     state.SetComplexityN(count);
 }
-BENCHMARK(BM_SwordFightersHunting)->Arg(10)->Arg(100)->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SwordFightersHunting)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <vector>
 #include <stdexcept>
+#include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
-#include "engine/core/Asset.h"
 #include "engine/nav/NavMeshService.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -83,7 +83,8 @@ void BM_SwordArena(benchmark::State& state) {
         if (!strikes) ai->damageZone = nullptr;
         fighters.push_back(ai);
     }
-    if (!world.GetService<engine::NavMeshService>().Bake()) throw std::runtime_error("the benchmark arena has no navmesh");
+    if (!world.GetService<engine::NavMeshService>().Bake())
+        throw std::runtime_error("the benchmark arena has no navmesh");
     // Past the spawn clip and into the strikes.
     for (int i = 0; i < 180; ++i) world.Step();
     long long attacking = 0;
@@ -94,9 +95,10 @@ void BM_SwordArena(benchmark::State& state) {
         state.ResumeTiming();
     }
     // The share of fighters striking in a measured frame.
-    state.counters["attacking"] = static_cast<double>(attacking) / static_cast<double>(count) / static_cast<double>(state.iterations());
-    state.counters["us_per_fighter"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["attacking"] =
+        static_cast<double>(attacking) / static_cast<double>(count) / static_cast<double>(state.iterations());
+    state.counters["us_per_fighter"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_SwordArena)

@@ -8,9 +8,9 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
-#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

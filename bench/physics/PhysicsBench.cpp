@@ -44,8 +44,8 @@ struct BoxDesc {
 };
 
 struct Level {
-    std::vector<BoxDesc> boxes;      // ground first, then props, then trigger volumes
-    std::vector<Vector3> walkers;    // feet
+    std::vector<BoxDesc> boxes;    // ground first, then props, then trigger volumes
+    std::vector<Vector3> walkers;  // feet
     std::vector<Vector3> speeds;
 };
 
@@ -55,7 +55,8 @@ Level MakeLevel() {
     l.boxes.push_back({{0, -0.5f, 0}, {2 * kHalfArena + 10, 1, 2 * kHalfArena + 10}, false});
     for (int i = 0; i < kProps; ++i)
         l.boxes.push_back({{r.Range(-kHalfArena, kHalfArena), 0.5f, r.Range(-kHalfArena, kHalfArena)},
-                           {r.Range(0.5f, 3), r.Range(0.2f, 3), r.Range(0.5f, 3)}, false});
+                           {r.Range(0.5f, 3), r.Range(0.2f, 3), r.Range(0.5f, 3)},
+                           false});
     for (int i = 0; i < kTriggers; ++i)
         l.boxes.push_back({{r.Range(-kHalfArena, kHalfArena), 1, r.Range(-kHalfArena, kHalfArena)}, {3, 2, 3}, true});
     for (int i = 0; i < kControllers; ++i) {
@@ -122,7 +123,8 @@ class DirectLevel {
 public:
     explicit DirectLevel(const Level& l) {
         for (const BoxDesc& b : l.boxes)
-            Add(std::make_unique<btBoxShape>(detail::ToBullet(b.size * 0.5f)), detail::ToBullet(b.at), b.trigger, false);
+            Add(std::make_unique<btBoxShape>(detail::ToBullet(b.size * 0.5f)), detail::ToBullet(b.at), b.trigger,
+                false);
         for (size_t i = 0; i < l.walkers.size(); ++i)
             movers_.push_back({Add(std::make_unique<btCapsuleShape>(0.5f, 1.0f),
                                    detail::ToBullet(l.walkers[i] + Vector3{0, 1, 0}), false, true),
@@ -140,8 +142,9 @@ public:
             m.fall -= 9.81f * kDt;
             detail::CapsuleSettings s;
             s.grounded = m.grounded;
-            detail::CapsuleMove moved = detail::MoveCapsule(bullet_, detail::SweepFilter{m.proxy, nullptr, nullptr}, s,
-                                                            center, btVector3(m.speed.x * kDt, m.fall * kDt, m.speed.z * kDt));
+            detail::CapsuleMove moved =
+                detail::MoveCapsule(bullet_, detail::SweepFilter{m.proxy, nullptr, nullptr}, s, center,
+                                    btVector3(m.speed.x * kDt, m.fall * kDt, m.speed.z * kDt));
             m.grounded = (moved.flags & detail::kMoveBelow) != 0;
             btTransform pose = btTransform::getIdentity();
             pose.setOrigin(moved.center);
@@ -156,7 +159,8 @@ public:
         struct Solid final : btCollisionWorld::ClosestRayResultCallback {
             using ClosestRayResultCallback::ClosestRayResultCallback;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return !detail::ColliderProxy::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject))->trigger;
+                return !detail::ColliderProxy::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject))
+                            ->trigger;
             }
         };
         btVector3 from = detail::ToBullet(ray.origin), to = detail::ToBullet(ray.GetPoint(length));

@@ -123,9 +123,7 @@ std::vector<std::pair<AnimatorController::Parameter, double>> Animator::paramete
     return out;
 }
 
-double Animator::normalizedTime() const {
-    return bound_ == controller && state_ >= 0 ? normalized_ : 0.0;
-}
+double Animator::normalizedTime() const { return bound_ == controller && state_ >= 0 ? normalized_ : 0.0; }
 
 // ---------------------------------------------------------------- playback
 

@@ -93,12 +93,12 @@ private:
     double Get(const std::string& name, AnimatorController::ParamType type) const;
 
     std::shared_ptr<AnimatorController> bound_;
-    std::vector<double> values_;   // one per parameter of bound_
-    int state_ = -1;               // -1: nothing entered since the last reset
-    double time_ = 0;              // position in the clip, seconds
-    double elapsed_ = 0;           // scaled time spent in the state, seconds
+    std::vector<double> values_;  // one per parameter of bound_
+    int state_ = -1;              // -1: nothing entered since the last reset
+    double time_ = 0;             // position in the clip, seconds
+    double elapsed_ = 0;          // scaled time spent in the state, seconds
     double normalized_ = 0;
-    unsigned epoch_ = 0;           // bumped by every reset and entry, to spot re-entrant changes
+    unsigned epoch_ = 0;                   // bumped by every reset and entry, to spot re-entrant changes
     std::vector<Ref<Transform>> targets_;  // one per track of the current clip, found lazily
     mutable std::vector<std::string> badNamesLogged_;
     AnimatorService* service_ = nullptr;

@@ -127,10 +127,14 @@ private:
         AnimatorController::Parameter p;
         p.name = Name(Require(j, path, "name"), Key(path, "name"));
         std::string type = String(Require(j, path, "type"), Key(path, "type"));
-        if (type == "int") p.type = T::Int;
-        else if (type == "float") p.type = T::Float;
-        else if (type == "bool") p.type = T::Bool;
-        else Fail(Key(path, "type"), "\"" + type + "\" is not a parameter type (int, float or bool)");
+        if (type == "int")
+            p.type = T::Int;
+        else if (type == "float")
+            p.type = T::Float;
+        else if (type == "bool")
+            p.type = T::Bool;
+        else
+            Fail(Key(path, "type"), "\"" + type + "\" is not a parameter type (int, float or bool)");
         if (auto it = j.find("default"); it != j.end()) {
             std::string dp = Key(path, "default");
             switch (p.type) {
@@ -174,8 +178,8 @@ private:
         }
         if (type == T::Bool) Fail(path, "a bool parameter is compared with true or false, found " + Describe(j));
         if (j.empty()) Fail(path, "expected at least one comparison");
-        static const std::pair<const char*, Op> kOps[] = {{"==", Op::Equal}, {"!=", Op::NotEqual},
-                                                          {"<", Op::Less},   {"<=", Op::LessEqual},
+        static const std::pair<const char*, Op> kOps[] = {{"==", Op::Equal},  {"!=", Op::NotEqual},
+                                                          {"<", Op::Less},    {"<=", Op::LessEqual},
                                                           {">", Op::Greater}, {">=", Op::GreaterEqual}};
         for (auto e = j.begin(); e != j.end(); ++e) {
             std::string op_path = Key(path, e.key());
@@ -234,13 +238,22 @@ private:
         }
         e.function = Name(Require(j, path, "function"), Key(path, "function"));
         int arguments = 0;
-        if (auto it = j.find("int"); it != j.end()) { e.argument = Integer(*it, Key(path, "int")); ++arguments; }
+        if (auto it = j.find("int"); it != j.end()) {
+            e.argument = Integer(*it, Key(path, "int"));
+            ++arguments;
+        }
         if (auto it = j.find("float"); it != j.end()) {
             e.argument = static_cast<float>(Number(*it, Key(path, "float")));
             ++arguments;
         }
-        if (auto it = j.find("string"); it != j.end()) { e.argument = String(*it, Key(path, "string")); ++arguments; }
-        if (auto it = j.find("bool"); it != j.end()) { e.argument = Bool(*it, Key(path, "bool")); ++arguments; }
+        if (auto it = j.find("string"); it != j.end()) {
+            e.argument = String(*it, Key(path, "string"));
+            ++arguments;
+        }
+        if (auto it = j.find("bool"); it != j.end()) {
+            e.argument = Bool(*it, Key(path, "bool"));
+            ++arguments;
+        }
         if (arguments > 1) Fail(path, "an event takes at most one argument (int, float, string or bool)");
         return e;
     }
@@ -253,11 +266,17 @@ private:
         t.path = String(Require(j, path, "path"), Key(path, "path"));
         std::string pp = Key(path, "property");
         std::string prop = String(Require(j, path, "property"), pp);
-        if (prop == "localPosition") t.property = P::LocalPosition;
-        else if (prop == "localEulerAngles") t.property = P::LocalEulerAngles;
-        else if (prop == "localScale") t.property = P::LocalScale;
-        else if (prop == "active") t.property = P::Active;
-        else Fail(pp, "\"" + prop + "\" is not an animated property (localPosition, localEulerAngles, localScale or active)");
+        if (prop == "localPosition")
+            t.property = P::LocalPosition;
+        else if (prop == "localEulerAngles")
+            t.property = P::LocalEulerAngles;
+        else if (prop == "localScale")
+            t.property = P::LocalScale;
+        else if (prop == "active")
+            t.property = P::Active;
+        else
+            Fail(pp, "\"" + prop +
+                         "\" is not an animated property (localPosition, localEulerAngles, localScale or active)");
         t.width = t.property == P::Active ? 1 : 3;
         std::string kp = Key(path, "keys");
         const json& keys = Require(j, path, "keys");
@@ -268,11 +287,13 @@ private:
             const json& key = keys[i];
             ExpectArray(key, ip);
             if (key.size() != static_cast<size_t>(t.width) + 1)
-                Fail(ip, "expected [time, " + std::string(t.width == 1 ? "value" : "x, y, z") + "], found " + Describe(key));
+                Fail(ip, "expected [time, " + std::string(t.width == 1 ? "value" : "x, y, z") + "], found " +
+                             Describe(key));
             double time = Number(key[0], Index(ip, 0));
             if (!t.times.empty() && time < t.times.back()) Fail(Index(ip, 0), "key times must not decrease");
             t.times.push_back(time);
-            for (size_t v = 1; v < key.size(); ++v) t.values.push_back(static_cast<float>(Number(key[v], Index(ip, v))));
+            for (size_t v = 1; v < key.size(); ++v)
+                t.values.push_back(static_cast<float>(Number(key[v], Index(ip, v))));
         }
         return t;
     }
@@ -334,9 +355,8 @@ int AnimatorController::Select(const std::vector<double>& values) const {
     for (size_t i = 0; i < states_.size(); ++i) {
         const auto& conditions = states_[i].conditions;
         if (conditions.empty()) continue;
-        bool all = std::all_of(conditions.begin(), conditions.end(), [&](const Condition& c) {
-            return c.Holds(values[static_cast<size_t>(c.parameter)]);
-        });
+        bool all = std::all_of(conditions.begin(), conditions.end(),
+                               [&](const Condition& c) { return c.Holds(values[static_cast<size_t>(c.parameter)]); });
         if (all) return static_cast<int>(i);
     }
     return defaultState_;
@@ -357,7 +377,8 @@ bool SafeName(const std::string& name) {
 const bool kRegistered = [] {
     Assets::RegisterKind(AnimatorController::kAssetKind, [](const std::string& contentDir, const std::string& name) {
         if (!SafeName(name)) throw std::runtime_error("controller '" + name + "': not a valid controller name");
-        return std::static_pointer_cast<Asset>(AnimatorController::LoadFile(contentDir + "/animators/" + name + ".json"));
+        return std::static_pointer_cast<Asset>(
+            AnimatorController::LoadFile(contentDir + "/animators/" + name + ".json"));
     });
     return true;
 }();

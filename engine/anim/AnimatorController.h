@@ -76,16 +76,16 @@ public:
     struct Event {
         double time = 0;  // seconds into the clip
         std::string function;
-        Arg argument;     // std::monostate when the event has none
+        Arg argument;  // std::monostate when the event has none
     };
 
     enum class Property { LocalPosition, LocalEulerAngles, LocalScale, Active };
     struct Track {
         std::string path;
         Property property = Property::LocalPosition;
-        int width = 3;               // values per key: 3, or 1 for Active
-        std::vector<double> times;   // non-decreasing
-        std::vector<float> values;   // width values per key
+        int width = 3;              // values per key: 3, or 1 for Active
+        std::vector<double> times;  // non-decreasing
+        std::vector<float> values;  // width values per key
         // The property's value at `time` into `out` (width floats).
         void Sample(double time, float* out) const;
     };
@@ -94,7 +94,7 @@ public:
         double length = 0;  // seconds
         bool loop = false;  // never set for a clip of length 0
         double speed = 1;
-        int drivenBy = -1;  // index of a float parameter, or -1 for time-driven playback
+        int drivenBy = -1;          // index of a float parameter, or -1 for time-driven playback
         std::vector<Event> events;  // sorted by time (file order among equal times)
         std::vector<Track> tracks;
     };

@@ -41,8 +41,10 @@ void AnimatorService::LogOnce(const std::string& key, const std::string& message
 }
 
 void AnimatorService::Join(Animator* a) {
-    if (animating_) joining_.push_back(a);
-    else Insert(a);
+    if (animating_)
+        joining_.push_back(a);
+    else
+        Insert(a);
 }
 
 void AnimatorService::Insert(Animator* a) {
@@ -59,8 +61,10 @@ void AnimatorService::Leave(Animator* a) {
     int id = a->GetInstanceID();
     auto at = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, int v) { return e.id < v; });
     if (at == entries_.end() || at->id != id) return;
-    if (animating_) at->animator = nullptr;
-    else entries_.erase(at);
+    if (animating_)
+        at->animator = nullptr;
+    else
+        entries_.erase(at);
 }
 
 }  // namespace engine

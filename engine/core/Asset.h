@@ -25,7 +25,9 @@ public:
     // Throws std::runtime_error naming the asset when the kind is unknown or loading fails.
     static std::shared_ptr<Asset> Load(const std::string& path);
     template <class T>
-    static std::shared_ptr<T> Load(const std::string& path) { return std::dynamic_pointer_cast<T>(Load(path)); }
+    static std::shared_ptr<T> Load(const std::string& path) {
+        return std::dynamic_pointer_cast<T>(Load(path));
+    }
     static void SetContentDir(const std::string& dir);
     static const std::string& contentDir();
     static void ClearCache();

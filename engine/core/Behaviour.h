@@ -54,7 +54,8 @@ public:
 
 protected:
     friend class World;
-    template <class> friend struct detail::PhaseProbe;
+    template <class>
+    friend struct detail::PhaseProbe;
     virtual void Start() {}
     virtual void FixedUpdate() {}
     virtual void Update() {}
@@ -76,10 +77,9 @@ namespace detail {
 // A type defines a per-frame method when &C::Method no longer names Behaviour's own.
 template <class C>
 struct PhaseProbe {
-    static constexpr unsigned mask =
-        (std::is_same_v<decltype(&C::FixedUpdate), void (Behaviour::*)()> ? 0u : 1u) |
-        (std::is_same_v<decltype(&C::Update), void (Behaviour::*)()> ? 0u : 2u) |
-        (std::is_same_v<decltype(&C::LateUpdate), void (Behaviour::*)()> ? 0u : 4u);
+    static constexpr unsigned mask = (std::is_same_v<decltype(&C::FixedUpdate), void (Behaviour::*)()> ? 0u : 1u) |
+                                     (std::is_same_v<decltype(&C::Update), void (Behaviour::*)()> ? 0u : 2u) |
+                                     (std::is_same_v<decltype(&C::LateUpdate), void (Behaviour::*)()> ? 0u : 4u);
 };
 }  // namespace detail
 

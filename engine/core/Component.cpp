@@ -27,8 +27,10 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_->tag
 
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
-    if (gameObject_ && gameObject_->world_) detail::WorldPlumbing::SetEnabled(*gameObject_->world_, this, on);
-    else enabled_ = on;
+    if (gameObject_ && gameObject_->world_)
+        detail::WorldPlumbing::SetEnabled(*gameObject_->world_, this, on);
+    else
+        enabled_ = on;
 }
 
 const TypeDesc* Component::HalvexBuildType() { return detail::BuildType<Component, void>("Component"); }

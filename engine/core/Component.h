@@ -36,9 +36,12 @@ public:
     // often it is met ("Enemies/Archer (RangeAI): arrowSpawnPoint is not set").
     void WarnMissing(const char* field) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     virtual const TypeDesc* type() const = 0;
     static const TypeDesc* HalvexBuildType();
@@ -58,7 +61,7 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;      // OnEnable has run and OnDisable has not
+    bool live_ = false;  // OnEnable has run and OnDisable has not
     bool started_ = false;
     bool destroying_ = false;
     // Behaviours: index in each of the world's per-phase lists (FixedUpdate, Update, LateUpdate).

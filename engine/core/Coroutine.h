@@ -27,8 +27,8 @@ struct CoroutineTask;
 struct WaitState {
     enum class Kind { None, Frame, Seconds, RealSeconds, Until, While, Child };
     Kind kind = Kind::None;
-    int64_t setFrame = 0;    // frame in which the wait began
-    double until = 0;        // Seconds / RealSeconds: resume when the clock reaches this
+    int64_t setFrame = 0;  // frame in which the wait began
+    double until = 0;      // Seconds / RealSeconds: resume when the clock reaches this
     std::function<bool()> predicate;
     std::shared_ptr<CoroutineTask> child;
 };
@@ -54,7 +54,11 @@ public:
     Coroutine(const Coroutine&) = delete;
     ~Coroutine();
 
-    Handle Release() { Handle h = h_; h_ = {}; return h; }
+    Handle Release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
 
     // Awaiting a sequence runs it nested: the awaiting one resumes after it has finished.
     struct NestedAwaiter {

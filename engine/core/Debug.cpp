@@ -1,6 +1,5 @@
 #include "engine/core/Debug.h"
 
-
 namespace engine::Debug {
 namespace {
 

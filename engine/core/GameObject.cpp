@@ -9,8 +9,10 @@ namespace engine {
 GameObject::GameObject() = default;
 
 void GameObject::SetActive(bool active) {
-    if (world_) detail::WorldPlumbing::SetActive(*world_, this, active);
-    else activeSelf_ = active;
+    if (world_)
+        detail::WorldPlumbing::SetActive(*world_, this, active);
+    else
+        activeSelf_ = active;
 }
 
 Component* GameObject::AddComponent(const TypeDesc* type) {

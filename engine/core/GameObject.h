@@ -1,8 +1,8 @@
 #pragma once
 // A named, tagged object in a scene with a transform and components. Objects created by scene
 // loading and Instantiate are owned by the world; Destroy removes them at the end of the frame.
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,14 +33,22 @@ public:
     bool isTemplate() const { return isTemplate_; }
 
     // On a live object the component's Awake/OnEnable run at once.
-    template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(TypeOf<T>())); }
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(TypeOf<T>()));
+    }
     Component* AddComponent(const TypeDesc* type);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
     Component* GetComponent(const TypeDesc* type) const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Changes whenever a component is added or removed: lets a cache of components know it is stale.
     uint32_t componentsVersion() const { return componentsVersion_; }
@@ -70,11 +78,11 @@ private:
     uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool live_ = false;        // lifecycle calls happen (not a template, not being loaded)
+    bool live_ = false;  // lifecycle calls happen (not a template, not being loaded)
     bool isTemplate_ = false;
     bool destroying_ = false;
-    uint64_t order_ = 0;       // creation order: scene order for the frame phases
-    size_t slot_ = 0;          // index in the world's object list
+    uint64_t order_ = 0;  // creation order: scene order for the frame phases
+    size_t slot_ = 0;     // index in the world's object list
 };
 
 template <class T>
@@ -120,8 +128,17 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject_->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
 
 }  // namespace engine

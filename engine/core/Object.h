@@ -18,8 +18,12 @@ struct Quaternion;
 struct Lifeline {
     Object* target = nullptr;
     uint32_t refs = 0;
-    static void Retain(Lifeline* l) { if (l) ++l->refs; }
-    static void Release(Lifeline* l) { if (l && --l->refs == 0) delete l; }
+    static void Retain(Lifeline* l) {
+        if (l) ++l->refs;
+    }
+    static void Release(Lifeline* l) {
+        if (l && --l->refs == 0) delete l;
+    }
 };
 
 class Object {
@@ -43,15 +47,17 @@ public:
     // before this returns.
     static GameObject* Instantiate(const GameObject* original);
     static GameObject* Instantiate(const GameObject* original, Transform* parent);
-    static GameObject* Instantiate(const GameObject* original, const Vector3& position,
-                                   const Quaternion& rotation, Transform* parent = nullptr);
+    static GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent = nullptr);
     // The same for the object of a component; returns the copy's matching component.
     template <class T>
     static T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation,
                           Transform* parent = nullptr);
     // Active objects only, in scene order.
-    template <class T> static T* FindObjectOfType();
-    template <class T> static std::vector<T*> FindObjectsOfType();
+    template <class T>
+    static T* FindObjectOfType();
+    template <class T>
+    static std::vector<T*> FindObjectsOfType();
 
 private:
     Lifeline* lifeline_;

@@ -35,7 +35,11 @@ struct Xoshiro128 {
 };
 
 Xoshiro128& gen() {
-    static Xoshiro128 g = [] { Xoshiro128 x; x.Seed(0); return x; }();
+    static Xoshiro128 g = [] {
+        Xoshiro128 x;
+        x.Seed(0);
+        return x;
+    }();
     return g;
 }
 

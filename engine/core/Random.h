@@ -3,7 +3,7 @@
 namespace engine {
 struct Vector2;
 struct Vector3;
-}
+}  // namespace engine
 
 namespace engine::Random {
 

@@ -15,19 +15,32 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) { Reset(o.get()); }
+    Ref(const Ref<U>& o) {
+        Reset(o.get());
+    }
     Ref(const Ref& o) { Reset(o.get()); }
-    Ref(Ref&& o) noexcept : life_(o.life_), ptr_(o.ptr_) { o.life_ = nullptr; o.ptr_ = nullptr; }
-    Ref& operator=(const Ref& o) { if (this != &o) Reset(o.get()); return *this; }
+    Ref(Ref&& o) noexcept : life_(o.life_), ptr_(o.ptr_) {
+        o.life_ = nullptr;
+        o.ptr_ = nullptr;
+    }
+    Ref& operator=(const Ref& o) {
+        if (this != &o) Reset(o.get());
+        return *this;
+    }
     Ref& operator=(Ref&& o) noexcept {
         if (this != &o) {
             Lifeline::Release(life_);
-            life_ = o.life_; ptr_ = o.ptr_;
-            o.life_ = nullptr; o.ptr_ = nullptr;
+            life_ = o.life_;
+            ptr_ = o.ptr_;
+            o.life_ = nullptr;
+            o.ptr_ = nullptr;
         }
         return *this;
     }
-    Ref& operator=(T* target) { Reset(target); return *this; }
+    Ref& operator=(T* target) {
+        Reset(target);
+        return *this;
+    }
     ~Ref() { Lifeline::Release(life_); }
 
     // The target, or nullptr once it has been destroyed.

@@ -8,8 +8,8 @@ class GameObject;
 
 struct Scene {
     std::string name;
-    bool persistent = false;           // the scene of objects kept across loads
-    std::vector<GameObject*> roots;    // in creation order
+    bool persistent = false;         // the scene of objects kept across loads
+    std::vector<GameObject*> roots;  // in creation order
 };
 
 }  // namespace engine

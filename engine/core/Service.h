@@ -11,7 +11,19 @@ struct Scene;
 // it; taps on objects follow the widgets' turn and come before physics; agents move after the
 // update; particles and video follow. Finished file writes are told next to the web answers.
 enum class ServiceOrder {
-    Input, Http, Files, UI, Animation, Cameras, Picking, Physics, Lights, Audio, Navigation, Particles, Video
+    Input,
+    Http,
+    Files,
+    UI,
+    Animation,
+    Cameras,
+    Picking,
+    Physics,
+    Lights,
+    Audio,
+    Navigation,
+    Particles,
+    Video
 };
 
 class Service {

@@ -46,14 +46,18 @@ void Transform::Translate(Vector3 v, Space space) {
 
 void Transform::Rotate(Vector3 eulers, Space space) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
     Quaternion q = Quaternion::AngleAxis(degrees, axis);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
@@ -124,7 +128,10 @@ Transform* Transform::Find(const std::string& path) const {
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
-            if (c->gameObject()->name == part) { next = c; break; }
+            if (c->gameObject()->name == part) {
+                next = c;
+                break;
+            }
         cur = next;
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -153,8 +160,10 @@ void Transform::SetSiblingIndex(int index) {
         size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(v.size())));
         v.insert(v.begin() + static_cast<std::ptrdiff_t>(i), item);
     };
-    if (auto* sib = SiblingsOf(this, &roots)) move(*sib, this);
-    else if (roots) move(*roots, gameObject());
+    if (auto* sib = SiblingsOf(this, &roots))
+        move(*sib, this);
+    else if (roots)
+        move(*roots, gameObject());
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

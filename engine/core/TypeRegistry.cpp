@@ -26,7 +26,10 @@ const char* TypeDesc::EnumName(int value) const {
 
 bool TypeDesc::EnumValue(const std::string& n, int& value) const {
     for (const auto& m : enumMembers)
-        if (n == m.name) { value = m.value; return true; }
+        if (n == m.name) {
+            value = m.value;
+            return true;
+        }
     return false;
 }
 

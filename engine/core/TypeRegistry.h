@@ -40,8 +40,18 @@ class Asset;
 class Coroutine;
 
 enum class FieldKind {
-    Bool, Int, Long, Float, Double, String, Enum,
-    Vector2, Vector3, Vector4, Quaternion, Color,
+    Bool,
+    Int,
+    Long,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
     ObjectRef,  // Ref<GameObject>, Ref<Transform> or Ref<SomeComponent>
     Asset,      // std::shared_ptr<SomeAsset>
     Record,     // a registered plain struct, or (for TypeDesc of components) the component itself
@@ -91,7 +101,7 @@ struct TypeDesc {
     // Behaviours: which per-frame methods the type defines (bit 0 FixedUpdate, 1 Update,
     // 2 LateUpdate), so the frame loop calls only those.
     unsigned phases = 0;
-    Component* (*create)() = nullptr;          // components: a new default instance
+    Component* (*create)() = nullptr;                 // components: a new default instance
     std::shared_ptr<void> (*makeRecord)() = nullptr;  // records: a new default instance
     bool (*isInstance)(const Component*) = nullptr;
     std::vector<const FieldDesc*> AllFields() const;
@@ -113,9 +123,9 @@ struct TypeDesc {
 
     // Shared: `element` is the record's TypeDesc. Copying a Shared field (Instantiate, copy())
     // makes a new record, as a copied component must not share its settings with the original.
-    void* (*sharedGet)(const void*) = nullptr;   // the record, or nullptr for none
-    void* (*sharedMake)(void*) = nullptr;        // replaces it with a new default record
-    void (*sharedReset)(void*) = nullptr;        // sets none
+    void* (*sharedGet)(const void*) = nullptr;                  // the record, or nullptr for none
+    void* (*sharedMake)(void*) = nullptr;                       // replaces it with a new default record
+    void (*sharedReset)(void*) = nullptr;                       // sets none
     void (*sharedAlias)(void* dst, const void* src) = nullptr;  // dst holds src's record too
 
     // Asset
@@ -142,18 +152,33 @@ struct PhaseProbe;  // defined in Behaviour.h
 
 namespace detail {
 
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Target = T; };
-template <class T> struct IsSharedRecord : std::false_type {};
-template <class T> struct IsSharedRecord<std::shared_ptr<T>> : std::bool_constant<!std::is_base_of_v<Asset, T>> {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Elem = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsSharedRecord : std::false_type {};
+template <class T>
+struct IsSharedRecord<std::shared_ptr<T>> : std::bool_constant<!std::is_base_of_v<Asset, T>> {};
 
 template <class T>
-void CopyAssign(void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
-
+void CopyAssign(void* d, const void* s) {
+    *static_cast<T*>(d) = *static_cast<const T*>(s);
+}
 
 TypeDesc* NewScalar(FieldKind k, const char* name);
 
@@ -175,13 +200,18 @@ public:
         d_.fields.push_back(std::move(f));
         return *this;
     }
-    TypeBuilder& FullName(const char* n) { d_.fullName = n; return *this; }
+    TypeBuilder& FullName(const char* n) {
+        d_.fullName = n;
+        return *this;
+    }
     // Methods of the type (or a base) returning void or Coroutine, with none or one argument.
     template <class C, class R>
     TypeBuilder& Method(const char* name, R (C::*fn)()) {
         AddMethod(name, ArgKind::None, [fn](Component* c, const Arg&) {
-            if constexpr (std::is_void_v<R>) (static_cast<T*>(c)->*fn)();
-            else Run(c, (static_cast<T*>(c)->*fn)());
+            if constexpr (std::is_void_v<R>)
+                (static_cast<T*>(c)->*fn)();
+            else
+                Run(c, (static_cast<T*>(c)->*fn)());
         });
         return *this;
     }
@@ -189,29 +219,43 @@ public:
     TypeBuilder& Method(const char* name, R (C::*fn)(A)) {
         using P = std::remove_cvref_t<A>;
         AddMethod(name, KindOf<P>(), [fn](Component* c, const Arg& a) {
-            if constexpr (std::is_void_v<R>) (static_cast<T*>(c)->*fn)(Extract<P>(a));
-            else Run(c, (static_cast<T*>(c)->*fn)(Extract<P>(a)));
+            if constexpr (std::is_void_v<R>)
+                (static_cast<T*>(c)->*fn)(Extract<P>(a));
+            else
+                Run(c, (static_cast<T*>(c)->*fn)(Extract<P>(a)));
         });
         return *this;
     }
 
 private:
     static T* Owner(void* p) {
-        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(p));
-        else return static_cast<T*>(p);
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(static_cast<Component*>(p));
+        else
+            return static_cast<T*>(p);
     }
     void AddMethod(const char* name, ArgKind k, std::function<void(Component*, const Arg&)> fn) {
         d_.methods.push_back(MethodDesc{name, k, std::move(fn)});
     }
     static void Run(Component* c, Coroutine&& co);
-    template <class P> static constexpr ArgKind KindOf() {
-        if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
-        else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
-        else if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-        else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
-        else { static_assert(std::is_pointer_v<P>, "method argument must be int, float, bool, string or an object pointer"); return ArgKind::Object; }
+    template <class P>
+    static constexpr ArgKind KindOf() {
+        if constexpr (std::is_same_v<P, int>)
+            return ArgKind::Int;
+        else if constexpr (std::is_same_v<P, float>)
+            return ArgKind::Float;
+        else if constexpr (std::is_same_v<P, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_same_v<P, std::string>)
+            return ArgKind::String;
+        else {
+            static_assert(std::is_pointer_v<P>,
+                          "method argument must be int, float, bool, string or an object pointer");
+            return ArgKind::Object;
+        }
     }
-    template <class P> static P Extract(const Arg& a) {
+    template <class P>
+    static P Extract(const Arg& a) {
         if constexpr (std::is_pointer_v<P>) {
             Object* o = std::get<Object*>(a);
             return dynamic_cast<P>(o);
@@ -226,25 +270,48 @@ namespace detail {
 void StartCoroutineFor(Component* c, Coroutine&& co);
 }
 template <class T>
-void TypeBuilder<T>::Run(Component* c, Coroutine&& co) { detail::StartCoroutineFor(c, std::move(co)); }
+void TypeBuilder<T>::Run(Component* c, Coroutine&& co) {
+    detail::StartCoroutineFor(c, std::move(co));
+}
 
 template <class T>
 const TypeDesc* TypeOf() {
     using namespace detail;
-    if constexpr (std::is_same_v<T, bool>) { static TypeDesc* d = NewScalar(FieldKind::Bool, "bool"); return d; }
-    else if constexpr (std::is_same_v<T, int>) { static TypeDesc* d = NewScalar(FieldKind::Int, "int"); return d; }
-    else if constexpr (std::is_same_v<T, long long> || std::is_same_v<T, long>) {
-        static_assert(sizeof(T) == 8); static TypeDesc* d = NewScalar(FieldKind::Long, "long"); return d;
-    }
-    else if constexpr (std::is_same_v<T, float>) { static TypeDesc* d = NewScalar(FieldKind::Float, "float"); return d; }
-    else if constexpr (std::is_same_v<T, double>) { static TypeDesc* d = NewScalar(FieldKind::Double, "double"); return d; }
-    else if constexpr (std::is_same_v<T, std::string>) { static TypeDesc* d = NewScalar(FieldKind::String, "string"); return d; }
-    else if constexpr (std::is_same_v<T, Vector2>) { static TypeDesc* d = NewScalar(FieldKind::Vector2, "Vector2"); return d; }
-    else if constexpr (std::is_same_v<T, Vector3>) { static TypeDesc* d = NewScalar(FieldKind::Vector3, "Vector3"); return d; }
-    else if constexpr (std::is_same_v<T, Vector4>) { static TypeDesc* d = NewScalar(FieldKind::Vector4, "Vector4"); return d; }
-    else if constexpr (std::is_same_v<T, Quaternion>) { static TypeDesc* d = NewScalar(FieldKind::Quaternion, "Quaternion"); return d; }
-    else if constexpr (std::is_same_v<T, Color>) { static TypeDesc* d = NewScalar(FieldKind::Color, "Color"); return d; }
-    else if constexpr (std::is_enum_v<T>) {
+    if constexpr (std::is_same_v<T, bool>) {
+        static TypeDesc* d = NewScalar(FieldKind::Bool, "bool");
+        return d;
+    } else if constexpr (std::is_same_v<T, int>) {
+        static TypeDesc* d = NewScalar(FieldKind::Int, "int");
+        return d;
+    } else if constexpr (std::is_same_v<T, long long> || std::is_same_v<T, long>) {
+        static_assert(sizeof(T) == 8);
+        static TypeDesc* d = NewScalar(FieldKind::Long, "long");
+        return d;
+    } else if constexpr (std::is_same_v<T, float>) {
+        static TypeDesc* d = NewScalar(FieldKind::Float, "float");
+        return d;
+    } else if constexpr (std::is_same_v<T, double>) {
+        static TypeDesc* d = NewScalar(FieldKind::Double, "double");
+        return d;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        static TypeDesc* d = NewScalar(FieldKind::String, "string");
+        return d;
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        static TypeDesc* d = NewScalar(FieldKind::Vector2, "Vector2");
+        return d;
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        static TypeDesc* d = NewScalar(FieldKind::Vector3, "Vector3");
+        return d;
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+        static TypeDesc* d = NewScalar(FieldKind::Vector4, "Vector4");
+        return d;
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        static TypeDesc* d = NewScalar(FieldKind::Quaternion, "Quaternion");
+        return d;
+    } else if constexpr (std::is_same_v<T, Color>) {
+        static TypeDesc* d = NewScalar(FieldKind::Color, "Color");
+        return d;
+    } else if constexpr (std::is_enum_v<T>) {
         static const TypeDesc* d = [] {
             auto* t = new TypeDesc;
             t->kind = FieldKind::Enum;
@@ -256,8 +323,7 @@ const TypeDesc* TypeOf() {
             return t;
         }();
         return d;
-    }
-    else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Elem;
         static const TypeDesc* d = [] {
             auto* t = new TypeDesc;
@@ -271,8 +337,7 @@ const TypeDesc* TypeOf() {
             return t;
         }();
         return d;
-    }
-    else if constexpr (IsRef<T>::value) {
+    } else if constexpr (IsRef<T>::value) {
         using R = typename IsRef<T>::Target;
         static const TypeDesc* d = [] {
             auto* t = new TypeDesc;
@@ -285,7 +350,10 @@ const TypeDesc* TypeOf() {
                 return static_cast<Object*>(r);
             };
             t->setRef = [](void* p, Object* o) {
-                if (!o) { *static_cast<T*>(p) = nullptr; return true; }
+                if (!o) {
+                    *static_cast<T*>(p) = nullptr;
+                    return true;
+                }
                 R* r = dynamic_cast<R*>(o);
                 if (!r) return false;
                 *static_cast<T*>(p) = r;
@@ -294,8 +362,7 @@ const TypeDesc* TypeOf() {
             return t;
         }();
         return d;
-    }
-    else if constexpr (IsSharedRecord<T>::value) {
+    } else if constexpr (IsSharedRecord<T>::value) {
         using R = typename IsSharedPtr<T>::Target;
         static const TypeDesc* d = [] {
             auto* t = new TypeDesc;
@@ -316,8 +383,7 @@ const TypeDesc* TypeOf() {
             return t;
         }();
         return d;
-    }
-    else if constexpr (IsSharedPtr<T>::value) {
+    } else if constexpr (IsSharedPtr<T>::value) {
         using A = typename IsSharedPtr<T>::Target;
         static const TypeDesc* d = [] {
             auto* t = new TypeDesc;
@@ -327,7 +393,10 @@ const TypeDesc* TypeOf() {
             t->copy = &CopyAssign<T>;
             t->getAsset = [](const void* p) -> std::shared_ptr<Asset> { return *static_cast<const T*>(p); };
             t->setAsset = [](void* p, const std::shared_ptr<Asset>& a) {
-                if (!a) { static_cast<T*>(p)->reset(); return true; }
+                if (!a) {
+                    static_cast<T*>(p)->reset();
+                    return true;
+                }
                 auto c = std::dynamic_pointer_cast<A>(a);
                 if (!c) return false;
                 *static_cast<T*>(p) = c;
@@ -336,8 +405,7 @@ const TypeDesc* TypeOf() {
             return t;
         }();
         return d;
-    }
-    else {
+    } else {
         // A registered record or component: built once, on first use, so bases are always
         // complete before the types that derive from them.
         static const TypeDesc* d = T::HalvexBuildType();
@@ -376,17 +444,20 @@ struct AutoRegister {
 }  // namespace engine
 
 // Inside a component class: the type's reflection entry points.
-#define HALVEX_TYPE(Class)                                                   \
-    template <class> friend struct ::engine::detail::PhaseProbe;             \
-public:                                                                      \
-    static const ::engine::TypeDesc* HalvexBuildType();                      \
-    const ::engine::TypeDesc* type() const override;                         \
-    static void HalvexReflect(::engine::TypeBuilder<Class>& t);              \
+#define HALVEX_TYPE(Class)                                      \
+    template <class>                                            \
+    friend struct ::engine::detail::PhaseProbe;                 \
+                                                                \
+public:                                                         \
+    static const ::engine::TypeDesc* HalvexBuildType();         \
+    const ::engine::TypeDesc* type() const override;            \
+    static void HalvexReflect(::engine::TypeBuilder<Class>& t); \
+                                                                \
 private:
 
 // Inside a plain record struct.
-#define HALVEX_RECORD(Class)                                                 \
-    static const ::engine::TypeDesc* HalvexBuildType();                      \
+#define HALVEX_RECORD(Class)                            \
+    static const ::engine::TypeDesc* HalvexBuildType(); \
     static void HalvexReflect(::engine::TypeBuilder<Class>& t);
 
 #define HALVEX_CONCAT2(a, b) a##b
@@ -394,27 +465,23 @@ private:
 
 // In the component's source file, followed by the body listing fields and methods. Base is the
 // registered base class, or `void` for none.
-#define HALVEX_REGISTER(Class, Base)                                                           \
-    const ::engine::TypeDesc* Class::HalvexBuildType() {                                       \
-        return ::engine::detail::BuildType<Class, Base>(#Class);                               \
-    }                                                                                          \
-    const ::engine::TypeDesc* Class::type() const { return ::engine::TypeOf<Class>(); }        \
-    static ::engine::detail::AutoRegister HALVEX_CONCAT(halvexRegister_, __LINE__)(::engine::TypeOf<Class>()); \
+#define HALVEX_REGISTER(Class, Base)                                                                                \
+    const ::engine::TypeDesc* Class::HalvexBuildType() { return ::engine::detail::BuildType<Class, Base>(#Class); } \
+    const ::engine::TypeDesc* Class::type() const { return ::engine::TypeOf<Class>(); }                             \
+    static ::engine::detail::AutoRegister HALVEX_CONCAT(halvexRegister_, __LINE__)(::engine::TypeOf<Class>());      \
     void Class::HalvexReflect([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
 
 // For records; Name is the registry name, e.g. "Player.CharacterProperties".
-#define HALVEX_REGISTER_RECORD(Class, Name)                                                    \
-    const ::engine::TypeDesc* Class::HalvexBuildType() {                                       \
-        return ::engine::detail::BuildType<Class, void>(Name);                                 \
-    }                                                                                          \
-    static ::engine::detail::AutoRegister HALVEX_CONCAT(halvexRegister_, __LINE__)(::engine::TypeOf<Class>()); \
+#define HALVEX_REGISTER_RECORD(Class, Name)                                                                       \
+    const ::engine::TypeDesc* Class::HalvexBuildType() { return ::engine::detail::BuildType<Class, void>(Name); } \
+    static ::engine::detail::AutoRegister HALVEX_CONCAT(halvexRegister_, __LINE__)(::engine::TypeOf<Class>());    \
     void Class::HalvexReflect([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
 
 // At global scope after the enum's declaration:
 //   HALVEX_ENUM(Halvex::v1::Characters::Player::State, "Player.State", {"Idle", 0}, {"Running", 1})
-#define HALVEX_ENUM(Enum, Name, ...)                                                           \
-    template <>                                                                                \
-    struct engine::EnumTraits<Enum> {                                                          \
-        static constexpr const char* name = Name;                                              \
-        static std::vector<::engine::EnumMember> Members() { return {__VA_ARGS__}; }          \
+#define HALVEX_ENUM(Enum, Name, ...)                                                 \
+    template <>                                                                      \
+    struct engine::EnumTraits<Enum> {                                                \
+        static constexpr const char* name = Name;                                    \
+        static std::vector<::engine::EnumMember> Members() { return {__VA_ARGS__}; } \
     };

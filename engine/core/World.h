@@ -124,7 +124,8 @@ public:
     void DontDestroyOnLoad(GameObject* go);
 
     // All live objects in creation order (templates and dormant ones excluded).
-    template <class F> void ForEachObject(F&& f) const {
+    template <class F>
+    void ForEachObject(F&& f) const {
         for (auto& o : objects_)
             if (o && o->live_ && !o->destroying_) f(o.get());
     }
@@ -142,18 +143,23 @@ public:
     // ---- services ----
     // The world's service of type T, created on first use. Services take part in each frame in
     // the order of their T::kOrder (ServiceOrder), whoever created them first.
-    template <class T> T& GetService() {
+    template <class T>
+    T& GetService() {
         if (auto it = serviceIndex_.find(typeid(T)); it != serviceIndex_.end()) return *static_cast<T*>(it->second);
         return *static_cast<T*>(AddService(typeid(T), T::kOrder, std::make_unique<T>(*this)));
     }
-    template <class T> T* FindService() const {
+    template <class T>
+    T* FindService() const {
         auto it = serviceIndex_.find(typeid(T));
         return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
 private:
     friend class detail::WorldPlumbing;
-    struct ServiceSlot { ServiceOrder order; std::unique_ptr<Service> service; };
+    struct ServiceSlot {
+        ServiceOrder order;
+        std::unique_ptr<Service> service;
+    };
 
     // Lifecycle plumbing used by GameObject, Component, Transform and sequences.
     void SetActive(GameObject* go, bool active);
@@ -163,10 +169,18 @@ private:
     std::shared_ptr<CoroutineTask> StartNested(CoroutineTask* parent, Coroutine::Handle child);
     Service* AddService(std::type_index type, ServiceOrder order, std::unique_ptr<Service> service);
 
-    struct PendingDestroy { Ref<Object> target; double due; };
-    struct SceneListener { Ref<Object> owner; bool hasOwner; std::function<void(const std::string&, const std::string&)> fn; };
+    struct PendingDestroy {
+        Ref<Object> target;
+        double due;
+    };
+    struct SceneListener {
+        Ref<Object> owner;
+        bool hasOwner;
+        std::function<void(const std::string&, const std::string&)> fn;
+    };
 
-    void NotifyListeners(std::vector<SceneListener>& list, const char* what, const std::string& a, const std::string& b);
+    void NotifyListeners(std::vector<SceneListener>& list, const char* what, const std::string& a,
+                         const std::string& b);
     void RefreshActive(GameObject* go, bool parentActive);
     void Activate(Component* c);
     void Deactivate(Component* c, bool stopSequences);
@@ -185,9 +199,12 @@ private:
     // current scene then stays.
     [[nodiscard]] bool DoSceneLoad(const std::string& name, std::string& error);
     void Resume(const std::shared_ptr<CoroutineTask>& task);
-    template <class F> void Guarded(const char* phase, F&& f);
-    template <class F> void ForEachService(F&& f);
-    template <class F> void RunPhase(int phase, const char* name, F&& call);
+    template <class F>
+    void Guarded(const char* phase, F&& f);
+    template <class F>
+    void ForEachService(F&& f);
+    template <class F>
+    void RunPhase(int phase, const char* name, F&& call);
     void RemoveFromPhases(Component* c);
 
     TimeMode timeMode_ = TimeMode::Fixed;

@@ -229,7 +229,9 @@ void World::RunSequences() {
             case WaitState::Kind::None: ready = true; break;
             case WaitState::Kind::Frame: ready = frameCount_ > w.setFrame; break;
             case WaitState::Kind::Seconds: ready = frameCount_ > w.setFrame && time_ >= w.until - kTimeTolerance; break;
-            case WaitState::Kind::RealSeconds: ready = frameCount_ > w.setFrame && realtime_ >= w.until - kTimeTolerance; break;
+            case WaitState::Kind::RealSeconds:
+                ready = frameCount_ > w.setFrame && realtime_ >= w.until - kTimeTolerance;
+                break;
             case WaitState::Kind::Until:
                 ready = frameCount_ > w.setFrame;
                 if (ready) Guarded("WaitUntil", [&] { ready = w.predicate(); });

@@ -37,8 +37,7 @@ void RemapRefs(void* p, const TypeDesc* t, const std::map<const Object*, Object*
         case FieldKind::Shared:
             if (void* r = t->sharedGet(p)) RemapRefs(r, t->element, map);
             return;
-        default:
-            return;
+        default: return;
     }
 }
 
@@ -78,7 +77,8 @@ GameObject* World::NewTemplate(const std::string& name, Transform* parent) {
 
 Component* World::AddComponentDormant(GameObject* go, const TypeDesc* type) {
     if (!type || !type->isComponent || !type->create)
-        throw std::runtime_error("'" + (type ? type->name : std::string("?")) + "' is not a component type that can be added");
+        throw std::runtime_error("'" + (type ? type->name : std::string("?")) +
+                                 "' is not a component type that can be added");
     if (type == TypeOf<Transform>()) throw std::runtime_error("an object has exactly one Transform");
     Component* c = type->create();
     c->gameObject_ = go;
@@ -143,8 +143,10 @@ void World::RefreshActive(GameObject* go, bool parentActive) {
         // Callbacks may add components; index rather than iterate.
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (now) Activate(c);
-            else Deactivate(c, true);
+            if (now)
+                Activate(c);
+            else
+                Deactivate(c, true);
             // A callback may have flipped the object again; the nested call finished the job.
             if (go->activeInHierarchy_ != now) return;
         }
@@ -182,8 +184,10 @@ void World::SetEnabled(Component* c, bool enabled) {
     c->enabled_ = enabled;
     GameObject* go = c->gameObject_;
     if (!go->live_ || !go->activeInHierarchy_) return;
-    if (enabled) Activate(c);
-    else Deactivate(c, false);
+    if (enabled)
+        Activate(c);
+    else
+        Deactivate(c, false);
 }
 
 GameObject* World::Template(const std::string& name) {
@@ -302,8 +306,10 @@ void World::ProcessDestroys() {
         for (auto& d : destroys_) {
             Object* o = d.target.get();
             if (!o) continue;
-            if (time_ >= d.due - kTimeTolerance) due.push_back(o);
-            else keep.push_back(std::move(d));
+            if (time_ >= d.due - kTimeTolerance)
+                due.push_back(o);
+            else
+                keep.push_back(std::move(d));
         }
         destroys_ = std::move(keep);
         if (due.empty()) break;
@@ -311,8 +317,10 @@ void World::ProcessDestroys() {
         for (auto& r : refs) {
             Object* o = r.get();
             if (!o) continue;
-            if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+            if (auto* g = dynamic_cast<GameObject*>(o))
+                DestroyNow(g);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyComponentNow(c);
         }
     }
 }
@@ -357,7 +365,8 @@ void World::DestroyComponentNow(Component* c) {
     c->destroying_ = true;
     if (c->awoken_) Guarded("OnDestroy", [&] { c->OnDestroy(); });
     RemoveFromPhases(c);
-    std::replace(pendingStart_.begin(), pendingStart_.end(), static_cast<Behaviour*>(c), static_cast<Behaviour*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), static_cast<Behaviour*>(c),
+                 static_cast<Behaviour*>(nullptr));
     auto& cs = g->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [c](auto& p) { return p.get() == c; }), cs.end());
     ++g->componentsVersion_;
@@ -370,7 +379,10 @@ void World::ReleaseObject(GameObject* go) {
         if (b) std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
     }
     for (auto it = templates_.begin(); it != templates_.end(); ++it)
-        if (it->second == go) { templates_.erase(it); break; }
+        if (it->second == go) {
+            templates_.erase(it);
+            break;
+        }
     assert(go->slot_ < objects_.size() && objects_[go->slot_].get() == go && "an object knows its slot in the store");
     objects_[go->slot_].reset();
     needsCompact_ = true;
@@ -427,8 +439,10 @@ void World::Compact() {
 void Object::Destroy(Object* obj, float delay) { World::current()->Destroy(obj, delay); }
 
 void Object::DontDestroyOnLoad(Object* obj) {
-    if (auto* g = dynamic_cast<GameObject*>(obj)) World::current()->DontDestroyOnLoad(g);
-    else if (auto* c = dynamic_cast<Component*>(obj)) World::current()->DontDestroyOnLoad(c->gameObject());
+    if (auto* g = dynamic_cast<GameObject*>(obj))
+        World::current()->DontDestroyOnLoad(g);
+    else if (auto* c = dynamic_cast<Component*>(obj))
+        World::current()->DontDestroyOnLoad(c->gameObject());
 }
 
 GameObject* Object::Instantiate(const GameObject* original) {

@@ -9,12 +9,68 @@
 namespace engine {
 namespace {
 
-constexpr const char* kKeyNames[] = {
-    "None", "Space", "R", "P", "Escape", "Return", "W", "A", "S", "D", "UpArrow", "DownArrow", "LeftArrow",
-    "RightArrow", "F1", "LeftShift", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "B", "C", "E", "F", "G",
-    "H", "I", "J", "K", "L", "M", "N", "O", "Q", "T", "U", "V", "X", "Y", "Z", "Tab", "Backspace", "LeftControl",
-    "LeftAlt", "RightShift", "RightControl", "PadA", "PadB", "PadX", "PadY", "PadLeftShoulder",
-    "PadRightShoulder", "PadLeftTrigger", "PadRightTrigger", "PadStart", "PadBack"};
+constexpr const char* kKeyNames[] = {"None",
+                                     "Space",
+                                     "R",
+                                     "P",
+                                     "Escape",
+                                     "Return",
+                                     "W",
+                                     "A",
+                                     "S",
+                                     "D",
+                                     "UpArrow",
+                                     "DownArrow",
+                                     "LeftArrow",
+                                     "RightArrow",
+                                     "F1",
+                                     "LeftShift",
+                                     "0",
+                                     "1",
+                                     "2",
+                                     "3",
+                                     "4",
+                                     "5",
+                                     "6",
+                                     "7",
+                                     "8",
+                                     "9",
+                                     "B",
+                                     "C",
+                                     "E",
+                                     "F",
+                                     "G",
+                                     "H",
+                                     "I",
+                                     "J",
+                                     "K",
+                                     "L",
+                                     "M",
+                                     "N",
+                                     "O",
+                                     "Q",
+                                     "T",
+                                     "U",
+                                     "V",
+                                     "X",
+                                     "Y",
+                                     "Z",
+                                     "Tab",
+                                     "Backspace",
+                                     "LeftControl",
+                                     "LeftAlt",
+                                     "RightShift",
+                                     "RightControl",
+                                     "PadA",
+                                     "PadB",
+                                     "PadX",
+                                     "PadY",
+                                     "PadLeftShoulder",
+                                     "PadRightShoulder",
+                                     "PadLeftTrigger",
+                                     "PadRightTrigger",
+                                     "PadStart",
+                                     "PadBack"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
 struct State {
@@ -43,9 +99,9 @@ KeyCode KeyCodeFromName(const std::string& name) {
     for (size_t i = 1; i < std::size(kKeyNames); ++i)
         if (name == kKeyNames[i]) return static_cast<KeyCode>(i);
     // Short forms used by input files.
-    static const std::map<std::string, KeyCode> aliases{
-        {"Up", KeyCode::Up}, {"Down", KeyCode::Down}, {"Left", KeyCode::Left}, {"Right", KeyCode::Right},
-        {"Enter", KeyCode::Return}, {"Esc", KeyCode::Escape}};
+    static const std::map<std::string, KeyCode> aliases{{"Up", KeyCode::Up},        {"Down", KeyCode::Down},
+                                                        {"Left", KeyCode::Left},    {"Right", KeyCode::Right},
+                                                        {"Enter", KeyCode::Return}, {"Esc", KeyCode::Escape}};
     auto it = aliases.find(name);
     return it == aliases.end() ? KeyCode::None : it->second;
 }

@@ -37,18 +37,20 @@ public:
 
     // `depth` counts from 1 for a root of the file.
     GameObject* Build(const Json& j, Transform* parent, const std::string& parentPath, int depth = 1) {
-        if (!j.is_object()) throw std::runtime_error(file_ + ": object under '" + parentPath + "': expected a JSON object");
+        if (!j.is_object())
+            throw std::runtime_error(file_ + ": object under '" + parentPath + "': expected a JSON object");
         if (depth > Content::kMaxDepth)
             throw std::runtime_error(file_ + ": object under '" + parentPath + "': objects nest deeper than " +
                                      std::to_string(Content::kMaxDepth) + " levels");
-        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+        std::string name = j.contains("name") && j["name"].is_string()       ? j["name"].get<std::string>()
                            : j.contains("prefab") && j["prefab"].is_string() ? j["prefab"].get<std::string>()
-                                                                              : std::string("GameObject");
+                                                                             : std::string("GameObject");
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         for (auto it = j.begin(); it != j.end(); ++it) {
-            static const char* known[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                          "components", "children", "prefab", "overrides"};
-            if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) == std::end(known))
+            static const char* known[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
+                                          "scale", "components", "children", "prefab", "overrides"};
+            if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return it.key() == k; }) ==
+                std::end(known))
                 Fail(path, "unknown key '" + it.key() + "'");
         }
         GameObject* go;
@@ -71,7 +73,8 @@ public:
                 for (auto it = o.begin(); it != o.end(); ++it) {
                     Transform* t = go->transform()->Find(it.key());
                     if (!t) Fail(path, "overrides: no child '" + it.key() + "' in prefab");
-                    if (it.value().contains("children") || it.value().contains("prefab") || it.value().contains("overrides"))
+                    if (it.value().contains("children") || it.value().contains("prefab") ||
+                        it.value().contains("overrides"))
                         Fail(path + "/" + it.key(), "an override may not add children or prefabs");
                     ApplyObject(t->gameObject(), it.value(), path + "/" + it.key(), true);
                 }
@@ -97,7 +100,8 @@ public:
             try {
                 Resolve(p.ref);
             } catch (const std::exception& e) {
-                throw std::runtime_error(file_ + ": object '" + p.objectPath + "', component " + p.component + ", " + e.what());
+                throw std::runtime_error(file_ + ": object '" + p.objectPath + "', component " + p.component + ", " +
+                                         e.what());
             }
         }
         refs_.clear();
@@ -120,7 +124,8 @@ private:
             todo.pop_back();
             if (++objects_ > Content::kMaxObjects) TooMany(path);
             if (d > Content::kMaxDepth)
-                Fail(path, "objects nest deeper than " + std::to_string(Content::kMaxDepth) + " levels (with the prefab's own)");
+                Fail(path, "objects nest deeper than " + std::to_string(Content::kMaxDepth) +
+                               " levels (with the prefab's own)");
             for (Transform* c : t->children()) todo.emplace_back(c, d + 1);
         }
     }
@@ -191,12 +196,16 @@ private:
         std::string type = c["type"].get<std::string>();
         const TypeDesc* td = TypeRegistry::Find(type);
         if (!td || !td->isComponent) Fail(path, "unknown component type '" + type + "'");
-        if (!td->create && td != TypeOf<Transform>()) Fail(path, "component type '" + type + "' cannot be added (abstract)");
+        if (!td->create && td != TypeOf<Transform>())
+            Fail(path, "component type '" + type + "' cannot be added (abstract)");
         if (td == TypeOf<Transform>()) Fail(path, "Transform is set through position, rotation and scale");
         Component* comp = nullptr;
         if (merge)
             for (auto& existing : go->components())
-                if (existing->type() == td) { comp = existing.get(); break; }
+                if (existing->type() == td) {
+                    comp = existing.get();
+                    break;
+                }
         if (!comp) comp = w_.AddComponentDormant(go, td);
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& key = it.key();
@@ -238,7 +247,8 @@ private:
         const TypeDesc* want = r.type->target();
         Object* target = nullptr;
         if (v.contains("prefab")) {
-            if (v.size() != 1 || !v["prefab"].is_string()) throw std::runtime_error(where + ": expected {\"prefab\": name}");
+            if (v.size() != 1 || !v["prefab"].is_string())
+                throw std::runtime_error(where + ": expected {\"prefab\": name}");
             GameObject* t;
             try {
                 t = w_.TemplateReference(v["prefab"].get<std::string>());
@@ -259,7 +269,8 @@ private:
                 if (!v["component"].is_string()) throw std::runtime_error(where + ": 'component' must be a type name");
                 comp = TypeRegistry::Find(v["component"].get<std::string>());
                 if (!comp || !comp->isComponent)
-                    throw std::runtime_error(where + ": unknown component type '" + v["component"].get<std::string>() + "'");
+                    throw std::runtime_error(where + ": unknown component type '" + v["component"].get<std::string>() +
+                                             "'");
             }
             target = Pick(g, want, comp, where);
         }

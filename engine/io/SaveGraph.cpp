@@ -68,7 +68,8 @@ private:
                 std::vector<nrbf::Value> items;
                 items.reserve(n);
                 for (size_t i = 0; i < n; ++i)
-                    items.push_back(ValueOf(t->listAt(const_cast<void*>(p), i), t->element, where + "[" + std::to_string(i) + "]"));
+                    items.push_back(
+                        ValueOf(t->listAt(const_cast<void*>(p), i), t->element, where + "[" + std::to_string(i) + "]"));
                 return &nrbf::MakeList(graph_, SpecOf(t->element, where), items);
             }
             default: throw NrbfError(where + ": a " + t->name + " cannot be saved");
@@ -151,12 +152,13 @@ private:
             case FieldKind::Double: *static_cast<double*>(p) = Primitive<double>(v, where); return;
             case FieldKind::String:
                 // The save format can say "no string"; the game's strings cannot, and read it as "".
-                if (v.IsNull()) static_cast<std::string*>(p)->clear();
+                if (v.IsNull())
+                    static_cast<std::string*>(p)->clear();
                 else if (auto* s = v.AsString()) {
                     Spend(kStringCost + s->text.size(), where);
                     *static_cast<std::string*>(p) = s->text;
-                }
-                else throw NrbfError(where + ": expected a string, found " + v.Describe());
+                } else
+                    throw NrbfError(where + ": expected a string, found " + v.Describe());
                 return;
             case FieldKind::Record: {
                 const nrbf::ClassNode* c = v.AsClass();

@@ -34,8 +34,12 @@ std::vector<uint8_t> SaveRecord(const void* record, const TypeDesc* type, const 
 void LoadRecord(std::span<const uint8_t> bytes, void* record, const TypeDesc* type);
 
 template <class T>
-std::vector<uint8_t> SaveRecord(const T& record) { return SaveRecord(&record, TypeOf<T>()); }
+std::vector<uint8_t> SaveRecord(const T& record) {
+    return SaveRecord(&record, TypeOf<T>());
+}
 template <class T>
-void LoadRecord(std::span<const uint8_t> bytes, T& record) { LoadRecord(bytes, &record, TypeOf<T>()); }
+void LoadRecord(std::span<const uint8_t> bytes, T& record) {
+    LoadRecord(bytes, &record, TypeOf<T>());
+}
 
 }  // namespace engine

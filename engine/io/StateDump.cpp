@@ -10,7 +10,9 @@ namespace {
 
 using detail::Json;
 
-Json Vec(Vector3 v) { return Json::array({detail::FloatForJson(v.x), detail::FloatForJson(v.y), detail::FloatForJson(v.z)}); }
+Json Vec(Vector3 v) {
+    return Json::array({detail::FloatForJson(v.x), detail::FloatForJson(v.y), detail::FloatForJson(v.z)});
+}
 
 Json NameOf(const World& world, const Object* o) {
     const GameObject* g = dynamic_cast<const GameObject*>(o);
@@ -18,7 +20,8 @@ Json NameOf(const World& world, const Object* o) {
         if (auto* c = dynamic_cast<const Component*>(o)) g = c->gameObject();
     if (!g) return nullptr;
     if (g->isTemplate()) {
-        const GameObject* root = g->transform()->parent() ? const_cast<Transform*>(g->transform())->root()->gameObject() : g;
+        const GameObject* root =
+            g->transform()->parent() ? const_cast<Transform*>(g->transform())->root()->gameObject() : g;
         const std::string* name = world.TemplateName(root);
         std::string rest = g == root ? "" : g->transform()->Path().substr(root->name.size());
         return "prefab:" + (name ? *name : root->name) + rest;
@@ -34,7 +37,9 @@ void AddAnimatorState(const Animator& animator, Json& out) {
         switch (param.type) {
             case AnimatorController::ParamType::Int: params[param.name] = static_cast<long long>(value); break;
             case AnimatorController::ParamType::Bool: params[param.name] = value != 0; break;
-            case AnimatorController::ParamType::Float: params[param.name] = detail::FloatForJson(static_cast<float>(value)); break;
+            case AnimatorController::ParamType::Float:
+                params[param.name] = detail::FloatForJson(static_cast<float>(value));
+                break;
         }
     }
     out["parameters"] = std::move(params);

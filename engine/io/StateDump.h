@@ -8,8 +8,8 @@
 // "prefab:Name/Child") or null, assets as "kind/name", rotations as Euler degrees. An Animator's
 // entry also has "state" (the state it plays) and "parameters" ({name: value}, typed as declared).
 // A shared record met again within one field is written {"sameAs": "chapters[0]"} (where in
-// that field it was written first). NaN and infinities appear as the strings "NaN", "Infinity" and "-Infinity"; bytes of a text
-// that are not UTF-8 as U+FFFD.
+// that field it was written first). NaN and infinities appear as the strings "NaN", "Infinity" and "-Infinity"; bytes
+// of a text that are not UTF-8 as U+FFFD.
 #include <functional>
 #include <string>
 #include <vector>

@@ -28,10 +28,8 @@ float DeltaAngle(float current, float target);
 float Sign(float v);
 bool Approximately(float a, float b);
 // Critically damped spring (omega = 2 / smoothTime) with the overshoot clamp.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                 float maxSpeed, float deltaTime);
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                      float maxSpeed, float deltaTime);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 int RoundToInt(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);

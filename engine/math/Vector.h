@@ -75,8 +75,8 @@ struct Vector3 {
     static Vector3 ClampMagnitude(Vector3 v, float maxLength);
     static Vector3 ProjectOnPlane(Vector3 v, Vector3 normal);
     // Critically damped spring towards target; velocity is carried between calls.
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
+                              float deltaTime);
 };
 inline Vector3 operator*(float k, Vector3 v) { return v * k; }
 

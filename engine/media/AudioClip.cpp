@@ -82,7 +82,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std
     }
     if (!format) throw fail("no format chunk");
     if (!data) throw fail("no data chunk");
-    if (format != kFormatPcm && format != kFormatFloat) throw fail("unsupported sample format " + std::to_string(format));
+    if (format != kFormatPcm && format != kFormatFloat)
+        throw fail("unsupported sample format " + std::to_string(format));
     if (format == kFormatFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
         throw fail("unsupported sample size " + std::to_string(bits) + " bits");
     if (channels < 1 || channels > 8) throw fail("unsupported channel count " + std::to_string(channels));
@@ -109,9 +110,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std
 
 namespace {
 const bool registered = [] {
-    Assets::RegisterKind(AudioClip::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
-        return AudioClip::LoadWav(name, dir + "/audio/" + name + ".wav");
-    });
+    Assets::RegisterKind(AudioClip::kAssetKind,
+                         [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
+                             return AudioClip::LoadWav(name, dir + "/audio/" + name + ".wav");
+                         });
     return true;
 }();
 }  // namespace

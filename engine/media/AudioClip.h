@@ -17,8 +17,8 @@ public:
 
     std::string name;
     int channels = 1;
-    int frequency = 44100;          // sample frames per second
-    std::vector<int16_t> samples;   // frames * channels values
+    int frequency = 44100;         // sample frames per second
+    std::vector<int16_t> samples;  // frames * channels values
 
     int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
     // Seconds of sound at pitch 1.

@@ -18,7 +18,8 @@ class AudioSource;
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
-    virtual void Start(uint64_t voice, const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) = 0;
+    virtual void Start(uint64_t voice, const std::shared_ptr<AudioClip>& clip, float volume, float pitch,
+                       bool loop) = 0;
     virtual void Stop(uint64_t voice) = 0;
     virtual void Pause(uint64_t voice) = 0;
     virtual void Resume(uint64_t voice) = 0;

@@ -7,9 +7,9 @@
 #include "engine/core/Service.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Picking.h"
 #include "engine/math/Quaternion.h"
 #include "engine/media/Screen.h"
-#include "engine/input/Picking.h"
 
 namespace engine {
 namespace {

@@ -12,13 +12,13 @@ namespace engine {
 class Camera final : public Component {
     HALVEX_TYPE(Camera)
 public:
-    float fieldOfView = 60;     // vertical, degrees
-    float nearClipPlane = 0.3f; // world units
+    float fieldOfView = 60;      // vertical, degrees
+    float nearClipPlane = 0.3f;  // world units
     float farClipPlane = 1000;
     bool orthographic = false;
-    float orthographicSize = 5; // half the view height in world units
+    float orthographicSize = 5;  // half the view height in world units
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-    int depth = 0;              // cameras draw in increasing depth
+    int depth = 0;  // cameras draw in increasing depth
 
     // The first enabled camera (in the order cameras were enabled) tagged "MainCamera", else
     // the first enabled camera; nullptr when none.

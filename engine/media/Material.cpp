@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/media/ColorUtility.h"
 #include "engine/media/AssetJson.h"
+#include "engine/media/ColorUtility.h"
 
 namespace engine {
 namespace {
@@ -83,8 +83,10 @@ int Material::GetInt(const std::string& p) const {
 }
 
 void Material::SetColor(const std::string& p, Color v) {
-    if (p == kMainColor) color = v;
-    else colors_[p] = v;
+    if (p == kMainColor)
+        color = v;
+    else
+        colors_[p] = v;
 }
 
 Color Material::GetColor(const std::string& p) const {
@@ -122,9 +124,10 @@ std::shared_ptr<Material> Material::FromJson(const std::string& name, const std:
 
 namespace {
 const bool registered = [] {
-    Assets::RegisterKind(Material::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
-        return FromValue(name, LoadAssetJson("material '" + name + "'", dir + "/materials/" + name + ".json"));
-    });
+    Assets::RegisterKind(
+        Material::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
+            return FromValue(name, LoadAssetJson("material '" + name + "'", dir + "/materials/" + name + ".json"));
+        });
     return true;
 }();
 }  // namespace

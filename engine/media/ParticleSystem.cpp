@@ -29,8 +29,10 @@ public:
         for (ParticleSystem* p : now) {
             if (std::find(systems_.begin(), systems_.end(), p) == systems_.end() || !p->endedByItself()) continue;
             Remove(p);
-            if (p->stopAction == ParticleSystem::StopAction::Disable) p->gameObject()->SetActive(false);
-            else if (p->stopAction == ParticleSystem::StopAction::Destroy) Object::Destroy(p->gameObject());
+            if (p->stopAction == ParticleSystem::StopAction::Disable)
+                p->gameObject()->SetActive(false);
+            else if (p->stopAction == ParticleSystem::StopAction::Destroy)
+                Object::Destroy(p->gameObject());
         }
     }
 
@@ -68,9 +70,15 @@ void ParticleSystem::ForSystems(bool withChildren, F&& f) {
     for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(p);
 }
 
-void ParticleSystem::Play(bool withChildren) { ForSystems(withChildren, [](ParticleSystem* p) { p->PlayOne(); }); }
-void ParticleSystem::Stop(bool withChildren) { ForSystems(withChildren, [](ParticleSystem* p) { p->StopOne(); }); }
-void ParticleSystem::Pause(bool withChildren) { ForSystems(withChildren, [](ParticleSystem* p) { p->PauseOne(); }); }
+void ParticleSystem::Play(bool withChildren) {
+    ForSystems(withChildren, [](ParticleSystem* p) { p->PlayOne(); });
+}
+void ParticleSystem::Stop(bool withChildren) {
+    ForSystems(withChildren, [](ParticleSystem* p) { p->StopOne(); });
+}
+void ParticleSystem::Pause(bool withChildren) {
+    ForSystems(withChildren, [](ParticleSystem* p) { p->PauseOne(); });
+}
 
 void ParticleSystem::PlayOne() {
     if (paused_) {
@@ -116,7 +124,8 @@ float ParticleSystem::time() const {
     if (!started_) return 0;
     double pos = Position();
     if (duration <= 0) return 0;
-    return static_cast<float>(loop ? std::fmod(pos, static_cast<double>(duration)) : std::min(pos, static_cast<double>(duration)));
+    return static_cast<float>(loop ? std::fmod(pos, static_cast<double>(duration))
+                                   : std::min(pos, static_cast<double>(duration)));
 }
 
 void ParticleSystem::OnEnable() {

@@ -6,8 +6,8 @@
 // itself (not looping, its last particle gone) then applies its `stopAction` to its object, at
 // the end of the update phase: effects made for one burst clean up after themselves.
 #include "engine/core/Component.h"
-#include "engine/media/PlaybackClock.h"
 #include "engine/math/Vector.h"
+#include "engine/media/PlaybackClock.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ public:
     enum class StopAction { None = 0, Disable = 1, Destroy = 2 };
 
     EmissionModule emission;
-    float duration = 5;       // seconds
+    float duration = 5;  // seconds
     bool loop = true;
     bool playOnAwake = true;
     float startLifetime = 5;  // seconds
@@ -54,7 +54,8 @@ protected:
 
 private:
     friend class ParticleService;
-    template <class F> void ForSystems(bool withChildren, F&& f);
+    template <class F>
+    void ForSystems(bool withChildren, F&& f);
     // Played, not paused, not looping and past its last particle.
     bool endedByItself() const;
     void PlayOne();
@@ -69,4 +70,5 @@ private:
 
 }  // namespace engine
 
-HALVEX_ENUM(engine::ParticleSystem::StopAction, "ParticleSystem.StopAction", {"None", 0}, {"Disable", 1}, {"Destroy", 2})
+HALVEX_ENUM(engine::ParticleSystem::StopAction, "ParticleSystem.StopAction", {"None", 0}, {"Disable", 1},
+            {"Destroy", 2})

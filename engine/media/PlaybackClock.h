@@ -29,7 +29,7 @@ public:
     double rate() const { return rate_; }
 
 private:
-    double base_ = 0;   // position at `since_`
+    double base_ = 0;  // position at `since_`
     double rate_ = 1;
     double since_ = 0;  // game time the current run started
     bool running_ = false;

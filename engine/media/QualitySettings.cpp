@@ -50,7 +50,8 @@ State& state() {
 
 }  // namespace
 
-std::shared_ptr<QualityProfile> QualityProfile::Make(const std::string& name, float resolutionScale, int msaa, bool shadows) {
+std::shared_ptr<QualityProfile> QualityProfile::Make(const std::string& name, float resolutionScale, int msaa,
+                                                     bool shadows) {
     auto p = std::make_shared<QualityProfile>();
     p->name = name;
     p->resolutionScale = resolutionScale;
@@ -100,9 +101,10 @@ void QualitySettings::Reset() { state() = State{Defaults(), 2}; }
 
 namespace {
 const bool registered = [] {
-    Assets::RegisterKind(QualityProfile::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
-        return FromValue(name, LoadAssetJson("quality profile '" + name + "'", dir + "/quality/" + name + ".json"));
-    });
+    Assets::RegisterKind(
+        QualityProfile::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
+            return FromValue(name, LoadAssetJson("quality profile '" + name + "'", dir + "/quality/" + name + ".json"));
+        });
     return true;
 }();
 }  // namespace

@@ -13,8 +13,8 @@ struct RenderSettings {
     static inline bool fog = false;
     static inline Color fogColor{0.5f, 0.5f, 0.5f, 1};
     static inline FogMode fogMode = FogMode::ExponentialSquared;
-    static inline float fogDensity = 0.01f;         // per world unit, exponential modes
-    static inline float fogStartDistance = 0;       // world units, linear mode
+    static inline float fogDensity = 0.01f;    // per world unit, exponential modes
+    static inline float fogStartDistance = 0;  // world units, linear mode
     static inline float fogEndDistance = 300;
     static inline Color ambientLight{0.2f, 0.2f, 0.2f, 1};
     // Back to the values above.

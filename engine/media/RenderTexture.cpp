@@ -40,22 +40,25 @@ std::shared_ptr<RenderTexture> RenderTexture::Make(const std::string& name, int 
 
 namespace {
 const bool registered = [] {
-    Assets::RegisterKind(RenderTexture::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
-        const std::string where = "render texture '" + name + "'";
-        const nlohmann::json j = LoadAssetJson(where, dir + "/rendertextures/" + name + ".json");
-        if (!j.is_object()) throw std::runtime_error(where + ": expected {\"width\": w, \"height\": h}");
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "width" && it.key() != "height") throw std::runtime_error(where + ": unknown key '" + it.key() + "'");
-        auto side = [&](const char* key) {
-            if (!j.contains(key) || !j.at(key).is_number_integer())
-                throw std::runtime_error(where + ": '" + key + "' must be a whole number of pixels");
-            long long v = j.at(key).get<long long>();
-            if (v < 1 || v > RenderTexture::kMaxSize)
-                throw std::runtime_error(where + ": '" + key + "' must be 1 to " + std::to_string(RenderTexture::kMaxSize));
-            return static_cast<int>(v);
-        };
-        return RenderTexture::Make(name, side("width"), side("height"));
-    });
+    Assets::RegisterKind(
+        RenderTexture::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
+            const std::string where = "render texture '" + name + "'";
+            const nlohmann::json j = LoadAssetJson(where, dir + "/rendertextures/" + name + ".json");
+            if (!j.is_object()) throw std::runtime_error(where + ": expected {\"width\": w, \"height\": h}");
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (it.key() != "width" && it.key() != "height")
+                    throw std::runtime_error(where + ": unknown key '" + it.key() + "'");
+            auto side = [&](const char* key) {
+                if (!j.contains(key) || !j.at(key).is_number_integer())
+                    throw std::runtime_error(where + ": '" + key + "' must be a whole number of pixels");
+                long long v = j.at(key).get<long long>();
+                if (v < 1 || v > RenderTexture::kMaxSize)
+                    throw std::runtime_error(where + ": '" + key + "' must be 1 to " +
+                                             std::to_string(RenderTexture::kMaxSize));
+                return static_cast<int>(v);
+            };
+            return RenderTexture::Make(name, side("width"), side("height"));
+        });
     return true;
 }();
 }  // namespace

@@ -19,7 +19,7 @@ public:
     static constexpr int kMaxSize = 8192;  // pixels per side
 
     std::string name;
-    int width = 256;   // pixels
+    int width = 256;  // pixels
     int height = 256;
 
     // Allocates width * height RGBA pixels (cleared to transparent black), replacing any earlier

@@ -26,13 +26,14 @@ std::shared_ptr<VideoClip> VideoClip::Open(const std::string& name, const std::s
 
 namespace {
 const bool registered = [] {
-    Assets::RegisterKind(VideoClip::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
-        for (const char* ext : {".webm", ".mp4"}) {
-            std::string path = dir + "/video/" + name + ext;
-            if (std::filesystem::exists(path)) return VideoClip::Open(name, path);
-        }
-        throw std::runtime_error("video clip '" + name + "': no " + dir + "/video/" + name + ".webm or .mp4");
-    });
+    Assets::RegisterKind(
+        VideoClip::kAssetKind, [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
+            for (const char* ext : {".webm", ".mp4"}) {
+                std::string path = dir + "/video/" + name + ext;
+                if (std::filesystem::exists(path)) return VideoClip::Open(name, path);
+            }
+            throw std::runtime_error("video clip '" + name + "': no " + dir + "/video/" + name + ".webm or .mp4");
+        });
     return true;
 }();
 }  // namespace

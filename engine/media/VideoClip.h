@@ -13,10 +13,10 @@ public:
     static constexpr const char* kAssetKind = "video";
 
     std::string name;
-    std::string path;        // the file
-    double length = 0;       // seconds
+    std::string path;           // the file
+    double length = 0;          // seconds
     int width = 0, height = 0;  // pixels
-    double frameRate = 0;    // frames per second; 0 when the file does not say
+    double frameRate = 0;       // frames per second; 0 when the file does not say
 
     // Throws std::runtime_error naming the clip when the file is missing or not a video.
     static std::shared_ptr<VideoClip> Open(const std::string& name, const std::string& path);

@@ -28,7 +28,9 @@ struct LayerMask {
     // The mask of the named layers; names of no layer add nothing.
     static int GetMask(std::initializer_list<std::string_view> names);
     template <class... Names>
-    static int GetMask(const Names&... names) { return GetMask({std::string_view(names)...}); }
+    static int GetMask(const Names&... names) {
+        return GetMask({std::string_view(names)...});
+    }
     // Names a layer (an empty name clears it). Refused (false) for a number outside 0..31, a
     // built-in layer, or a name another layer already has.
     static bool SetLayerName(int layer, std::string_view name);

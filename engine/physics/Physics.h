@@ -16,8 +16,8 @@ class Transform;
 
 struct RaycastHit {
     Vector3 point;
-    Vector3 normal;        // of the surface hit, facing the ray
-    float distance = 0;    // from the ray's origin
+    Vector3 normal;      // of the surface hit, facing the ray
+    float distance = 0;  // from the ray's origin
     Ref<Collider> collider;
     Ref<Transform> transform;  // the collider's
 };

@@ -49,8 +49,8 @@ struct Proxy final : ColliderProxy {
     std::array<Link, kChain> chain;
     int depth = -1;  // links kept; -1 before the first pose or for deeper chains
     Vector3 anchor;
-    Vector3 scale;   // world scale of the last pose
-    bool bodyStale = true;  // a body joined or left above it: the next refresh looks it up again
+    Vector3 scale;             // world scale of the last pose
+    bool bodyStale = true;     // a body joined or left above it: the next refresh looks it up again
     Collider* live = nullptr;  // the collider, while registered (cheaper than the Ref each step)
     // The behaviours of the collider's object, as of `receiversVersion` of its components.
     std::vector<Behaviour*> receivers;
@@ -83,7 +83,7 @@ struct Proxy final : ColliderProxy {
 };
 
 struct PairRecord {
-    std::shared_ptr<ColliderProxy> a, b;  // a has the lower order
+    std::shared_ptr<ColliderProxy> a, b;        // a has the lower order
     unsigned aActivation = 0, bActivation = 0;  // as they were when the pair was seen
 };
 
@@ -156,7 +156,8 @@ public:
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() > 0) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
         if (auto* p = ColliderProxy::Of(other)) found.push_back(p);
         return 0;
     }
@@ -267,8 +268,8 @@ void PhysicsWorld::State::Integrate(Rigidbody& body, float dt, Vector3 gravity) 
     for (ColliderProxy* p : bodyColliders) {
         if (p->body != &body || !p->shape->isConvex()) continue;
         detail::SweepFilter filter{p, nullptr, &body};
-        detail::SweepHit h = bullet.Sweep(*static_cast<const btConvexShape*>(p->shape.get()), p->pose,
-                                          detail::ToBullet(motion), filter);
+        detail::SweepHit h =
+            bullet.Sweep(*static_cast<const btConvexShape*>(p->shape.get()), p->pose, detail::ToBullet(motion), filter);
         if (h.hit && h.distance < travel + kBodyGap) {
             travel = std::max(0.0f, h.distance - kBodyGap);
             normal = detail::FromBullet(h.normal);
@@ -293,9 +294,12 @@ void PhysicsWorld::State::ReportTriggers() {
         const char* what = names[static_cast<int>(e)];
         auto send = [e](Collider* other) {
             return [e, other](Behaviour* b) {
-                if (e == TriggerEvent::Enter) b->SendTriggerEnter(other);
-                else if (e == TriggerEvent::Stay) b->SendTriggerStay(other);
-                else b->SendTriggerExit(other);
+                if (e == TriggerEvent::Enter)
+                    b->SendTriggerEnter(other);
+                else if (e == TriggerEvent::Stay)
+                    b->SendTriggerStay(other);
+                else
+                    b->SendTriggerExit(other);
             };
         };
         // A collider that left the world, even during this report, is told nothing more.
@@ -375,7 +379,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Que
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggers triggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                                   QueryTriggers triggers) {
     if (!(radius >= 0)) return {};
     btSphereShape sphere(std::max(radius, 1e-6f));
     btCollisionObject probe;

@@ -18,9 +18,9 @@ std::optional<Fixed>& FixedClock() {
 DateTime SystemUtcNow() {
     std::timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return DateTime(DateTime::UnixEpochTicks + static_cast<int64_t>(now.tv_sec) * TimeSpan::TicksPerSecond +
-                        now.tv_nsec / 100,
-                    DateTimeKind::Utc);
+    return DateTime(
+        DateTime::UnixEpochTicks + static_cast<int64_t>(now.tv_sec) * TimeSpan::TicksPerSecond + now.tv_nsec / 100,
+        DateTimeKind::Utc);
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ std::optional<DateTime> ParseStartTime(std::string_view text) {
         for (size_t i = at; i < at + width; ++i) value = value * 10 + (text[i] - '0');
         return value;
     };
-    return DateTime::TryCreate(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2),
-                               0, DateTimeKind::Local);
+    return DateTime::TryCreate(number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), 0,
+                               DateTimeKind::Local);
 }
 
 }  // namespace engine::Clock

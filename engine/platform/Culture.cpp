@@ -15,9 +15,9 @@ namespace {
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                        "Thursday", "Friday", "Saturday"};
 constexpr std::array<std::string_view, 7> kDayAbbreviations = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<std::string_view, 2> kDesignators = {"AM", "PM"};
@@ -34,9 +34,7 @@ struct Token {
     std::string text;
 };
 
-bool IsFieldLetter(char c) {
-    return std::string_view("dfFghHmMsty").find(c) != std::string_view::npos;
-}
+bool IsFieldLetter(char c) { return std::string_view("dfFghHmMsty").find(c) != std::string_view::npos; }
 
 // False for a malformed pattern: an unclosed quote, a trailing escape, an unsupported field, or
 // more fraction digits than a tick holds.
@@ -93,16 +91,22 @@ std::string FormatTokens(const std::vector<Token>& tokens, const DateTime& value
         switch (t.letter) {
             case 0: out += t.text; break;
             case 'd':
-                if (n <= 2) AppendNumber(out, value.Day(), n);
-                else out += (n == 3 ? kDayAbbreviations : kDayNames)[static_cast<int>(value.DayOfWeek())];
+                if (n <= 2)
+                    AppendNumber(out, value.Day(), n);
+                else
+                    out += (n == 3 ? kDayAbbreviations : kDayNames)[static_cast<int>(value.DayOfWeek())];
                 break;
             case 'M':
-                if (n <= 2) AppendNumber(out, value.Month(), n);
-                else out += (n == 3 ? kMonthAbbreviations : kMonthNames)[value.Month() - 1];
+                if (n <= 2)
+                    AppendNumber(out, value.Month(), n);
+                else
+                    out += (n == 3 ? kMonthAbbreviations : kMonthNames)[value.Month() - 1];
                 break;
             case 'y':
-                if (n <= 2) AppendNumber(out, value.Year() % 100, n);
-                else AppendNumber(out, value.Year(), n);
+                if (n <= 2)
+                    AppendNumber(out, value.Year() % 100, n);
+                else
+                    AppendNumber(out, value.Year(), n);
                 break;
             case 'h': AppendNumber(out, hour % 12 == 0 ? 12 : hour % 12, n >= 2 ? 2 : 1); break;
             case 'H': AppendNumber(out, hour, n >= 2 ? 2 : 1); break;
@@ -206,14 +210,10 @@ bool ParseToken(const Token& t, std::string_view text, size_t& pos, Parsed& p) {
         case 'y':
             p.twoDigitYear = p.twoDigitYear || n <= 2;
             return ReadDigits(text, pos, n == 1 ? 1 : n, n == 1 ? 2 : n, v) && Parsed::Put(p.year, v);
-        case 'h':
-            return number(p.hour, n) && v <= 12;
-        case 'H':
-            return number(p.hour, n) && v <= 23;
-        case 'm':
-            return number(p.minute, n) && v <= 59;
-        case 's':
-            return number(p.second, n) && v <= 59;
+        case 'h': return number(p.hour, n) && v <= 12;
+        case 'H': return number(p.hour, n) && v <= 23;
+        case 'm': return number(p.minute, n) && v <= 59;
+        case 's': return number(p.second, n) && v <= 59;
         case 'f':
         case 'F': {
             size_t start = pos;

@@ -57,8 +57,8 @@ public:
     std::optional<DateTime> ParseExact(std::string_view text, std::string_view format) const;
 
 private:
-    Culture(std::string name, std::string shortDate, std::string longDate, std::string shortTime,
-            std::string longTime, std::string monthDay, std::string yearMonth);
+    Culture(std::string name, std::string shortDate, std::string longDate, std::string shortTime, std::string longTime,
+            std::string monthDay, std::string yearMonth);
 
     // A one-letter standard format as a custom pattern.
     std::optional<std::string> StandardPattern(char format) const;

@@ -67,8 +67,7 @@ DateTime::DateTime(int64_t ticks, DateTimeKind kind) : ticks_(CheckedTicks(ticks
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind) {
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind) {
     std::optional<DateTime> value = TryCreate(year, month, day, hour, minute, second, millisecond, kind);
     if (!value) throw std::out_of_range("invalid date or time of day");
     *this = *value;
@@ -76,9 +75,8 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 
 std::optional<DateTime> DateTime::TryCreate(int year, int month, int day, int hour, int minute, int second,
                                             int millisecond, DateTimeKind kind) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 || millisecond > 999) {
         return std::nullopt;
     }
     int64_t days = DaysFromCivil(year, month, day) + kDaysTo1970;
@@ -126,7 +124,9 @@ DateTime DateTime::AddTicks(int64_t ticks) const {
     return DateTime(ticks_ + ticks, kind_);
 }
 
-DateTime DateTime::AddSeconds(double seconds) const { return AddTicks(RoundToTicks(seconds, TimeSpan::TicksPerSecond)); }
+DateTime DateTime::AddSeconds(double seconds) const {
+    return AddTicks(RoundToTicks(seconds, TimeSpan::TicksPerSecond));
+}
 
 DateTime DateTime::ToLocalTime() const {
     if (kind_ == DateTimeKind::Local) return *this;

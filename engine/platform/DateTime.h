@@ -55,7 +55,7 @@ enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Sat
 
 class DateTime {
 public:
-    static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
+    static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;      // 9999-12-31 23:59:59.9999999
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;  // 1970-01-01
 
     // 0001-01-01 00:00:00, Unspecified.
@@ -65,9 +65,8 @@ public:
              DateTimeKind kind = DateTimeKind::Unspecified);
     DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind);
     // As the constructor, nullopt instead of throwing.
-    static std::optional<DateTime> TryCreate(int year, int month, int day, int hour = 0, int minute = 0,
-                                             int second = 0, int millisecond = 0,
-                                             DateTimeKind kind = DateTimeKind::Unspecified);
+    static std::optional<DateTime> TryCreate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                                             int millisecond = 0, DateTimeKind kind = DateTimeKind::Unspecified);
     static DateTime FromUnixSeconds(int64_t seconds, DateTimeKind kind = DateTimeKind::Utc);
 
     static bool IsLeapYear(int year);

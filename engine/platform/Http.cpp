@@ -212,10 +212,11 @@ std::unique_ptr<HttpRequest::Impl> Start(const std::string& url, const HttpOptio
         r->requestHeaders = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
         // Sends the body at once rather than waiting for a "100 Continue" first.
         curl_slist* headers = r->requestHeaders ? curl_slist_append(r->requestHeaders, "Expect:") : nullptr;
-        ok = body && headers != nullptr &&
-             curl_easy_setopt(r->easy, CURLOPT_HTTPHEADER, r->requestHeaders) == CURLE_OK &&
-             curl_easy_setopt(r->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size())) == CURLE_OK &&
-             curl_easy_setopt(r->easy, CURLOPT_COPYPOSTFIELDS, body->c_str()) == CURLE_OK;
+        ok =
+            body && headers != nullptr &&
+            curl_easy_setopt(r->easy, CURLOPT_HTTPHEADER, r->requestHeaders) == CURLE_OK &&
+            curl_easy_setopt(r->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size())) == CURLE_OK &&
+            curl_easy_setopt(r->easy, CURLOPT_COPYPOSTFIELDS, body->c_str()) == CURLE_OK;
     }
     if (!ok) {
         r->Fail("cannot set up the HTTP request");

@@ -3,8 +3,8 @@
 //
 // A request starts when it is created and advances only inside Http::Poll(), which the frame loop
 // calls once per frame; isDone() and the results therefore change only between frames, never
-// while game code runs. (A request that cannot even be set up is done when created.) Reading the state is a plain member read, cheap enough to test every
-// frame from a coroutine:
+// while game code runs. (A request that cannot even be set up is done when created.) Reading the state is a plain
+// member read, cheap enough to test every frame from a coroutine:
 //
 //   auto request = engine::HttpRequest::Get(url);
 //   co_await engine::WaitUntil([&] { return request->isDone(); });

@@ -15,8 +15,10 @@ public:
     static constexpr ServiceOrder kOrder = ServiceOrder::Http;
     explicit HttpService(World&) {}
     void PreUpdate() override {
-        if (waitForRequests) Http::WaitAll();
-        else Http::Poll();
+        if (waitForRequests)
+            Http::WaitAll();
+        else
+            Http::Poll();
     }
 
     bool waitForRequests = false;

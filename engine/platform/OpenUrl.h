@@ -2,10 +2,9 @@
 // Opens a link in the system's browser or store.
 //
 // Only http, https and market links are opened: "<scheme>://<something>" with the scheme in any
-// case, in printable ASCII without spaces (other characters must be percent-encoded). Anything else is refused with a line in
-// PlatformLog. The launcher is started directly, without a shell, with the link as its only
-// argument, so no character of the link is ever interpreted; it runs detached and is reaped in the
-// background.
+// case, in printable ASCII without spaces (other characters must be percent-encoded). Anything else is refused with a
+// line in PlatformLog. The launcher is started directly, without a shell, with the link as its only argument, so no
+// character of the link is ever interpreted; it runs detached and is reaped in the background.
 #include <string>
 #include <string_view>
 

@@ -9,8 +9,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,7 +49,7 @@ const char* NonEmptyEnv(const char* name) {
 
 fs::path HomeDir() {
     if (const char* home = NonEmptyEnv("HOME")) return home;
-    struct passwd entry{};
+    struct passwd entry {};
     struct passwd* found = nullptr;
     char buffer[4096];
     if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
@@ -162,7 +162,7 @@ FileStatus ReadFile(const fs::path& path, std::string& bytes, std::size_t maxByt
     // terminal.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return OsFailure("cannot open " + Quoted(path), errno);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         int err = errno;
         ::close(fd);
@@ -170,12 +170,14 @@ FileStatus ReadFile(const fs::path& path, std::string& bytes, std::size_t maxByt
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return FileStatus::Failure(EINVAL, "cannot read " + Quoted(path) + ": it is " + KindOf(st.st_mode) + ", not a file");
+        return FileStatus::Failure(EINVAL,
+                                   "cannot read " + Quoted(path) + ": it is " + KindOf(st.st_mode) + ", not a file");
     }
     auto tooLarge = [&] {
         ::close(fd);
         bytes.clear();
-        return FileStatus::Failure(EFBIG, "cannot read " + Quoted(path) + ": larger than " + std::to_string(maxBytes) + " bytes");
+        return FileStatus::Failure(
+            EFBIG, "cannot read " + Quoted(path) + ": larger than " + std::to_string(maxBytes) + " bytes");
     };
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
     bytes.reserve(static_cast<size_t>(st.st_size));
@@ -203,13 +205,16 @@ namespace {
 // Where a write to `path` lands: `path` itself, or the file its chain of links ends at.
 FileStatus WriteTarget(const fs::path& path, fs::path& target) {
     target = path.has_parent_path() ? path : fs::path(".") / path;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return FileStatus::Ok();
     std::error_code ec;
     fs::path resolved = fs::canonical(target, ec);
-    if (ec) return FileStatus::Failure(EINVAL, "cannot write " + Quoted(path) + ": it is a link to nothing usable (" + ec.message() + ")");
+    if (ec)
+        return FileStatus::Failure(
+            EINVAL, "cannot write " + Quoted(path) + ": it is a link to nothing usable (" + ec.message() + ")");
     if (::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return FileStatus::Failure(EINVAL, "cannot write " + Quoted(path) + ": it is a link to " + KindOf(st.st_mode) + ", not a file");
+        return FileStatus::Failure(
+            EINVAL, "cannot write " + Quoted(path) + ": it is a link to " + KindOf(st.st_mode) + ", not a file");
     }
     target = resolved;
     return FileStatus::Ok();
@@ -232,7 +237,7 @@ FileStatus WriteFileAtomic(const fs::path& path, std::string_view bytes) {
         return OsFailure(what, err);
     };
 
-    struct stat old{};
+    struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         // A failure here only loses the permission bits, never data.
         (void)::fchmod(fd, old.st_mode & 07777);
@@ -287,7 +292,7 @@ FileStatus RenameAside(const fs::path& path, std::string_view suffix, int keep) 
         }
         return p;
     };
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return OsFailure("cannot rename " + Quoted(path), errno);
     // The oldest copy goes; the others move one place on, so the newest is always `suffix`.
     if (keep < 1) keep = 1;

@@ -15,9 +15,9 @@ public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    float scaleFactor = 1;                    // pixels per unit with ConstantPixelSize
-    Vector2 referenceResolution{800, 600};    // with ScaleWithScreenSize
-    float matchWidthOrHeight = 0;             // 0..1
+    float scaleFactor = 1;                  // pixels per unit with ConstantPixelSize
+    Vector2 referenceResolution{800, 600};  // with ScaleWithScreenSize
+    float matchWidthOrHeight = 0;           // 0..1
     int sortingOrder = 0;
 
     // Pixels per canvas unit; a nested canvas uses its root's.

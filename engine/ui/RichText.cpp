@@ -69,15 +69,19 @@ std::vector<TextRun> ParseRichText(std::string_view text, Color baseColor, bool 
     std::vector<Color> colors{baseColor};
     auto append = [&](std::string_view piece) {
         if (piece.empty()) return;
-        if (!runs.empty() && runs.back().color == colors.back()) runs.back().text.append(piece);
-        else runs.push_back({std::string(piece), colors.back()});
+        if (!runs.empty() && runs.back().color == colors.back())
+            runs.back().text.append(piece);
+        else
+            runs.push_back({std::string(piece), colors.back()});
     };
     size_t at = 0;
     for (const Tag& t : tags) {
         if (!t.matched) continue;
         append(text.substr(at, t.begin - at));
-        if (t.open) colors.push_back(t.color);
-        else colors.pop_back();
+        if (t.open)
+            colors.push_back(t.color);
+        else
+            colors.pop_back();
         at = t.end;
     }
     append(text.substr(at));

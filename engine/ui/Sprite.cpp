@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/media/ColorUtility.h"
 #include "engine/media/AssetJson.h"
+#include "engine/media/ColorUtility.h"
 
 namespace engine {
 

@@ -9,8 +9,6 @@ HALVEX_REGISTER(Text, Graphic) {
     t.Field("richText", &Text::richText);
 }
 
-std::vector<TextRun> Text::Runs() const {
-    return ParseRichText(text, color, richText);
-}
+std::vector<TextRun> Text::Runs() const { return ParseRichText(text, color, richText); }
 
 }  // namespace engine

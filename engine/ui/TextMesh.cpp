@@ -11,8 +11,6 @@ HALVEX_REGISTER(TextMesh, Component) {
     t.Field("richText", &TextMesh::richText);
 }
 
-std::vector<TextRun> TextMesh::Runs() const {
-    return ParseRichText(text, color, richText);
-}
+std::vector<TextRun> TextMesh::Runs() const { return ParseRichText(text, color, richText); }
 
 }  // namespace engine

@@ -67,7 +67,8 @@ GameObject* UIService::Raycast(Vector2 screen) const {
     std::vector<Canvas*> roots;
     for (Canvas* c : canvases_)
         if (c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     GameObject* top = nullptr;
     for (Canvas* c : roots) {
         float s = c->EffectiveScale();

@@ -10,11 +10,10 @@
 #include "game/managers/DataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > engine::kMaxSaveBytes) return 0;  // the game never reads such a file
-  Halvex::v1::Managers::DataManager::Data save;
-  try {
-    engine::LoadRecord(std::span(data, size), save);
-  } catch (const engine::nrbf::NrbfError&) {
-  }
-  return 0;
+    if (size > engine::kMaxSaveBytes) return 0;  // the game never reads such a file
+    Halvex::v1::Managers::DataManager::Data save;
+    try {
+        engine::LoadRecord(std::span(data, size), save);
+    } catch (const engine::nrbf::NrbfError&) {}
+    return 0;
 }

@@ -218,8 +218,8 @@ void BaseAI::LockToTarget() {
     lookRotation.x = 0;
     lookRotation.z = 0;
     lookRotation = lookRotation.normalized();
-    transform()->SetRotation(engine::Quaternion::Slerp(transform()->rotation(), lookRotation,
-                                                       engine::Time::deltaTime() * kTurnRate));
+    transform()->SetRotation(
+        engine::Quaternion::Slerp(transform()->rotation(), lookRotation, engine::Time::deltaTime() * kTurnRate));
 }
 
 void BaseAI::SetAgent(bool on) {
@@ -244,12 +244,8 @@ void BaseAI::RunStateDefaults(State s) {
             if (navMesh && properties.target) (void)navMesh->SetDestination(properties.target->position());
             break;
         case State::Stunning:
-        case State::ReceiveImpact:
-            SetAgent(false);
-            break;
-        case State::Spawn:
-            LockToTarget();
-            break;
+        case State::ReceiveImpact: SetAgent(false); break;
+        case State::Spawn: LockToTarget(); break;
         case State::Goleft:
         case State::GoRight: {
             LockToTarget();
@@ -358,8 +354,10 @@ void BaseAI::NotifyWaveOrArena() {
 void BaseAI::ExitSpawnEvent() { SetAIstate(State::Idle); }
 
 void BaseAI::ExitDamageEvent() {
-    if (damageZone) damageZone->gameObject()->SetActive(true);
-    else WarnMissing("damageZone");
+    if (damageZone)
+        damageZone->gameObject()->SetActive(true);
+    else
+        WarnMissing("damageZone");
 }
 
 void BaseAI::ExitAttackEvent() {

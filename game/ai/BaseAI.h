@@ -34,8 +34,17 @@ class BaseAI : public Characters::Character {
     HALVEX_TYPE(BaseAI)
 public:
     enum class State {
-        Idle = 0, Hunt = 1, Attack = 2, ReceiveImpact = 3, Scream = 4, Spawn = 5, Stunning = 6, Dead = 7,
-        Goleft = 8, GoRight = 9, Targeting = 10
+        Idle = 0,
+        Hunt = 1,
+        Attack = 2,
+        ReceiveImpact = 3,
+        Scream = 4,
+        Spawn = 5,
+        Stunning = 6,
+        Dead = 7,
+        Goleft = 8,
+        GoRight = 9,
+        Targeting = 10
     };
     static constexpr int kStateCount = 11;
 
@@ -43,7 +52,15 @@ public:
     // Archer, Hog, Exploder); the four share one numbering and each has the clips it needs.
     // None is no value: the state leaves the current clip running.
     enum class Clip {
-        None = -1, Idle = 0, Run = 1, Attack = 2, Spawn = 3, Dead = 4, Impact = 5, StrafeLeft = 6, StrafeRight = 7,
+        None = -1,
+        Idle = 0,
+        Run = 1,
+        Attack = 2,
+        Spawn = 3,
+        Dead = 4,
+        Impact = 5,
+        StrafeLeft = 6,
+        StrafeRight = 7,
         Targeting = 10
     };
 
@@ -57,9 +74,9 @@ public:
 
     // How a kind ends once its death clip is over.
     struct DeathRules {
-        bool leavesBossList = false;      // a boss's minion also leaves the boss's spawnedAI
-        bool standingDropsCoins = true;   // false: a standing enemy drops nothing
-        bool expOnlyFromWaves = true;     // false: arena and standalone kills give experience too
+        bool leavesBossList = false;     // a boss's minion also leaves the boss's spawnedAI
+        bool standingDropsCoins = true;  // false: a standing enemy drops nothing
+        bool expOnlyFromWaves = true;    // false: arena and standalone kills give experience too
     };
 
     // One enemy kind: its state table and death rules. States not listed show no clip and are
@@ -93,30 +110,30 @@ public:
 
     // Per frame the pause counter grows by this much, whatever the frame time.
     static constexpr float kAttackDelayStep = 0.1f;
-    static constexpr float kDissolveStep = 0.05f;  // per frame while dissolving
-    static constexpr float kFlashTime = 0.1f;      // seconds
-    static constexpr float kSlideTime = 3.0f;      // seconds of an archer's strafe
-    static constexpr float kTurnRate = 10.0f;      // turning factor per second of frame time
-    static constexpr float kDeadSFXDelay = 0.1f;   // seconds
-    static constexpr float kHealthBarSlack = 0.1f; // added to the maximum shown by the bar
+    static constexpr float kDissolveStep = 0.05f;   // per frame while dissolving
+    static constexpr float kFlashTime = 0.1f;       // seconds
+    static constexpr float kSlideTime = 3.0f;       // seconds of an archer's strafe
+    static constexpr float kTurnRate = 10.0f;       // turning factor per second of frame time
+    static constexpr float kDeadSFXDelay = 0.1f;    // seconds
+    static constexpr float kHealthBarSlack = 0.1f;  // added to the maximum shown by the bar
 
     Properties properties;
-    engine::Ref<HealthBar> healthBar;  // may be absent
+    engine::Ref<HealthBar> healthBar;             // may be absent
     engine::Ref<Conbact::DamageZone> damageZone;  // the strike or blast; inactive until its event
-    int hitEffectIndex = 0;            // into PrefabManager::hitEffects
-    bool standalone = false;           // placed on its own, not part of a wave
-    bool standing = false;             // not listed in spawnedEnemies; a standing archer never walks
-    bool arenaBaseAI = false;          // spawned by the challenge arena
-    bool targeting = false;            // the end of the pause leads to Targeting
-    bool isDead = false;               // the dissolve runs
+    int hitEffectIndex = 0;                       // into PrefabManager::hitEffects
+    bool standalone = false;                      // placed on its own, not part of a wave
+    bool standing = false;                        // not listed in spawnedEnemies; a standing archer never walks
+    bool arenaBaseAI = false;                     // spawned by the challenge arena
+    bool targeting = false;                       // the end of the pause leads to Targeting
+    bool isDead = false;                          // the dissolve runs
     bool deadSFXplay = false;
-    float distance = 0;                // last measured distance to the target
-    float detectDistance = 0;          // a standalone enemy wakes when its target comes this close
+    float distance = 0;        // last measured distance to the target
+    float detectDistance = 0;  // a standalone enemy wakes when its target comes this close
     std::shared_ptr<engine::AudioClip> deadSFX;
     engine::Vector3 damageNumber_Offset;
     std::shared_ptr<engine::Material> curMaterial;  // template; each enemy copies it once
     engine::Ref<engine::MeshRenderer> ren;
-    std::shared_ptr<engine::Material> cacheMat;     // this enemy's own material
+    std::shared_ptr<engine::Material> cacheMat;  // this enemy's own material
 
     engine::Animator* Ani() const { return ani.get(); }
     void SetAni(engine::Animator* a) { ani = a; }

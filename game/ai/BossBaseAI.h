@@ -1,7 +1,7 @@
 #pragma once
 // The common boss: an eleven-state machine dispatched once per frame after the health has been
-// clamped to 0..maxHealth, each state showing the clip its boss's table gives it, the reaction to hits (material flash, hit effect, a hook for the
-// fight) without damage numbers or staggers, the count and list of summoned minions, and the
+// clamped to 0..maxHealth, each state showing the clip its boss's table gives it, the reaction to hits (material flash,
+// hit effect, a hook for the fight) without damage numbers or staggers, the count and list of summoned minions, and the
 // crossbow threshold. Each fight decides its own transitions; the base handlers only switch the
 // navigation agent. Dying enemies report to the boss published in GameManager::boss.
 #include <memory>
@@ -23,8 +23,17 @@ class BossBaseAI : public Characters::Character {
     HALVEX_TYPE(BossBaseAI)
 public:
     enum class State {
-        Intro = 0, Idle = 1, Fall = 2, Stun = 3, Getup = 4, Attack = 5, Hunting = 6,
-        SpawnningMiniEnemy = 7, Dead = 8, Healing = 9, Jump = 10
+        Intro = 0,
+        Idle = 1,
+        Fall = 2,
+        Stun = 3,
+        Getup = 4,
+        Attack = 5,
+        Hunting = 6,
+        SpawnningMiniEnemy = 7,
+        Dead = 8,
+        Healing = 9,
+        Jump = 10
     };
 
     static constexpr float kFlashTime = 0.1f;  // seconds
@@ -37,23 +46,23 @@ public:
         Clip clip;
     };
 
-    int maxHealth = 0;           // upper clamp of health and the boss bar's denominator
+    int maxHealth = 0;  // upper clamp of health and the boss bar's denominator
     std::string bossName;
-    int spawnedEnemyCount = 0;   // summoned minions still alive
-    float threadHoldHealth = 0;  // crossbow hits left before the boss falls back
+    int spawnedEnemyCount = 0;                      // summoned minions still alive
+    float threadHoldHealth = 0;                     // crossbow hits left before the boss falls back
     std::shared_ptr<engine::Material> curMaterial;  // template; the boss copies it once
     engine::Ref<engine::MeshRenderer> ren;
-    std::shared_ptr<engine::Material> cacheMat;     // the boss's own material
-    bool ready = false;          // the fight has begun
-    engine::Vector3 offset;      // of the hit effect from the boss's position
-    int hitIndex = 0;            // into PrefabManager::hitEffects
+    std::shared_ptr<engine::Material> cacheMat;  // the boss's own material
+    bool ready = false;                          // the fight has begun
+    engine::Vector3 offset;                      // of the hit effect from the boss's position
+    int hitIndex = 0;                            // into PrefabManager::hitEffects
     std::vector<engine::Ref<BaseAI>> spawnedAI;  // summoned minions; stale entries are skipped
-    bool hit = false;            // the crossbow threshold is used up
-    bool drop = false;           // falling back after a knock-down; bolts do nothing meanwhile
-    int position = 0;            // the path the boss stands on (1 or 2)
-    bool useSec = false;         // the renderer carries secondMaterial in slot 0 and cacheMat in slot 1
+    bool hit = false;                            // the crossbow threshold is used up
+    bool drop = false;                           // falling back after a knock-down; bolts do nothing meanwhile
+    int position = 0;                            // the path the boss stands on (1 or 2)
+    bool useSec = false;                         // the renderer carries secondMaterial in slot 0 and cacheMat in slot 1
     std::shared_ptr<engine::Material> secondMaterial;
-    int flashID = 0;             // material slot of ren that the hit flash writes to
+    int flashID = 0;  // material slot of ren that the hit flash writes to
 
     engine::Animator* Ani() const { return ani.get(); }
     void SetAni(engine::Animator* a) { ani = a; }
@@ -118,6 +127,6 @@ private:
 
 }  // namespace Halvex::v1::AI
 
-HALVEX_ENUM(Halvex::v1::AI::BossBaseAI::State, "BossBaseAI.State", {"Intro", 0}, {"Idle", 1}, {"Fall", 2},
-            {"Stun", 3}, {"Getup", 4}, {"Attack", 5}, {"Hunting", 6}, {"SpawnningMiniEnemy", 7}, {"Dead", 8},
-            {"Healing", 9}, {"Jump", 10})
+HALVEX_ENUM(Halvex::v1::AI::BossBaseAI::State, "BossBaseAI.State", {"Intro", 0}, {"Idle", 1}, {"Fall", 2}, {"Stun", 3},
+            {"Getup", 4}, {"Attack", 5}, {"Hunting", 6}, {"SpawnningMiniEnemy", 7}, {"Dead", 8}, {"Healing", 9},
+            {"Jump", 10})

@@ -10,9 +10,7 @@ namespace Halvex::v1::AI {
 using Managers::GameManager;
 using Managers::PrefabManager;
 
-HALVEX_REGISTER(ExplodeAI, BaseAI) {
-    t.Field("detected", &ExplodeAI::detected);
-}
+HALVEX_REGISTER(ExplodeAI, BaseAI) { t.Field("detected", &ExplodeAI::detected); }
 
 const BaseAI::EnemyKind& ExplodeAI::Kind() const {
     // Waiting in Spawn it breathes in its controller's default clip; only the blast holds it.

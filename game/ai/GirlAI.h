@@ -17,8 +17,8 @@ class GirlAI : public Characters::Character {
 public:
     // Her animator's fixed "State" values; following, waiting and dying are set per scene object.
     enum class Clip { Stand = 0, Run = 1, Victory = 4 };
-    static constexpr int kPauseFrames = 70;       // the pause ends on the frame after this many
-    static constexpr float kDodgeDistance = 5;    // world units aside after a hit
+    static constexpr int kPauseFrames = 70;     // the pause ends on the frame after this many
+    static constexpr float kDodgeDistance = 5;  // world units aside after a hit
     static constexpr float kDodgeSeconds = 4;
 
     bool AiActivate = false;  // the challenge has been accepted; enemies may then choose her as target

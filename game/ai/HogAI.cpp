@@ -57,17 +57,10 @@ void HogAI::OnState(State s) {
             if (em && ps) SetDust(!em->enabled);
             break;
         case State::Attack:
-        case State::Dead:
-            SetDust(false);
-            break;
-        case State::ReceiveImpact:
-            engine::Debug::LogWarning("Impact hog !");
-            break;
-        case State::Scream:
-            targeting = false;
-            break;
-        default:
-            break;
+        case State::Dead: SetDust(false); break;
+        case State::ReceiveImpact: engine::Debug::LogWarning("Impact hog !"); break;
+        case State::Scream: targeting = false; break;
+        default: break;
     }
 }
 

@@ -144,7 +144,8 @@ void NatSayarAI::Update() {
     }
     if (UIManager* ui = UIManager::instance.get()) {
         if (ui->gameUI.bossUIImage) ui->gameUI.bossUIImage->sprite = ui->gameUI.natSayarBossUI;
-        if (maxHealth > 0) Managers::SetFill(ui->gameUI.bossHealthbar, baseProperties.health / static_cast<float>(maxHealth));
+        if (maxHealth > 0)
+            Managers::SetFill(ui->gameUI.bossHealthbar, baseProperties.health / static_cast<float>(maxHealth));
     }
     transform()->SetLocalScale(SizeAt(scaleState - 1));
     Decide();
@@ -180,9 +181,11 @@ void NatSayarAI::Decide() {
 void NatSayarAI::TakeDamage(int damage) { BossBaseAI::TakeDamage(damage * scaleState); }
 
 int NatSayarAI::ClipOf(State s) const {
-    static constexpr ClipRow<Anim> kClips[] = {
-        {State::Idle, Anim::Idle}, {State::Hunting, Anim::Walk}, {State::SpawnningMiniEnemy, Anim::Summon},
-        {State::Healing, Anim::Heal}, {State::Dead, Anim::Dead}};
+    static constexpr ClipRow<Anim> kClips[] = {{State::Idle, Anim::Idle},
+                                               {State::Hunting, Anim::Walk},
+                                               {State::SpawnningMiniEnemy, Anim::Summon},
+                                               {State::Healing, Anim::Heal},
+                                               {State::Dead, Anim::Dead}};
     // The attack shows the strike in attackID (SlashA or SlashB).
     return s == State::Attack ? attackID : Lookup(kClips, s);
 }
@@ -302,7 +305,8 @@ engine::Coroutine NatSayarAI::AfterAttack() {
     if (roll == 2) {
         const std::vector<RitualTotem*> standing = StandingTotems();
         if (!standing.empty()) {
-            RitualTotem* totem = standing[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(standing.size())))];
+            RitualTotem* totem =
+                standing[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(standing.size())))];
             currentTotem = totem;
             target = totem->transform();
             for (RitualTotem* t : standing) t->miss = true;
@@ -323,7 +327,8 @@ void NatSayarAI::SpawnEnemiesEvent() {
     }
     for (const auto& point : spawnPoints) {
         if (!point) continue;
-        BaseAI* prefab = miniEnemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(miniEnemies.size())))].get();
+        BaseAI* prefab =
+            miniEnemies[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(miniEnemies.size())))].get();
         if (!prefab) continue;
         // The stats go on the copy: the template is shared by every level of the run.
         BaseAI* minion = Instantiate(prefab, point->position(), point->rotation());

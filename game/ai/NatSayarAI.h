@@ -34,24 +34,24 @@ public:
     static constexpr float kGrowthFactor = 0.008f;  // per frame, toward the target size
     static constexpr int kMinionDamage = 85;
     static constexpr float kMinionHealth = 850;
-    static constexpr float kHealPerTotem = 20;      // health per frame for each standing totem
-    static constexpr float kDissolveStep = 0.05f;   // per frame
+    static constexpr float kHealPerTotem = 20;     // health per frame for each standing totem
+    static constexpr float kDissolveStep = 0.05f;  // per frame
     static constexpr int kRewardExp = 1000;
     static constexpr int kRewardCoin = 4000;
 
-    float attackDistance = 0;      // attacks strictly closer than this
-    float attackWaitDuration = 0;  // seconds of pause after each attack
-    int scaleState = 1;            // size step; damage taken is multiplied by it
+    float attackDistance = 0;                 // attacks strictly closer than this
+    float attackWaitDuration = 0;             // seconds of pause after each attack
+    int scaleState = 1;                       // size step; damage taken is multiplied by it
     std::vector<engine::Vector3> sizeFactor;  // 0 intro, 3 first-totem shot, scaleState - 1 fight
     engine::Ref<Conbact::DamageZone> dz;
-    float distance = 0;            // last measured distance to target
-    float healDistance = 0;        // a heal starts strictly closer than this to the totem
-    bool initial = false;          // the intro growth runs
-    bool healing = false;          // a heal is under way
+    float distance = 0;                            // last measured distance to target
+    float healDistance = 0;                        // a heal starts strictly closer than this to the totem
+    bool initial = false;                          // the intro growth runs
+    bool healing = false;                          // a heal is under way
     std::vector<engine::Ref<BaseAI>> miniEnemies;  // minion templates
     std::vector<engine::Ref<engine::Transform>> spawnPoints;
     std::vector<engine::Ref<engine::ParticleSystem>> particles;  // the intro aura
-    std::vector<engine::Ref<RitualTotem>> totems;  // the standing ones; destroyed ones read as none
+    std::vector<engine::Ref<RitualTotem>> totems;                // the standing ones; destroyed ones read as none
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::AudioSource> audioSource;
     std::shared_ptr<engine::AudioClip> screamSFX;
@@ -59,15 +59,15 @@ public:
     engine::Ref<engine::Transform> swordVFXA;  // trail of the first strike
     engine::Ref<engine::Transform> swordVFXB;  // trail of the second strike
     engine::Ref<engine::GameObject> blocker;   // closes the arena
-    int healthPercentage = 0;      // invulnerability threshold, percent of maxHealth
-    int healthPercent = 0;         // the same in health points
-    bool firstHit = false;         // the first-totem shot has been played
+    int healthPercentage = 0;                  // invulnerability threshold, percent of maxHealth
+    int healthPercent = 0;                     // the same in health points
+    bool firstHit = false;                     // the first-totem shot has been played
     engine::Ref<engine::Camera> bossCamera;
     engine::Ref<engine::Camera> playerCamera;
     engine::Vector3 lastPos;
     engine::Ref<engine::Transform> hitPos;  // where the boss stands during the first-totem shot
-    bool show = false;             // the first-totem shot runs
-    bool isDead = false;           // the dissolve runs
+    bool show = false;                      // the first-totem shot runs
+    bool isDead = false;                    // the dissolve runs
     float dissolveValue = -1;
 
     int AttackID() const { return attackID; }

@@ -143,8 +143,8 @@ void PayitAI::FixedUpdate() {
     if (followPath) {
         pathID = std::clamp(pathID + (drop ? -1 : 1), 0, 3);
         if (static_cast<size_t>(pathID) < selectedPath.size() && selectedPath[static_cast<size_t>(pathID)])
-            t->SetPosition(engine::Vector3::MoveTowards(t->position(), selectedPath[static_cast<size_t>(pathID)]->position(),
-                                                        kPathStep));
+            t->SetPosition(engine::Vector3::MoveTowards(
+                t->position(), selectedPath[static_cast<size_t>(pathID)]->position(), kPathStep));
     }
     // Translating by the forward vector in the boss's own axes turns it a second time: facing
     // back toward the hero, the intro drift carries the boss forward.
@@ -162,7 +162,8 @@ void PayitAI::Update() {
     UpdateStates();
     if (UIManager* ui = UIManager::instance.get()) {
         if (ui->gameUI.bossUIImage) ui->gameUI.bossUIImage->sprite = ui->gameUI.payitBossUI;
-        if (maxHealth > 0) Managers::SetFill(ui->gameUI.bossHealthbar, baseProperties.health / static_cast<float>(maxHealth));
+        if (maxHealth > 0)
+            Managers::SetFill(ui->gameUI.bossHealthbar, baseProperties.health / static_cast<float>(maxHealth));
     }
     const State s = AIState();
     if (s != State::Fall && s != State::Stun && s != State::Dead) {
@@ -170,8 +171,8 @@ void PayitAI::Update() {
         if (Characters::Player* p = Hero()) {
             const engine::Quaternion look =
                 engine::Quaternion::LookRotation(p->transform()->position() - transform()->position());
-            transform()->SetRotation(engine::Quaternion::Slerp(transform()->rotation(), look,
-                                                               engine::Time::deltaTime() * kTurnRate));
+            transform()->SetRotation(
+                engine::Quaternion::Slerp(transform()->rotation(), look, engine::Time::deltaTime() * kTurnRate));
         }
     }
     if (baseProperties.health <= 0) {
@@ -189,11 +190,8 @@ void PayitAI::Update() {
         case State::Stun:
         case State::Getup:
         case State::Attack:
-        case State::Jump:
-            attackCounter = 0;
-            return;
-        default:
-            break;
+        case State::Jump: attackCounter = 0; return;
+        default: break;
     }
     if (hit) {
         drop = true;
@@ -217,7 +215,8 @@ void PayitAI::DropSpikes() {
     PrefabManager* pm = PrefabManager::instance.get();
     Characters::Player* p = Hero();
     if (!pm || !pm->fallingSprite || !p) return;
-    engine::GameObject* spikes = Instantiate(pm->fallingSprite.get(), p->transform()->position(), engine::Quaternion::identity());
+    engine::GameObject* spikes =
+        Instantiate(pm->fallingSprite.get(), p->transform()->position(), engine::Quaternion::identity());
     if (auto* f = spikes->GetComponent<Conbact::FallingSpikes>())
         if (f->dz) f->dz->owner = this;
 }

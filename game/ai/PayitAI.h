@@ -29,8 +29,17 @@ class PayitAI : public BossBaseAI {
 public:
     // The values of its animator's "State" parameter.
     enum class Anim {
-        Idle = 1, Jump = 2, Attack = 4, Stun = 5, Dead = 6, Hit = 15,
-        IntroJump = 20, IntroWalk = 21, IntroIdle = 22, EndJump = 30, EndWalk = 31
+        Idle = 1,
+        Jump = 2,
+        Attack = 4,
+        Stun = 5,
+        Dead = 6,
+        Hit = 15,
+        IntroJump = 20,
+        IntroWalk = 21,
+        IntroIdle = 22,
+        EndJump = 30,
+        EndWalk = 31
     };
 
     // One creep of a wave.
@@ -42,11 +51,11 @@ public:
         engine::Ref<engine::GameObject> spawnEffect;  // optional template
     };
 
-    static constexpr float kCreepInterval = 2;   // seconds between creeps of a wave
-    static constexpr float kNextWaveDelay = 5;   // seconds after the last creep died
-    static constexpr float kTurnRate = 0.9f;     // turning factor per second of frame time
-    static constexpr float kPathStep = 1;        // world units per physics step along a path
-    static constexpr float kIntroDrift = 0.1f;   // world units per physics step
+    static constexpr float kCreepInterval = 2;  // seconds between creeps of a wave
+    static constexpr float kNextWaveDelay = 5;  // seconds after the last creep died
+    static constexpr float kTurnRate = 0.9f;    // turning factor per second of frame time
+    static constexpr float kPathStep = 1;       // world units per physics step along a path
+    static constexpr float kIntroDrift = 0.1f;  // world units per physics step
     static constexpr float kDrift = 0.2f;
     static constexpr float kWalkOff = 0.3f;
     static constexpr float kFreshThreshold = 5;  // crossbow hits after each stun
@@ -57,7 +66,7 @@ public:
 
     float attackDelay = 0;  // frames between two attack rolls
     engine::Ref<engine::GameObject> blocker;
-    std::vector<Creep> creeps;  // one wave, in release order
+    std::vector<Creep> creeps;         // one wave, in release order
     engine::Ref<engine::Camera> cam1;  // first-hit shot on path A
     engine::Ref<engine::Camera> cam2;  // ... on path B
     engine::Ref<engine::Camera> playerCam;
@@ -68,10 +77,10 @@ public:
     bool end = false;        // walks off after its death
     std::vector<engine::Ref<engine::Transform>> pathA;
     std::vector<engine::Ref<engine::Transform>> pathB;
-    int pathID = 0;          // current waypoint, 0..3
+    int pathID = 0;  // current waypoint, 0..3
     float distanceFromPath = 0;
-    bool followPath = false; // a jump carries the boss along its path
-    bool ready = false;      // the fight runs (this class's own flag)
+    bool followPath = false;  // a jump carries the boss along its path
+    bool ready = false;       // the fight runs (this class's own flag)
     engine::Ref<engine::AudioSource> audioSource;
     std::vector<std::shared_ptr<engine::AudioClip>> talkings;
     engine::Ref<engine::Camera> introCamera;

@@ -7,9 +7,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(PayitBossEvent, engine::Behaviour) {
-    t.Field("payitAI", &PayitBossEvent::payitAI);
-}
+HALVEX_REGISTER(PayitBossEvent, engine::Behaviour) { t.Field("payitAI", &PayitBossEvent::payitAI); }
 
 void PayitBossEvent::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;

@@ -16,13 +16,13 @@ class RitualTotem : public Characters::Character {
 public:
     static constexpr float kFlashTime = 0.1f;  // seconds
 
-    int hitIndex = 0;                        // into PrefabManager::hitEffects
-    engine::Vector3 offset;                  // of the hit effect from the totem's position
+    int hitIndex = 0;                           // into PrefabManager::hitEffects
+    engine::Vector3 offset;                     // of the hit effect from the totem's position
     engine::Ref<engine::GameObject> toxicZone;  // carries a ToxicZone; active while poisoning
-    engine::Ref<engine::ParticleSystem> ps;  // the visible poison cloud
-    engine::Ref<engine::GameObject> shield;  // shown while the boss protects the totem
-    float enebleTimer = 0;                   // seconds of each on and each off period
-    engine::Ref<engine::MeshRenderer> ren;   // its materials flash on hits
+    engine::Ref<engine::ParticleSystem> ps;     // the visible poison cloud
+    engine::Ref<engine::GameObject> shield;     // shown while the boss protects the totem
+    float enebleTimer = 0;                      // seconds of each on and each off period
+    engine::Ref<engine::MeshRenderer> ren;      // its materials flash on hits
 
     void TakeDamage(int damage) override;
     // True starts a poison cycle (a running one goes on too); false switches the poison off at

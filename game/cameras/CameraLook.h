@@ -17,11 +17,11 @@ namespace Halvex::v1::Cameras {
 class CameraLook : public engine::Behaviour {
     HALVEX_TYPE(CameraLook)
 public:
-    static constexpr float kLookSpeed = 10;      // turning fraction per second while following
-    static constexpr float kShotLookSpeed = 1;   // ... during a shot
-    static constexpr float kShotSmooth = 100;    // damping factor during a shot
-    static constexpr float kReturnSmooth = 10;   // ... while returning from a shot
-    static constexpr float kSettledSmooth = 5;   // ... once settled after a shot
+    static constexpr float kLookSpeed = 10;     // turning fraction per second while following
+    static constexpr float kShotLookSpeed = 1;  // ... during a shot
+    static constexpr float kShotSmooth = 100;   // damping factor during a shot
+    static constexpr float kReturnSmooth = 10;  // ... while returning from a shot
+    static constexpr float kSettledSmooth = 5;  // ... once settled after a shot
 
     engine::Ref<engine::Transform> target;
     float smooth = 0;

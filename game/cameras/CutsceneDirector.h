@@ -35,7 +35,7 @@ public:
     std::vector<Caption> captions;  // in increasing time
     std::shared_ptr<engine::AudioClip> music;
     engine::Ref<engine::AudioSource> audioSource;
-    float duration = 0;             // seconds
+    float duration = 0;  // seconds
 
     bool Playing() const { return playing; }
 

@@ -29,10 +29,22 @@ using Managers::QKLogger;
 using Managers::UIManager;
 
 Props::CharacterProperties(const CharacterProperties& o)
-    : runSpeed(o.runSpeed), lookSpeed(o.lookSpeed), pullSpeed(o.pullSpeed), mana(o.maxMana),
-      attackExitTime(o.attackExitTime), doDamageTime(o.doDamageTime), level(o.level), nextExp(o.nextExp),
-      exp(o.exp), manaPortionAmount(o.manaPortionAmount), healthPortionAmount(o.healthPortionAmount),
-      maxHealth(o.maxHealth), maxMana(o.maxMana), baseDamage(o.baseDamage), coin(o.coin), gen(o.gen),
+    : runSpeed(o.runSpeed),
+      lookSpeed(o.lookSpeed),
+      pullSpeed(o.pullSpeed),
+      mana(o.maxMana),
+      attackExitTime(o.attackExitTime),
+      doDamageTime(o.doDamageTime),
+      level(o.level),
+      nextExp(o.nextExp),
+      exp(o.exp),
+      manaPortionAmount(o.manaPortionAmount),
+      healthPortionAmount(o.healthPortionAmount),
+      maxHealth(o.maxHealth),
+      maxMana(o.maxMana),
+      baseDamage(o.baseDamage),
+      coin(o.coin),
+      gen(o.gen),
       battlePoint(o.battlePoint) {}
 
 HALVEX_REGISTER_RECORD(Props, "Player.CharacterProperties") {
@@ -440,15 +452,18 @@ void Player::UseSpellInput(int index) {
         case 0:
             SelectCameraClip(CameraClip::SlashCast);
             waitSpellCastTime = engine::WaitForSeconds(0.4f);
-            if (style2 == 1) SelectHeroClip(HeroClip::CastSlash);
-            else if (style2 == 2 || style2 == 3) SelectHeroClip(HeroClip::CastSlashStyled);
+            if (style2 == 1)
+                SelectHeroClip(HeroClip::CastSlash);
+            else if (style2 == 2 || style2 == 3)
+                SelectHeroClip(HeroClip::CastSlashStyled);
             StartCoroutine(ExitSpellAction(Spell::SpellType::Slash));
             break;
         case 1:
             SelectCameraClip(CameraClip::Action);
             waitSpellCastTime = engine::WaitForSeconds(0.3f);
             if (style3 >= 1 && style3 <= 3) SelectHeroClip(HeroClip::CastDash);
-            if (Spell* dash = SpawnSpell(0, style2, spellOffset.get(), transform())) dash->Init(Spell::SpellType::Dash, 0.3f);
+            if (Spell* dash = SpawnSpell(0, style2, spellOffset.get(), transform()))
+                dash->Init(Spell::SpellType::Dash, 0.3f);
             cacheSpellType = Spell::SpellType::Dash;
             StartCoroutine(ExitSpellAction(Spell::SpellType::Dash));
             break;
@@ -552,8 +567,8 @@ void Player::CollectExp(int amount) {
 // --- stones ---
 
 void Player::PullBlockInput() {
-    if (state == State::Running || state == State::Attacking || state == State::Rolling ||
-        state == State::Triggering || state == State::Pulling || state == State::usingSpell)
+    if (state == State::Running || state == State::Attacking || state == State::Rolling || state == State::Triggering ||
+        state == State::Pulling || state == State::usingSpell)
         return;
     GameManager* gm = GameManager::instance.get();
     StoneOwnl* stone = gm ? gm->cacheStoneOwl.get() : nullptr;

@@ -40,8 +40,8 @@ public:
         CharacterProperties(CharacterProperties&&) = default;
         CharacterProperties& operator=(CharacterProperties&&) = default;
 
-        float runSpeed = 0;        // world units per second; rolling adds 5
-        float lookSpeed = 0;       // fraction of the turn per second of physics time
+        float runSpeed = 0;   // world units per second; rolling adds 5
+        float lookSpeed = 0;  // fraction of the turn per second of physics time
         float pullSpeed = 0;
         float mana = 0;            // 0..maxMana
         float attackExitTime = 0;  // seconds of one sword swing
@@ -60,15 +60,34 @@ public:
     };
 
     enum class State {
-        Idle = 0, Running = 1, Attacking = 2, Rolling = 3, Dead = 4, SpikeDead = 5, Triggering = 6,
-        Pulling = 7, HogImpact = 8, usingSpell = 9
+        Idle = 0,
+        Running = 1,
+        Attacking = 2,
+        Rolling = 3,
+        Dead = 4,
+        SpikeDead = 5,
+        Triggering = 6,
+        Pulling = 7,
+        HogImpact = 8,
+        usingSpell = 9
     };
 
     // Values of the hero controller's "State" parameter (content/animators/Hero.json); its
     // "AttackState" is the swing of the combo, 0 or 1.
     enum class HeroClip {
-        Idle = 0, Run = 1, Swing = 2, Roll = 3, Dead = 10, HogImpact = 11, PullIdle = 12, PullMove = 13,
-        SpikeDead = 14, CastDash = 20, CastSlash = 21, CastSpin = 22, CastSlashStyled = 23
+        Idle = 0,
+        Run = 1,
+        Swing = 2,
+        Roll = 3,
+        Dead = 10,
+        HogImpact = 11,
+        PullIdle = 12,
+        PullMove = 13,
+        SpikeDead = 14,
+        CastDash = 20,
+        CastSlash = 21,
+        CastSpin = 22,
+        CastSlashStyled = 23
     };
     // Values of the camera rig controller's "State" parameter (content/animators/CameraRig.json).
     enum class CameraClip { Calm = 0, Action = 1, SlashCast = 2, SpinCast = 3 };
@@ -80,7 +99,7 @@ public:
     static constexpr float kHogImpactSpeed = 7;    // world units per second
     static constexpr float kDashSpeed = 20;        // world units per second while a dash pushes
     static constexpr float kManaPerStep = 0.1f;
-    static constexpr int kFootstepSteps = 24;      // physics steps between footstep sounds
+    static constexpr int kFootstepSteps = 24;  // physics steps between footstep sounds
     static constexpr float kPotionAmount = 850;
     static constexpr float kSlashLifetime = 0.5f;  // seconds a cast slash flies
     static constexpr float kSlashFan = 10;         // degrees between the slashes of a fan

@@ -1,7 +1,7 @@
 #include "game/characters/ToxicZone.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "game/combat/DamageZone.h"
 
 namespace Halvex::v1::Characters {

@@ -15,8 +15,8 @@ public:
     // Damage of one bolt on the boss.
     static constexpr int kBoltDamage = 100;
 
-    bool launched = false;  // fired and reloading: it cannot be operated
-    int effectPosition = 0; // the boss path (1 or 2) this crossbow covers
+    bool launched = false;   // fired and reloading: it cannot be operated
+    int effectPosition = 0;  // the boss path (1 or 2) this crossbow covers
 
     void StartAction();
     void CancelAction();

@@ -20,7 +20,7 @@ protected:
     void Update() override;
 
 private:
-    float age = -1;       // seconds since Show; negative before it
+    float age = -1;        // seconds since Show; negative before it
     float startAlpha = 1;  // the text's opacity when shown
 };
 

@@ -58,8 +58,17 @@ bool Bindings::IsPad(KeyCode code) { return code >= KeyCode::PadA && code < KeyC
 bool Bindings::Bindable(KeyCode code) {
     switch (code) {
         // Moving, the developer keys and the debug overlay keep their keys.
-        case KeyCode::None: case KeyCode::Count: case KeyCode::W: case KeyCode::A: case KeyCode::S: case KeyCode::D:
-        case KeyCode::Up: case KeyCode::Down: case KeyCode::Left: case KeyCode::Right: case KeyCode::P:
+        case KeyCode::None:
+        case KeyCode::Count:
+        case KeyCode::W:
+        case KeyCode::A:
+        case KeyCode::S:
+        case KeyCode::D:
+        case KeyCode::Up:
+        case KeyCode::Down:
+        case KeyCode::Left:
+        case KeyCode::Right:
+        case KeyCode::P:
         case KeyCode::F1: return false;
         default: return code > KeyCode::None && code < KeyCode::Count;
     }
@@ -100,13 +109,24 @@ void Bindings::Save(engine::Preferences& prefs) const {
 const char* Bindings::ActionLabel(Action a) { return kActions[Index(a)].label; }
 
 std::string Bindings::KeyLabel(KeyCode code) {
-    static const std::map<KeyCode, const char*> labels{
-        {KeyCode::None, "-"}, {KeyCode::Escape, "Esc"}, {KeyCode::Return, "Enter"}, {KeyCode::LeftShift, "Shift"},
-        {KeyCode::RightShift, "Right Shift"}, {KeyCode::LeftControl, "Ctrl"}, {KeyCode::RightControl, "Right Ctrl"},
-        {KeyCode::LeftAlt, "Alt"}, {KeyCode::PadA, "Pad A"}, {KeyCode::PadB, "Pad B"}, {KeyCode::PadX, "Pad X"},
-        {KeyCode::PadY, "Pad Y"}, {KeyCode::PadLeftShoulder, "LB"}, {KeyCode::PadRightShoulder, "RB"},
-        {KeyCode::PadLeftTrigger, "LT"}, {KeyCode::PadRightTrigger, "RT"}, {KeyCode::PadStart, "Start"},
-        {KeyCode::PadBack, "Back"}};
+    static const std::map<KeyCode, const char*> labels{{KeyCode::None, "-"},
+                                                       {KeyCode::Escape, "Esc"},
+                                                       {KeyCode::Return, "Enter"},
+                                                       {KeyCode::LeftShift, "Shift"},
+                                                       {KeyCode::RightShift, "Right Shift"},
+                                                       {KeyCode::LeftControl, "Ctrl"},
+                                                       {KeyCode::RightControl, "Right Ctrl"},
+                                                       {KeyCode::LeftAlt, "Alt"},
+                                                       {KeyCode::PadA, "Pad A"},
+                                                       {KeyCode::PadB, "Pad B"},
+                                                       {KeyCode::PadX, "Pad X"},
+                                                       {KeyCode::PadY, "Pad Y"},
+                                                       {KeyCode::PadLeftShoulder, "LB"},
+                                                       {KeyCode::PadRightShoulder, "RB"},
+                                                       {KeyCode::PadLeftTrigger, "LT"},
+                                                       {KeyCode::PadRightTrigger, "RT"},
+                                                       {KeyCode::PadStart, "Start"},
+                                                       {KeyCode::PadBack, "Back"}};
     auto it = labels.find(code);
     return it != labels.end() ? it->second : engine::KeyCodeName(code);
 }

@@ -12,15 +12,15 @@ namespace Halvex::Demo {
 class AxisMover : public engine::Behaviour {
     HALVEX_TYPE(AxisMover)
 public:
-    float speed = 4;    // world units per second at full tilt
-    float limit = 9;    // stays within this distance of the centre on x and z
+    float speed = 4;  // world units per second at full tilt
+    float limit = 9;  // stays within this distance of the centre on x and z
     std::shared_ptr<engine::AudioClip> hitSound;
 
 protected:
     void Update() override;
 
 private:
-    float flash = 0;    // seconds of flash left
+    float flash = 0;  // seconds of flash left
 };
 
 }  // namespace Halvex::Demo

@@ -17,7 +17,8 @@ HALVEX_REGISTER(LuckySpinManager, engine::Behaviour) {
 
 void LuckySpinManager::Awake() {
     instance = this;
-    if (Managers::UIManager* ui = Managers::UIManager::instance.get()) Managers::Show(ui->mainMenuUI.simpleLoading, false);
+    if (Managers::UIManager* ui = Managers::UIManager::instance.get())
+        Managers::Show(ui->mainMenuUI.simpleLoading, false);
 }
 
 void LuckySpinManager::OnTriggerEnter(engine::Collider* other) {

@@ -16,9 +16,7 @@ HALVEX_REGISTER_RECORD(Shop::ItemData, "Shop.ItemData") {
     t.Field("type", &Shop::ItemData::type);
 }
 
-HALVEX_REGISTER(Shop, engine::Behaviour) {
-    t.Field("datas", &Shop::datas);
-}
+HALVEX_REGISTER(Shop, engine::Behaviour) { t.Field("datas", &Shop::datas); }
 
 namespace {
 

@@ -14,8 +14,10 @@ HALVEX_REGISTER(ShopActivator, engine::Behaviour) {}
 void ShopActivator::OnMouseDown() {
     engine::Vector3 pointer = engine::Input::mousePosition();
     if (engine::World::current()->GetService<engine::UIService>().Raycast({pointer.x, pointer.y})) return;
-    if (PlayerUpgrade* upgrade = PlayerUpgrade::instance.get()) upgrade->ToggleShop();
-    else engine::Debug::LogWarning("ShopActivator: there is no PlayerUpgrade in this scene");
+    if (PlayerUpgrade* upgrade = PlayerUpgrade::instance.get())
+        upgrade->ToggleShop();
+    else
+        engine::Debug::LogWarning("ShopActivator: there is no PlayerUpgrade in this scene");
 }
 
 }  // namespace Halvex::v1::UI

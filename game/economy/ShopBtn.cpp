@@ -9,6 +9,8 @@ HALVEX_REGISTER(ShopBtn, engine::Behaviour) {
 }
 
 void ShopBtn::Buy() {
-    if (Shop* shop = Shop::instance.get()) shop->BuyItem(itemName, currencyType);
-    else engine::Debug::LogWarning("ShopBtn " + itemName + ": there is no shop in this scene");
+    if (Shop* shop = Shop::instance.get())
+        shop->BuyItem(itemName, currencyType);
+    else
+        engine::Debug::LogWarning("ShopBtn " + itemName + ": there is no shop in this scene");
 }

@@ -32,8 +32,12 @@ engine::Coroutine ShopWarnning::Reset() {
 void ShopWarnning::ShowErrorBox(WarrningType warrningType) {
     if (!Claim()) return;
     switch (warrningType) {
-        case WarrningType::NotEnoughCoin: Halvex::v1::Managers::SetText(warrningText, "You dont have enough coin !!"); break;
-        case WarrningType::NotEnoughGem: Halvex::v1::Managers::SetText(warrningText, "You dont have enough gem !!"); break;
+        case WarrningType::NotEnoughCoin:
+            Halvex::v1::Managers::SetText(warrningText, "You dont have enough coin !!");
+            break;
+        case WarrningType::NotEnoughGem:
+            Halvex::v1::Managers::SetText(warrningText, "You dont have enough gem !!");
+            break;
     }
     Halvex::v1::Managers::SetState(ani, 1);
 }

@@ -50,12 +50,13 @@ void Token::Update() {
     if (engine::Input::GetMouseButton(0)) {
         engine::Camera* cam = engine::Camera::main();
         engine::RaycastHit hit;
-        if (cam && engine::Physics::Raycast(cam->ScreenPointToRay(engine::Input::mousePosition()), engine::Mathf::Infinity,
-                                            layer, hit)) {
+        if (cam && engine::Physics::Raycast(cam->ScreenPointToRay(engine::Input::mousePosition()),
+                                            engine::Mathf::Infinity, layer, hit)) {
             DataManager* dm = DataManager::instance.get();
             if (!dm || !dm->data || dm->data->tokenAmount <= 0) {
                 engine::Debug::Log("You dont have enough token");
-                if (UIManager* ui = UIManager::instance.get()) Halvex::v1::Managers::Show(ui->luckySpinUI.notenoughUI, true);
+                if (UIManager* ui = UIManager::instance.get())
+                    Halvex::v1::Managers::Show(ui->luckySpinUI.notenoughUI, true);
                 return;
             }
             engine::Collider* c = hit.collider.get();

@@ -42,7 +42,8 @@ HALVEX_REGISTER(ArenaWave, engine::Behaviour) {
 
 BaseAI* ArenaWave::Enemy::SpawnAI(engine::Transform* spawnPoint, int baseDamage) const {
     if (!baseAI || !spawnPoint) return nullptr;  // reported when the arena started
-    BaseAI* ai = Instantiate(baseAI->gameObject(), spawnPoint->position(), spawnPoint->rotation())->GetComponent<BaseAI>();
+    BaseAI* ai =
+        Instantiate(baseAI->gameObject(), spawnPoint->position(), spawnPoint->rotation())->GetComponent<BaseAI>();
     ai->arenaBaseAI = true;
     ai->baseProperties.damage = baseDamage;
     ai->gameObject()->name = "Enemy" + std::to_string(engine::Random::Range(0, 999999999));
@@ -62,10 +63,12 @@ void ArenaWave::Start() {
         engine::Debug::LogWarning(arena + ": an arena without enemy templates or spawn points spawns nothing");
     for (size_t i = 0; i < enemies.size(); ++i)
         if (!enemies[i].baseAI)
-            engine::Debug::LogWarning(arena + ": enemies[" + std::to_string(i) + "].baseAI is missing; picking it spawns nothing");
+            engine::Debug::LogWarning(arena + ": enemies[" + std::to_string(i) +
+                                      "].baseAI is missing; picking it spawns nothing");
     for (size_t i = 0; i < spawnPoints.size(); ++i)
         if (!spawnPoints[i])
-            engine::Debug::LogWarning(arena + ": spawnPoints[" + std::to_string(i) + "] is missing; picking it spawns nothing");
+            engine::Debug::LogWarning(arena + ": spawnPoints[" + std::to_string(i) +
+                                      "] is missing; picking it spawns nothing");
 }
 
 void ArenaWave::ResetIcons() {
@@ -79,7 +82,8 @@ void ArenaWave::FixedUpdate() {
     std::shared_ptr<engine::Material> glow = mr ? mr->material() : nullptr;
     if (glow) v = glow->GetFloat(kGlowProperty);
     const float dt = engine::Time::deltaTime();
-    if (static_cast<int>(counter) <= 4 && glow) glow->SetFloat(kGlowProperty, engine::Mathf::Lerp(v, kGlowMax, dt * kGlowRise));
+    if (static_cast<int>(counter) <= 4 && glow)
+        glow->SetFloat(kGlowProperty, engine::Mathf::Lerp(v, kGlowMax, dt * kGlowRise));
 
     audioThreadhold = engine::Mathf::Clamp01(audioThreadhold + (waveBegin ? kMusicRise : -kMusicFall));
     if (battleSound) battleSound->volume = audioThreadhold;

@@ -24,17 +24,17 @@ namespace Halvex::v1::Events {
 class ArenaWave : public engine::Behaviour {
     HALVEX_TYPE(ArenaWave)
 public:
-    static constexpr float kCountdown = 10;                 // units; one sixtieth per physics step
+    static constexpr float kCountdown = 10;  // units; one sixtieth per physics step
     static constexpr float kCountdownStep = 0.016666668f;
     static constexpr float kGlowMax = 1.3f;
-    static constexpr float kGlowRise = 0.8f;   // Lerp factor per second of step time
+    static constexpr float kGlowRise = 0.8f;  // Lerp factor per second of step time
     static constexpr float kGlowFall = 3.0f;
     static constexpr float kMusicRise = 0.001f;  // per physics step
     static constexpr float kMusicFall = 0.007f;
     static constexpr int kDamagePerWave = 5;
     static constexpr int kWavesPerGate = 3;
-    static constexpr float kSpawnInterval = 1.0f;      // seconds
-    static constexpr float kAnnouncementTime = 2.0f;   // seconds
+    static constexpr float kSpawnInterval = 1.0f;     // seconds
+    static constexpr float kAnnouncementTime = 2.0f;  // seconds
     static constexpr const char* kGlowProperty = "Vector1_C8E97B12";
 
     struct Enemy {
@@ -54,7 +54,7 @@ public:
     float counter = kCountdown;
     engine::Ref<engine::MeshRenderer> mr;  // its first material glows
     engine::Ref<engine::GameObject> gate;
-    int count = 0;  // waves finished since the gate was last shown, 0..2
+    int count = 0;                                 // waves finished since the gate was last shown, 0..2
     engine::Ref<engine::AudioSource> battleSound;  // already playing; only its volume is driven
 
     // An arena enemy has died.
@@ -74,8 +74,8 @@ private:
     void ResetIcons();
 
     engine::WaitForSeconds waitTime{kSpawnInterval};
-    int waveIndex = 1;  // the current or next wave
-    float v = 0;        // glow read this step
+    int waveIndex = 1;   // the current or next wave
+    float v = 0;         // glow read this step
     int imageIndex = 3;  // one past the next progress icon to mark
     float audioThreadhold = 0;
     bool waveBegin = false;

@@ -26,8 +26,10 @@ void BoatEvent::FixedUpdate() {
 
 void BoatEvent::OnTriggerEnter(engine::Collider* other) {
     if (!other->CompareTag("Player")) return;
-    if (boatType == Type::Start) Board();
-    else Land();
+    if (boatType == Type::Start)
+        Board();
+    else
+        Land();
 }
 
 void BoatEvent::Board() {

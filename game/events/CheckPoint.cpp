@@ -141,8 +141,8 @@ void CheckPoint::Win() {
     starCount = 1;
     for (size_t i = 0; i < quests.size() && i < 2; ++i) {
         const Quest& quest = quests[i];
-        bool passed = quest.questType == Quest::QuestType::HealthRemain ? quest.PassHealthPercent()
-                                                                          : quest.PassTimeTarget();
+        bool passed =
+            quest.questType == Quest::QuestType::HealthRemain ? quest.PassHealthPercent() : quest.PassTimeTarget();
         if (passed) ++starCount;
     }
     if (uiManager)

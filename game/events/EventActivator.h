@@ -8,7 +8,7 @@ class EventActivator : public engine::Behaviour {
     HALVEX_TYPE(EventActivator)
 public:
     static constexpr int kIdLimit = 99999999;  // ids are drawn from [0, kIdLimit)
-    int ID = 0;  // random, drawn when the object is created; nothing reads it
+    int ID = 0;                                // random, drawn when the object is created; nothing reads it
 
 protected:
     void Awake() override;

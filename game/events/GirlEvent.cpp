@@ -20,8 +20,10 @@ HALVEX_REGISTER(GirlEvent, Managers::ContextEvent) {
 }
 
 void GirlEvent::Update() {
-    if (endEvent) Finish();
-    else Offer();
+    if (endEvent)
+        Finish();
+    else
+        Offer();
 }
 
 void GirlEvent::Offer() {

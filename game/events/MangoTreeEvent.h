@@ -14,12 +14,12 @@ class MangoTreeEvent : public Characters::Character {
 public:
     static constexpr float kDropDelay = 2;  // seconds from the hit to the mango
 
-    engine::Ref<engine::Animator> ani;  // "State" 1 shakes
-    bool collected = false;             // the mango has been given
-    engine::Ref<engine::GameObject> Mango;  // the pickup template
-    engine::Ref<engine::GameObject> effect; // shown until the mango drops
-    float hight = 0;   // world units above the tree
-    float raduis = 0;  // world units along the hero's facing
+    engine::Ref<engine::Animator> ani;       // "State" 1 shakes
+    bool collected = false;                  // the mango has been given
+    engine::Ref<engine::GameObject> Mango;   // the pickup template
+    engine::Ref<engine::GameObject> effect;  // shown until the mango drops
+    float hight = 0;                         // world units above the tree
+    float raduis = 0;                        // world units along the hero's facing
 
     void TakeDamage(int damage) override;
 

@@ -20,7 +20,7 @@ class NetEvent : public Managers::ContextEvent {
 public:
     static constexpr const char* kGlowProperty = "Vector1_C8E97B12";
     static constexpr float kGlow = 1.3f;
-    static constexpr float kGlowInRate = 0.8f;   // fraction of the way per second
+    static constexpr float kGlowInRate = 0.8f;  // fraction of the way per second
     static constexpr float kGlowOutRate = 2.0f;
 
     std::vector<std::string> message;

@@ -28,8 +28,10 @@ void OneTimeTalkEvent::OnTriggerEnter(engine::Collider* other) {
 
 void OneTimeTalkEvent::Next() {
     ++index;
-    if (index >= 0 && index < static_cast<int>(messages.size())) ShowLine();
-    else EndEvent();
+    if (index >= 0 && index < static_cast<int>(messages.size()))
+        ShowLine();
+    else
+        EndEvent();
 }
 
 void OneTimeTalkEvent::Skip() { EndEvent(); }

@@ -50,15 +50,15 @@ HALVEX_REGISTER(WaveEvent, engine::Behaviour) {
 
 BaseAI* WaveEvent::Enemy::SpawnEnemy() const {
     if (!prefab || !spawnPoint) return nullptr;  // reported when the zone started
-    BaseAI* ai = Instantiate(prefab->gameObject(), spawnPoint->position(), spawnPoint->rotation())->GetComponent<BaseAI>();
+    BaseAI* ai =
+        Instantiate(prefab->gameObject(), spawnPoint->position(), spawnPoint->rotation())->GetComponent<BaseAI>();
     ai->baseProperties.damage = baseDamage;
     ai->baseProperties.health = static_cast<float>(health);
     if (Characters::Player* hero = GameManager::LevelHero()) ai->properties.target = hero->transform();
     GameManager* gm = GameManager::instance.get();
     if (gm) gm->spawnedEnemies.emplace_back(ai->gameObject());
     ai->gameObject()->name = "Enemy" + std::to_string(engine::Random::Range(0, 999999999));
-    if (spawnEffect)
-        Instantiate(spawnEffect.get(), spawnPoint->position(), spawnEffect->transform()->rotation());
+    if (spawnEffect) Instantiate(spawnEffect.get(), spawnPoint->position(), spawnEffect->transform()->rotation());
     if (WaveEvent* zone = gm ? gm->currentWaveEvent.get() : nullptr)
         if (zone->currentWave) zone->currentWave->spawnedEnemies.emplace_back(ai);
     return ai;
@@ -72,7 +72,8 @@ void WaveEvent::Start() {
         for (size_t e = 0; e < waves[w].enemies.size(); ++e) {
             const Enemy& enemy = waves[w].enemies[e];
             const std::string where = zone + ": waves[" + std::to_string(w) + "].enemies[" + std::to_string(e) + "]";
-            if (!enemy.prefab) engine::Debug::LogWarning(where + ".prefab is missing; that enemy is skipped");
+            if (!enemy.prefab)
+                engine::Debug::LogWarning(where + ".prefab is missing; that enemy is skipped");
             else if (enemy.prefab->standalone)
                 engine::Debug::LogWarning(where + ".prefab is standalone; its death will not count for the wave");
             if (!enemy.spawnPoint) engine::Debug::LogWarning(where + ".spawnPoint is missing; that enemy is skipped");

@@ -51,9 +51,9 @@ public:
         std::vector<engine::Ref<AI::BaseAI>> spawnedEnemies;
     };
 
-    std::vector<Wave> waves;  // at least one
-    float spawnDelayTime = 0;  // seconds before a wave's first enemy and between two
-    engine::Ref<engine::GameObject> waveBlocker;  // shown at the trigger, never hidden by the zone
+    std::vector<Wave> waves;                           // at least one
+    float spawnDelayTime = 0;                          // seconds before a wave's first enemy and between two
+    engine::Ref<engine::GameObject> waveBlocker;       // shown at the trigger, never hidden by the zone
     std::vector<engine::Ref<AI::BaseAI>> lastEnemies;  // carried over and still alive
     engine::Ref<engine::AudioSource> battleAudio;      // already playing; only its volume is driven
 

@@ -10,12 +10,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/media/AudioSource.h"
 #include "engine/io/SaveGraph.h"
+#include "engine/media/AudioSource.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpService.h"
 #include "engine/platform/OpenUrl.h"
-#include "engine/platform/FileWriter.h"
 #include "engine/platform/Storage.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/QKLogger.h"
@@ -123,8 +123,10 @@ std::shared_ptr<Player::CharacterProperties> LiveStats() {
 std::vector<std::string> SplitAtCommas(const std::string& text) {
     std::vector<std::string> parts(1);
     for (char c : text) {
-        if (c == ',') parts.emplace_back();
-        else parts.back() += c;
+        if (c == ',')
+            parts.emplace_back();
+        else
+            parts.back() += c;
     }
     return parts;
 }
@@ -152,9 +154,8 @@ void DataManager::Start() {
     Initialize();
     ApplyQuality();
     ApplyMusic();
-    engine::SceneManager::OnActiveSceneChanged(this, [this](const std::string&, const std::string& to) {
-        OnActiveSceneChanged(to);
-    });
+    engine::SceneManager::OnActiveSceneChanged(
+        this, [this](const std::string&, const std::string& to) { OnActiveSceneChanged(to); });
 }
 
 void DataManager::Update() {
@@ -168,10 +169,12 @@ void DataManager::Initialize() {
     DontDestroyOnLoad(gameObject());
     engine::Time::SetTargetFrameRate(60);
     if (filePath.empty()) {
-        ReportSaveProblem("No data folder: set HOME, XDG_DATA_HOME or HALVEX_DATA_DIR (or pass --data-dir); "
-                          "progress will not be saved");
+        ReportSaveProblem(
+            "No data folder: set HOME, XDG_DATA_HOME or HALVEX_DATA_DIR (or pass --data-dir); "
+            "progress will not be saved");
     } else if (int stale = engine::Storage::RemoveStaleTemporaries(dir, dataFileName + ".QK"); stale > 0) {
-        engine::Debug::Log("Removed " + std::to_string(stale) + " temporary files of interrupted saves in " + dir.string());
+        engine::Debug::Log("Removed " + std::to_string(stale) + " temporary files of interrupted saves in " +
+                           dir.string());
     }
     if (EraseDataOnLoad) {
         WriteLog("Data erase to default !! [Path]" + filePath, LogType::Warning);
@@ -225,7 +228,8 @@ void DataManager::ApplyQuality() {
 void DataManager::ApplyMusic() {
     if (!data || data->music) return;
     // Only the sources present now: one-shot sounds made later play regardless.
-    for (engine::AudioSource* source : engine::Object::FindObjectsOfType<engine::AudioSource>()) source->SetEnabled(false);
+    for (engine::AudioSource* source : engine::Object::FindObjectsOfType<engine::AudioSource>())
+        source->SetEnabled(false);
 }
 
 void DataManager::SaveData(bool handle) {
@@ -257,7 +261,8 @@ void DataManager::WriteFile() {
     try {
         if (!data) throw std::runtime_error("there is no data to save");
         if (filePath.empty()) throw std::runtime_error("there is no data folder");
-        if (!readFailure_.empty()) throw std::runtime_error("the save file could not be read and is kept as it is (" + readFailure_ + ")");
+        if (!readFailure_.empty())
+            throw std::runtime_error("the save file could not be read and is kept as it is (" + readFailure_ + ")");
         std::vector<uint8_t> bytes = engine::SaveRecord(*data);
         engine::FileStatus status = engine::Storage::CreateFolder(std::filesystem::path(filePath).parent_path());
         if (status && setAsideOnSave_) {
@@ -271,13 +276,16 @@ void DataManager::WriteFile() {
         if (!status) throw std::runtime_error(status.error());
         // The flush to disk takes milliseconds: the bytes are made here, written off the frame.
         auto& writer = engine::World::current()->GetService<engine::FileWriterService>().writer;
-        writer.Write(filePath, std::string(bytes.begin(), bytes.end()),
-                     [self = engine::Ref<DataManager>(this), path = filePath](const engine::FileStatus& written) {
-                         DataManager* dm = self.get();
-                         if (!dm) return;
-                         if (written) WriteLog("Data saved to " + path, LogType::Debug);
-                         else dm->ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + written.error());
-                     });
+        writer.Write(
+            filePath, std::string(bytes.begin(), bytes.end()),
+            [self = engine::Ref<DataManager>(this), path = filePath](const engine::FileStatus& written) {
+                DataManager* dm = self.get();
+                if (!dm) return;
+                if (written)
+                    WriteLog("Data saved to " + path, LogType::Debug);
+                else
+                    dm->ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + written.error());
+            });
     } catch (const std::exception& e) {
         ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + e.what());
     }

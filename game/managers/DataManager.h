@@ -32,7 +32,7 @@ public:
         bool style1 = false;  // owned styles
         bool style2 = false;
         bool style3 = false;
-        int style1Cost = 0;   // prices in coins
+        int style1Cost = 0;  // prices in coins
         int style2Cost = 0;
         int style3Cost = 0;
     };
@@ -43,7 +43,7 @@ public:
         std::string nextLevelName;    // the level after it in the same chapter
         std::string nextChapterName;  // the chapter that winning this level marks as reached
         std::string chapterName;
-        int starCounts = 0;           // best rating, 0..3
+        int starCounts = 0;  // best rating, 0..3
         bool unlock = false;
     };
 
@@ -90,7 +90,7 @@ public:
     // The chapter and level being played: records inside data->chapters, not copies.
     std::shared_ptr<Chapter> currentChapter;
     std::shared_ptr<Level> currentLevel;
-    bool forceSaving = false;      // developer switch: save on every frame
+    bool forceSaving = false;  // developer switch: save on every frame
 
     // Writes the save file. With `handle` false inside a level, the saved stats become the live
     // hero's stats object first, so the level's coins, experience and potions are saved too.

@@ -38,7 +38,8 @@ void DeadEvent::OnTriggerEnter(engine::Collider* other) {
     if (spawnPoint)
         gm->playerRespawnPoint = spawnPoint->position();
     else
-        engine::Debug::LogError("DeadEvent on " + gameObject()->name + ": no spawnPoint, the hero respawns where it fell");
+        engine::Debug::LogError("DeadEvent on " + gameObject()->name +
+                                ": no spawnPoint, the hero respawns where it fell");
     if (UIManager* ui = UIManager::instance.get()) ui->ToggleInGameUI(false);
     if (hero->camAni) hero->camAni->SetInteger("State", 0);
     if (killAfterHit) Destroy(gameObject());

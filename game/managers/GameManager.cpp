@@ -86,7 +86,8 @@ engine::Coroutine GameManager::HideLoadingWhenPrepared() {
     // behind a black screen.
     if (uiManager->cinameticUI.videoPlayer && !uiManager->cinameticUI.videoPlayer->isPrepared()) {
         engine::Debug::LogWarning("The opening cinematic was not ready after " +
-                                  std::to_string(static_cast<int>(kCinematicPrepareLimit)) + " s; the level starts without it");
+                                  std::to_string(static_cast<int>(kCinematicPrepareLimit)) +
+                                  " s; the level starts without it");
         uiManager->StopCinematicVideo();
     }
 }

@@ -52,14 +52,18 @@ void LoadingUI::Show(int id) {
 engine::Coroutine LoadingUI::End(int id) {
     co_await w_duration;
     if (id == kMainMenu) {
-        if (UIManager* ui = UIManager::instance.get()) ui->LoadMenuFirst();
-        else engine::SceneManager::LoadScene("MainMenu");
+        if (UIManager* ui = UIManager::instance.get())
+            ui->LoadMenuFirst();
+        else
+            engine::SceneManager::LoadScene("MainMenu");
         SetTaggedAudio(true);
     } else if (id == kLevel) {
         // The level's manager decides about sound, so the sources stay off.
         DataManager* dm = DataManager::instance.get();
-        if (dm && dm->currentLevel) engine::SceneManager::LoadScene(dm->currentLevel->levelName);
-        else engine::Debug::LogWarning("No level chosen to load");
+        if (dm && dm->currentLevel)
+            engine::SceneManager::LoadScene(dm->currentLevel->levelName);
+        else
+            engine::Debug::LogWarning("No level chosen to load");
     }
 }
 

@@ -55,9 +55,12 @@ void MenuManager::SaveSetting() {
 void MenuManager::SetResoultion() {
     int step = Step(qualitySlider);
     reso = static_cast<Resolution>(step);
-    if (step == 2) engine::QualitySettings::SetActiveProfile(highQuality);
-    else if (step == 1) engine::QualitySettings::SetActiveProfile(lowQuality);
-    else if (step == 0) engine::QualitySettings::SetActiveProfile(optimizeQuality);
+    if (step == 2)
+        engine::QualitySettings::SetActiveProfile(highQuality);
+    else if (step == 1)
+        engine::QualitySettings::SetActiveProfile(lowQuality);
+    else if (step == 0)
+        engine::QualitySettings::SetActiveProfile(optimizeQuality);
     if (fog) engine::RenderSettings::fog = fog->isOn();
     if (!music) return;
     for (engine::AudioSource* source : engine::Object::FindObjectsOfType<engine::AudioSource>())

@@ -18,7 +18,7 @@ public:
 
     engine::Ref<engine::Toggle> music;
     engine::Ref<engine::Toggle> fog;
-    engine::Ref<engine::Slider> qualitySlider;  // whole steps 0..2
+    engine::Ref<engine::Slider> qualitySlider;                // whole steps 0..2
     std::shared_ptr<engine::QualityProfile> lowQuality;       // step 1
     std::shared_ptr<engine::QualityProfile> highQuality;      // step 2
     std::shared_ptr<engine::QualityProfile> optimizeQuality;  // step 0

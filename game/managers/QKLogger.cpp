@@ -31,7 +31,9 @@ const char* LevelColour(QKLogger::LogType type) {
     }
 }
 
-bool EndsToken(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\'' || c == '"' || c == '(' || c == ')' || c == ','; }
+bool EndsToken(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\'' || c == '"' || c == '(' || c == ')' || c == ',';
+}
 
 }  // namespace
 
@@ -84,10 +86,13 @@ void QKLogger::Awake() {
 
 void QKLogger::WriteLog(const std::string& value, LogType logType) {
     const char* middle = "  >>  </color><color=gray>";
-    if (logType == LogType::Warning) middle = "  >>  </color><color=yellow>";
-    else if (logType == LogType::Error) middle = "  >>  </color><color=red>";
+    if (logType == LogType::Warning)
+        middle = "  >>  </color><color=yellow>";
+    else if (logType == LogType::Error)
+        middle = "  >>  </color><color=red>";
     const std::string printable = engine::Debug::Printable(value);
-    logLines.push_back("<color=white>" + std::to_string(engine::Clock::Now().Second()) + middle + printable + "</color>");
+    logLines.push_back("<color=white>" + std::to_string(engine::Clock::Now().Second()) + middle + printable +
+                       "</color>");
     entries_.push_back({logType, ShortPaths(printable), engine::Time::realtimeSinceStartup()});
     if (static_cast<int>(logLines.size()) > lineCount) logLines.erase(logLines.begin());
     if (entries_.size() > logLines.size()) entries_.erase(entries_.begin());
@@ -103,7 +108,8 @@ void QKLogger::Refresh() {
         const double age = now - it->at;
         if (age >= showSeconds + fadeSeconds) break;
         // Alpha in sixteen steps, so the text changes a few times per fade rather than every frame.
-        const double left = fadeSeconds > 0 ? std::clamp((showSeconds + fadeSeconds - age) / fadeSeconds, 0.0, 1.0) : 1.0;
+        const double left =
+            fadeSeconds > 0 ? std::clamp((showSeconds + fadeSeconds - age) / fadeSeconds, 0.0, 1.0) : 1.0;
         const int alpha = static_cast<int>(std::ceil(left * 15)) * 17;
         char colour[16];
         std::snprintf(colour, sizeof colour, "#%s%02x", LevelColour(it->type), alpha);

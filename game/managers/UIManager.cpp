@@ -108,12 +108,10 @@ void UIManager::Awake() { instance = this; }
 
 void UIManager::Start() {
     dataManager = DataManager::instance;
-    engine::SceneManager::OnActiveSceneChanged(this, [this](const std::string&, const std::string& to) {
-        OnActiveSceneChanged(to);
-    });
-    engine::SceneManager::OnSceneLoadFailed(this, [this](const std::string& name, const std::string&) {
-        OnSceneLoadFailed(name);
-    });
+    engine::SceneManager::OnActiveSceneChanged(
+        this, [this](const std::string&, const std::string& to) { OnActiveSceneChanged(to); });
+    engine::SceneManager::OnSceneLoadFailed(
+        this, [this](const std::string& name, const std::string&) { OnSceneLoadFailed(name); });
     DontDestroyOnLoad(gameObject());
 }
 
@@ -153,11 +151,8 @@ void UIManager::SwitchUImode(UIMode uIMode) {
             Show(gameUI.UI, false);
             Show(mainMenuUI.UI, false);
             break;
-        case UIMode::Lose:
-            break;
-        case UIMode::VideoPlay:
-            Show(gameUI.UI, false);
-            break;
+        case UIMode::Lose: break;
+        case UIMode::VideoPlay: Show(gameUI.UI, false); break;
         case UIMode::Play:
             Show(winUI.UI, false);
             Show(gameUI.UI, false);
@@ -296,8 +291,10 @@ void UIManager::EnterLuckySpin() {
 
 // Without a loading screen in the scene data the main menu opens at once.
 void UIManager::Play() {
-    if (Managers::LoadingUI* loading = Managers::LoadingUI::instance.get()) loading->Show(2);
-    else LoadMenuFirst();
+    if (Managers::LoadingUI* loading = Managers::LoadingUI::instance.get())
+        loading->Show(2);
+    else
+        LoadMenuFirst();
     Show(mainMenuUI.fade, false);
     // The button belongs to the start screen; pressed once, it must not linger over the menu and
     // the levels on the persistent canvas.
@@ -410,8 +407,10 @@ void UIManager::OneTimeTalkSkip() {
 }
 
 void UIManager::NextNetInformation() {
-    if (currentNetEvent) currentNetEvent->Activate();
-    else HideNetInformationUI();
+    if (currentNetEvent)
+        currentNetEvent->Activate();
+    else
+        HideNetInformationUI();
 }
 
 void UIManager::HideNetInformationUI() {
@@ -489,8 +488,8 @@ void UIManager::BuySpellStype() {
 void UIManager::ShowReward() {
     auto* spin = Utilities::LuckySpinManager::instance.get();
     if (!spin) return;
-    SetText(luckySpinUI.goldText, std::to_string(spin->rewardAmount) +
-                                      Utilities::LuckySpinItem::RewardSuffix(spin->collectedType));
+    SetText(luckySpinUI.goldText,
+            std::to_string(spin->rewardAmount) + Utilities::LuckySpinItem::RewardSuffix(spin->collectedType));
     Show(luckySpinUI.achievementUI, true);
 }
 

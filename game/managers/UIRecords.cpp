@@ -87,9 +87,7 @@ HALVEX_REGISTER_RECORD(PlayerUpgradeUI, "PlayerUpgradeUI") {
     t.Field("remainPoint", &PlayerUpgradeUI::remainPoint);
 }
 
-HALVEX_REGISTER_RECORD(MenuUI, "MenuUI") {
-    t.Field("UI", &MenuUI::UI);
-}
+HALVEX_REGISTER_RECORD(MenuUI, "MenuUI") { t.Field("UI", &MenuUI::UI); }
 
 HALVEX_REGISTER_RECORD(RespawnUI, "RespawnUI") {
     t.Field("UI", &RespawnUI::UI);

@@ -39,10 +39,8 @@ inline void SetState(const engine::Ref<engine::Animator>& animator, int state) {
 }
 // The same with a value named by the controller's own enumeration.
 template <class Clip>
-    requires std::is_enum_v<Clip>
-void SetState(const engine::Ref<engine::Animator>& animator, Clip clip) {
-    SetState(animator, static_cast<int>(clip));
-}
+requires std::is_enum_v<Clip>
+void SetState(const engine::Ref<engine::Animator>& animator, Clip clip) { SetState(animator, static_cast<int>(clip)); }
 
 // The in-level HUD.
 struct GameUI {
@@ -69,7 +67,7 @@ struct GameUI {
     // Values of the blood overlay controller's "State" (content/animators/BloodOverlay.json).
     enum class BloodClip { Hidden = 0, Shown = 1 };
     engine::Ref<engine::Animator> blood;
-    bool hit = false;                     // the overlay is on because of a hit
+    bool hit = false;  // the overlay is on because of a hit
     Widget pullCrossBowButton;
     Widget releaseCrossBowButton;
     Widget releaseBlockButton;

@@ -19,9 +19,11 @@ void HudControls::Update() {
     using Controls::Action;
     const Controls::Bindings& keys = Controls::Bindings::Shared();
     engine::UIService& ui = engine::World::current()->GetService<engine::UIService>();
-    const std::pair<Action, engine::GameObject*> buttons[] = {
-        {Action::Spell1, spell1.get()}, {Action::Spell2, spell2.get()}, {Action::Spell3, spell3.get()},
-        {Action::HealthPotion, healthPotion.get()}, {Action::ManaPotion, manaPotion.get()}};
+    const std::pair<Action, engine::GameObject*> buttons[] = {{Action::Spell1, spell1.get()},
+                                                              {Action::Spell2, spell2.get()},
+                                                              {Action::Spell3, spell3.get()},
+                                                              {Action::HealthPotion, healthPotion.get()},
+                                                              {Action::ManaPotion, manaPotion.get()}};
     for (auto [action, button] : buttons)
         if (button && keys.Pressed(action)) ui.Click(button);
     if (!keys.Pressed(Action::Context)) return;

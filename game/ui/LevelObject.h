@@ -28,7 +28,7 @@ public:
 
     Quest quest;
     std::string title;
-    std::string levelName;     // also the scene's name
+    std::string levelName;  // also the scene's name
     std::string chapaterName;
     std::vector<engine::Ref<engine::GameObject>> stars;  // the icons beyond the count are hidden in the scene data
     engine::Ref<Managers::PlayUI> PlayUI;

@@ -21,9 +21,12 @@ HALVEX_REGISTER(PauseMenu, engine::Behaviour) {
 void PauseMenu::Update() {
     if (controls && controls->Capture()) return;
     if (!Controls::Bindings::Shared().Pressed(Controls::Action::Pause)) return;
-    if (controls && controls->gameObject()->activeSelf()) CloseSettings();
-    else if (engine::World::current()->paused()) Resume();
-    else if (hud && hud->activeInHierarchy()) Pause();
+    if (controls && controls->gameObject()->activeSelf())
+        CloseSettings();
+    else if (engine::World::current()->paused())
+        Resume();
+    else if (hud && hud->activeInHierarchy())
+        Pause();
 }
 
 void PauseMenu::Pause() {

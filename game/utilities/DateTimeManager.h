@@ -21,7 +21,7 @@ public:
     std::string timeServerURL;
     bool testing = false;  // developer switch: the server's date becomes 2019-09-`day`
     int day = 0;
-    int index = 0;         // the position read by the last check
+    int index = 0;  // the position read by the last check
 
 protected:
     void OnEnable() override;

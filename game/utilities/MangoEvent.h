@@ -22,9 +22,9 @@ public:
     static constexpr float kSpinStep = 3;  // degrees a frame
 
     float heathAmount = 0;
-    bool fillMaximun = false;   // heal the hero's maximum health instead
-    float groundDistance = 0;   // world units above the ground where the fall stops
-    float gravity = 0;          // world units a frame
+    bool fillMaximun = false;       // heal the hero's maximum health instead
+    float groundDistance = 0;       // world units above the ground where the fall stops
+    float gravity = 0;              // world units a frame
     engine::Ref<Conbact::SFX> SFX;  // the pickup sound template
 
 protected:

@@ -52,7 +52,8 @@ TEST(MeshBuilder, PrimitivesHaveTheContentSizesAndOutwardWinding) {
         double volume = 0;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             ASSERT_LT(m.indices[i + 2], m.vertices.size());
-            const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+            const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                             &c = m.vertices[m.indices[i + 2]];
             V n = Cross(Sub(b, a), Sub(c, a));
             // Counter-clockwise seen from outside: the face normal agrees with the vertex normals.
             if (n.x * n.x + n.y * n.y + n.z * n.z > 1e-12f) {
@@ -60,7 +61,9 @@ TEST(MeshBuilder, PrimitivesHaveTheContentSizesAndOutwardWinding) {
                     EXPECT_GT(n.x * v->nx + n.y * v->ny + n.z * v->nz, 0) << "triangle " << i / 3;
                 }
             }
-            volume += (a.px * (b.py * c.pz - b.pz * c.py) - a.py * (b.px * c.pz - b.pz * c.px) + a.pz * (b.px * c.py - b.py * c.px)) / 6;
+            volume += (a.px * (b.py * c.pz - b.pz * c.py) - a.py * (b.px * c.pz - b.pz * c.px) +
+                       a.pz * (b.px * c.py - b.py * c.px)) /
+                      6;
         }
         // A closed surface wound outwards encloses a positive volume close to the shape's.
         if (s.closed) {

@@ -54,8 +54,9 @@ TEST(ModelLibrary, EveryModelTheContentNamesLoads) {
 class ModelFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("halvex-models-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("halvex-models-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "models");
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -65,9 +66,10 @@ protected:
         const char* base64 = "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAAAAAAIC/";
         std::ofstream(dir / "models" / (name + ".gltf"))
             << R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,)"
-            << base64 << R"("}],"bufferViews":[{"buffer":0,"byteLength":36}],"accessors":[{"bufferView":0,"componentType":5126,"count":)"
-            << count << R"(,"type":"VEC3","min":[0,0,-1],"max":[1,0,0]}],"meshes":[{"name":"Tri","primitives":[)" << primitive
-            << "]}]}";
+            << base64
+            << R"("}],"bufferViews":[{"buffer":0,"byteLength":36}],"accessors":[{"bufferView":0,"componentType":5126,"count":)"
+            << count << R"(,"type":"VEC3","min":[0,0,-1],"max":[1,0,0]}],"meshes":[{"name":"Tri","primitives":[)"
+            << primitive << "]}]}";
     }
     fs::path dir;
 };

@@ -19,7 +19,9 @@ public:
         for (uint32_t c = 32; c < 127; ++c) glyphs_[c] = {10, 1, 0, 9, 7, 0, 0, 1, 1};
         glyphs_[' '] = {10, 0, 0, 0, 0, 0, 0, 0, 0};
     }
-    const Glyph* Find(uint32_t cp) const override { return cp < 128 && glyphs_[cp].advance > 0 ? &glyphs_[cp] : nullptr; }
+    const Glyph* Find(uint32_t cp) const override {
+        return cp < 128 && glyphs_[cp].advance > 0 ? &glyphs_[cp] : nullptr;
+    }
     float Kerning(uint32_t a, uint32_t b) const override { return a == 'A' && b == 'V' ? -2.0f : 0.0f; }
     float emSize() const override { return 10; }
     float ascent() const override { return 8; }
@@ -49,8 +51,8 @@ TEST(TextLayout, PlacesTheBlockByItsAnchor) {
     };
     // "abc" is 30 wide and one line 10 high (ascent 8) in a 100 x 50 box at (0, 0).
     const Case cases[] = {
-        {TextAnchor::UpperLeft, 1, 42},     {TextAnchor::UpperCenter, 36, 42}, {TextAnchor::UpperRight, 71, 42},
-        {TextAnchor::MiddleLeft, 1, 22},    {TextAnchor::MiddleCenter, 36, 22}, {TextAnchor::LowerRight, 71, 2},
+        {TextAnchor::UpperLeft, 1, 42},  {TextAnchor::UpperCenter, 36, 42},  {TextAnchor::UpperRight, 71, 42},
+        {TextAnchor::MiddleLeft, 1, 22}, {TextAnchor::MiddleCenter, 36, 22}, {TextAnchor::LowerRight, 71, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
@@ -69,9 +71,8 @@ TEST(TextLayout, WrapsWordsBreaksLinesAndSplitsWordsLongerThanALine) {
         std::vector<size_t> glyphsPerLine;
     };
     const Case cases[] = {
-        {"aaa bbb ccc", 75, {6, 3}},       // "aaa bbb" is 70 wide; the space at the break vanishes
-        {"aaa bbb ccc", 200, {9}},
-        {"aaa\nbbb", 200, {3, 3}},
+        {"aaa bbb ccc", 75, {6, 3}},  // "aaa bbb" is 70 wide; the space at the break vanishes
+        {"aaa bbb ccc", 200, {9}},        {"aaa\nbbb", 200, {3, 3}},
         {"abcdefghij", 35, {3, 3, 3, 1}},  // no word breaks: between characters
         {"a\n\nb", 200, {1, 1}},           // the empty line still takes its height
     };
@@ -80,7 +81,9 @@ TEST(TextLayout, WrapsWordsBreaksLinesAndSplitsWordsLongerThanALine) {
         auto g = Layout(c.text, {0, 0, c.width, 100}, TextAnchor::UpperLeft);
         std::vector<float> lines = Lines(g);
         std::vector<size_t> counts;
-        for (float y : lines) counts.push_back(static_cast<size_t>(std::count_if(g.begin(), g.end(), [&](auto& p) { return p.y0 == y; })));
+        for (float y : lines)
+            counts.push_back(
+                static_cast<size_t>(std::count_if(g.begin(), g.end(), [&](auto& p) { return p.y0 == y; })));
         EXPECT_EQ(counts, c.glyphsPerLine);
         for (const PlacedGlyph& p : g) EXPECT_LE(p.x1, c.width);
     }
@@ -103,7 +106,10 @@ TEST(TextLayout, KeepsRunColoursScalesWithSizeAndKerns) {
 }
 
 TEST(TextLayout, ShowsMissingGlyphsAsQuestionMarks) {
-    auto g = Layout("a\xc3\xa9" "b", {0, 0, 100, 50}, TextAnchor::UpperLeft);
+    auto g = Layout(
+        "a\xc3\xa9"
+        "b",
+        {0, 0, 100, 50}, TextAnchor::UpperLeft);
     EXPECT_EQ(g.size(), 3u);
 }
 
@@ -116,9 +122,11 @@ TEST(TextLayout, DecodesUtf8AndReplacesMalformedBytes) {
         {"A\xc3\xa9", {'A', 0xE9}},
         {"\xe2\x82\xac", {0x20AC}},
         {"\xf0\x9f\x99\x82", {0x1F642}},
-        {"\xff" "a", {0xFFFD, 'a'}},
-        {"\xc0\xaf", {0xFFFD, 0xFFFD}},      // overlong '/'
-        {"\xe2\x82", {0xFFFD, 0xFFFD}},      // cut short
+        {"\xff"
+         "a",
+         {0xFFFD, 'a'}},
+        {"\xc0\xaf", {0xFFFD, 0xFFFD}},              // overlong '/'
+        {"\xe2\x82", {0xFFFD, 0xFFFD}},              // cut short
         {"\xed\xa0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
     };
     for (const Case& c : cases) {

@@ -14,13 +14,16 @@ using Fill = Image::FillMethod;
 double Area(const std::vector<UiPoint>& t) {
     double a = 0;
     for (size_t i = 0; i + 2 < t.size(); i += 3)
-        a += std::abs((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) - (t[i + 2].x - t[i].x) * (t[i + 1].y - t[i].y)) / 2;
+        a +=
+            std::abs((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) - (t[i + 2].x - t[i].x) * (t[i + 1].y - t[i].y)) / 2;
     return a;
 }
 
 bool Covers(const std::vector<UiPoint>& t, float x, float y) {
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
-        auto side = [&](const UiPoint& a, const UiPoint& b) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+        auto side = [&](const UiPoint& a, const UiPoint& b) {
+            return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        };
         float d0 = side(t[i], t[i + 1]), d1 = side(t[i + 1], t[i + 2]), d2 = side(t[i + 2], t[i]);
         if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
     }

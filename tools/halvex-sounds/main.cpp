@@ -129,7 +129,7 @@ Sound BossVoice() {
 struct Style {
     double bpm;
     std::vector<std::vector<double>> chords;  // semitones above A2 (110 Hz), one chord per bar
-    double brightness;                       // 0 soft .. 1 bright
+    double brightness;                        // 0 soft .. 1 bright
 };
 
 double Note(double semitones) { return 110.0 * std::pow(2.0, semitones / 12.0); }
@@ -167,7 +167,9 @@ Sound Music(const Style& style) {
 
 bool WriteWav(const std::filesystem::path& path, const Sound& s) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    auto u32 = [&](uint32_t v) { out.put(char(v & 0xFF)).put(char((v >> 8) & 0xFF)).put(char((v >> 16) & 0xFF)).put(char(v >> 24)); };
+    auto u32 = [&](uint32_t v) {
+        out.put(char(v & 0xFF)).put(char((v >> 8) & 0xFF)).put(char((v >> 16) & 0xFF)).put(char(v >> 24));
+    };
     auto u16 = [&](uint16_t v) { out.put(char(v & 0xFF)).put(char(v >> 8)); };
     const auto bytes = static_cast<uint32_t>(s.samples.size() * 2);
     out.write("RIFF", 4);
@@ -182,7 +184,8 @@ bool WriteWav(const std::filesystem::path& path, const Sound& s) {
     u16(16);
     out.write("data", 4);
     u32(bytes);
-    for (double v : s.samples) u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
+    for (double v : s.samples)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
     return static_cast<bool>(out.flush());
 }
 

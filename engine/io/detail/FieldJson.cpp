@@ -95,9 +95,11 @@ void ReadField(const Json& j, void* p, const TypeDesc* t, const std::string& whe
                 *static_cast<long long*>(p) = j.get<long long>();
                 return;
             }
-            long long v = j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
-                              ? std::numeric_limits<long long>::max()
-                              : j.get<long long>();
+            long long v =
+                j.is_number_unsigned() && j.get<unsigned long long>() >
+                                              static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                    ? std::numeric_limits<long long>::max()
+                    : j.get<long long>();
             if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
                 Fail(where, "integer out of range: " + j.dump());
             *static_cast<int*>(p) = static_cast<int>(v);
@@ -114,7 +116,8 @@ void ReadField(const Json& j, void* p, const TypeDesc* t, const std::string& whe
             *static_cast<std::string*>(p) = j.get<std::string>();
             return;
         case FieldKind::Enum: {
-            if (!j.is_string()) Fail(where, std::string("expected a member name of ") + t->name + ", got " + JsonKind(j));
+            if (!j.is_string())
+                Fail(where, std::string("expected a member name of ") + t->name + ", got " + JsonKind(j));
             int v;
             if (!t->EnumValue(j.get<std::string>(), v)) {
                 std::string names;
@@ -249,7 +252,8 @@ Json Write(const void* cp, const TypeDesc* t, const RefNamer& name, const std::s
         case FieldKind::Record: {
             Json out = Json::object();
             for (const FieldDesc* f : t->AllFields())
-                out[f->name] = Write(f->access(p), f->type, name, path.empty() ? f->name : path + "." + f->name, written);
+                out[f->name] =
+                    Write(f->access(p), f->type, name, path.empty() ? f->name : path + "." + f->name, written);
             return out;
         }
         case FieldKind::Shared: {

@@ -8,8 +8,8 @@
 namespace engine::nrbf {
 
 class NrbfError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+public:
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace engine::nrbf

@@ -19,11 +19,11 @@ inline constexpr std::string_view kListGeneric = "System.Collections.Generic.Lis
 std::string ListTypeName(const TypeSpec& element);
 
 struct ListOptions {
-  // Length of `_items`; negative means what List<T>.Add grows to: 0 for an empty list, else the
-  // smallest 4 * 2^k that holds the items.
-  std::int32_t capacity = -1;
-  // Negative means one change per item added: the item count.
-  std::int32_t version = -1;
+    // Length of `_items`; negative means what List<T>.Add grows to: 0 for an empty list, else the
+    // smallest 4 * 2^k that holds the items.
+    std::int32_t capacity = -1;
+    // Negative means one change per item added: the item count.
+    std::int32_t version = -1;
 };
 
 // Builds a list object holding `items`, each fitting `element` (checked when written). The
@@ -33,14 +33,12 @@ ClassNode& MakeList(Graph& graph, const TypeSpec& element, std::span<const Value
                     const ListOptions& options = {});
 
 struct ListView {
-  const ClassNode* list = nullptr;
-  const ArrayNode* items = nullptr;
-  std::int32_t size = 0;
-  std::int32_t version = 0;
-  // The list's elements: the first `size` slots of `_items`.
-  std::span<const Value> Elements() const {
-    return {items->elements.data(), static_cast<std::size_t>(size)};
-  }
+    const ClassNode* list = nullptr;
+    const ArrayNode* items = nullptr;
+    std::int32_t size = 0;
+    std::int32_t version = 0;
+    // The list's elements: the first `size` slots of `_items`.
+    std::span<const Value> Elements() const { return {items->elements.data(), static_cast<std::size_t>(size)}; }
 };
 
 // Reads a list object. Throws NrbfError unless it is a List`1 (of `elementType` when that is not

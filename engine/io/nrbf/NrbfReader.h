@@ -17,18 +17,17 @@
 namespace engine::nrbf {
 
 struct ReadOptions {
-  // Deepest nesting of records written in place (value types inside value types, inline
-  // objects), counted from the top level.
-  std::size_t maxDepth = 200;
-  // Array slots all null-run records of the stream may fill together; these are the only slots
-  // not backed by stream bytes.
-  std::size_t maxNullSlots = std::size_t{1} << 22;
-  // When not empty, the root must be a class object of this full type name.
-  std::string rootType;
+    // Deepest nesting of records written in place (value types inside value types, inline
+    // objects), counted from the top level.
+    std::size_t maxDepth = 200;
+    // Array slots all null-run records of the stream may fill together; these are the only slots
+    // not backed by stream bytes.
+    std::size_t maxNullSlots = std::size_t{1} << 22;
+    // When not empty, the root must be a class object of this full type name.
+    std::string rootType;
 };
 
 // `bytesUsed`, when given, receives the offset just past the message-end record.
-Graph Read(std::span<const std::uint8_t> bytes, const ReadOptions& options = {},
-           std::size_t* bytesUsed = nullptr);
+Graph Read(std::span<const std::uint8_t> bytes, const ReadOptions& options = {}, std::size_t* bytesUsed = nullptr);
 
 }  // namespace engine::nrbf

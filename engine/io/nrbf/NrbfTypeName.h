@@ -26,8 +26,7 @@ std::string_view SystemTypeName(PrimitiveType t);
 
 // "Generic[[Argument, Assembly]]" for a generic type of one argument, e.g.
 // GenericTypeName("System.Collections.Generic.List`1", "Ns.Item", "Game, Version=...").
-std::string GenericTypeName(std::string_view generic, std::string_view argument,
-                            std::string_view argumentLibrary);
+std::string GenericTypeName(std::string_view generic, std::string_view argument, std::string_view argumentLibrary);
 
 // Splits a one-argument generic name back into its parts. False when `name` is not
 // "<generic>[[<type>, <assembly>]]".

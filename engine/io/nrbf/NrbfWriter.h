@@ -22,8 +22,8 @@
 namespace engine::nrbf {
 
 struct WriteOptions {
-  // Deepest nesting of value types written in place.
-  std::size_t maxDepth = 200;
+    // Deepest nesting of value types written in place.
+    std::size_t maxDepth = 200;
 };
 
 std::vector<std::uint8_t> Write(const Graph& graph, const WriteOptions& options = {});

@@ -29,7 +29,8 @@ const HalvexVideoApi& Api() {
     if (api) return *api;
     if (!failure.empty()) throw std::runtime_error(failure);
     std::string why;
-    for (const std::filesystem::path& candidate : {ExecutableFolder() / kPluginFile, std::filesystem::path(HALVEX_VIDEO_PLUGIN)}) {
+    for (const std::filesystem::path& candidate :
+         {ExecutableFolder() / kPluginFile, std::filesystem::path(HALVEX_VIDEO_PLUGIN)}) {
         if (candidate.empty() || !std::filesystem::exists(candidate)) continue;
         void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {

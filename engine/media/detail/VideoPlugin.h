@@ -13,7 +13,7 @@ class RenderTexture;
 namespace engine::detail {
 
 struct VideoInfo {
-    double length = 0;     // seconds
+    double length = 0;  // seconds
     int width = 0, height = 0;
     double frameRate = 0;  // frames per second, 0 when the container does not say
 };

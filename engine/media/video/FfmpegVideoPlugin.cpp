@@ -89,7 +89,7 @@ struct Decoder {
     AVFrame* shown = nullptr;  // the picture on screen
     bool haveNext = false;
     bool haveShown = false;
-    bool draining = false;     // the demuxer is done; the decoder is being emptied
+    bool draining = false;  // the demuxer is done; the decoder is being emptied
     bool finished = false;
     SwsContext* scaler = nullptr;
     int64_t lastPts = 0;

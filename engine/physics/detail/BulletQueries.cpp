@@ -204,8 +204,10 @@ btVector3 BulletWorld::FaceNormalBelow(const btCollisionObject* object, const bt
     // A vertical probe a little inside the surface from the contact: at an edge it meets the
     // face the contact sits on top of, on a face it meets that face.
     btVector3 inward(-fallback.x(), 0, -fallback.z());
-    if (inward.length2() > 1e-8f) inward = inward.normalized() * 0.01f;
-    else inward.setZero();
+    if (inward.length2() > 1e-8f)
+        inward = inward.normalized() * 0.01f;
+    else
+        inward.setZero();
     constexpr btScalar kReach = 0.05f;
     RayShapeHit h;
     if (!RayObject(*object, point + inward + btVector3(0, kReach, 0), btVector3(0, -1, 0), 2 * kReach, 2 * kReach, h))

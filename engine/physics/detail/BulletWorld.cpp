@@ -69,8 +69,10 @@ BulletWorld::~BulletWorld() {
     // Proxies may outlive the backend (pair records); take their objects out first.
     for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) {
         btCollisionObject* o = world_.getCollisionObjectArray()[i];
-        if (auto* p = ColliderProxy::Of(o)) Remove(*p);
-        else world_.removeCollisionObject(o);
+        if (auto* p = ColliderProxy::Of(o))
+            Remove(*p);
+        else
+            world_.removeCollisionObject(o);
     }
 }
 
@@ -83,8 +85,10 @@ void BulletWorld::PlaceSolid(ColliderProxy& p) {
     btVector3 lo, hi;
     p.shape->getAabb(p.pose, lo, hi);
     btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    if (p.solidLeaf) solids_.update(p.solidLeaf, volume);
-    else p.solidLeaf = solids_.insert(volume, &p);
+    if (p.solidLeaf)
+        solids_.update(p.solidLeaf, volume);
+    else
+        p.solidLeaf = solids_.insert(volume, &p);
 }
 
 void BulletWorld::Add(ColliderProxy& p) {

@@ -42,24 +42,22 @@ struct ColliderProxy : std::enable_shared_from_this<ColliderProxy> {
     std::unique_ptr<btTriangleMesh> mesh;  // triangle data behind a mesh shape
     std::unique_ptr<btCollisionShape> shape;
     ShapeKey key;
-    int kind = 0;                  // the owner's shape kind
-    size_t slot = 0;               // index in the owner's list
-    int order = 0;                 // the collider's creation order: sorts pairs and results
-    bool registered = false;       // in the collision world, taking part in pairs and queries
+    int kind = 0;             // the owner's shape kind
+    size_t slot = 0;          // index in the owner's list
+    int order = 0;            // the collider's creation order: sorts pairs and results
+    bool registered = false;  // in the collision world, taking part in pairs and queries
     // In the collision world but out of every pair and query: a disabled collider keeps its
     // entry, so that switching it on again (a sword at each strike) rebuilds nothing.
     bool parked = false;
-    unsigned activation = 0;       // counts the times it was switched on: a new activation is a new pair
+    unsigned activation = 0;  // counts the times it was switched on: a new activation is a new pair
     bool trigger = false;
-    bool moving = false;           // a character controller, or attached to a Rigidbody
+    bool moving = false;  // a character controller, or attached to a Rigidbody
     bool controller = false;
-    const void* body = nullptr;    // the Rigidbody it belongs to; one body's colliders never pair
+    const void* body = nullptr;  // the Rigidbody it belongs to; one body's colliders never pair
     btTransform pose = btTransform::getIdentity();
     btDbvtNode* solidLeaf = nullptr;  // in the backend's tree of solid colliders
 
-    static ColliderProxy* Of(const btCollisionObject* o) {
-        return static_cast<ColliderProxy*>(o->getUserPointer());
-    }
+    static ColliderProxy* Of(const btCollisionObject* o) { return static_cast<ColliderProxy*>(o->getUserPointer()); }
 };
 
 // Which colliders stop a sweep: solid ones other than the mover itself, what it carries (its
@@ -128,8 +126,7 @@ public:
                    const SweepFilter& filter) const;
     // The surface normal of `object` straight below a point near `point`, for telling faces
     // from edges; `fallback` when the probe misses.
-    btVector3 FaceNormalBelow(const btCollisionObject* object, const btVector3& point,
-                              const btVector3& fallback) const;
+    btVector3 FaceNormalBelow(const btCollisionObject* object, const btVector3& point, const btVector3& fallback) const;
 
     // The nearest hit along a unit direction within maxDistance (which may be infinite).
     RayHit Raycast(const btVector3& from, const btVector3& direction, float maxDistance, const RayFilter& filter) const;

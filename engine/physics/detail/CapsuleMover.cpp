@@ -74,8 +74,7 @@ btVector3 Slide(const Context& ctx, btVector3 pos, const btVector3& motion, unsi
 
 // `snap`: how far below its motion a grounded capsule looks for walkable ground to stay on
 // (walking down slopes and stairs instead of leaving the ground at every step).
-Attempt Try(const Context& ctx, const btVector3& start, const btVector3& side, float vertical, float step,
-            float snap) {
+Attempt Try(const Context& ctx, const btVector3& start, const btVector3& side, float vertical, float step, float snap) {
     Attempt a{start};
     float rise = std::max(vertical, 0.0f) + step;
     float lifted = 0;
@@ -90,8 +89,8 @@ Attempt Try(const Context& ctx, const btVector3& start, const btVector3& side, f
     float drop = lifted + std::max(-vertical, 0.0f);
     if (drop + snap <= 0) return a;
     SweepHit h = ctx.Sweep(a.pos, btVector3(0, -(drop + snap + kGap), 0));
-    bool lands = h.hit && (h.distance <= drop + kGap ||
-                           ctx.Walkable(ctx.world.FaceNormalBelow(h.object, h.point, h.normal)));
+    bool lands =
+        h.hit && (h.distance <= drop + kGap || ctx.Walkable(ctx.world.FaceNormalBelow(h.object, h.point, h.normal)));
     if (!lands) {
         a.pos.setY(a.pos.y() - drop);
         return a;

@@ -7,13 +7,13 @@
 namespace engine::detail {
 
 struct CapsuleSettings {
-    float radius = 0.5f;      // world units, skin excluded
-    float height = 2.0f;      // total, hemispheres included
-    float skinWidth = 0.08f;  // the capsule keeps this far from what it touches
-    float stepOffset = 0.3f;  // highest ledge it steps onto while moving sideways
-    float slopeLimit = 45.0f; // degrees; steeper surfaces act as walls
-    bool grounded = false;    // on walkable ground before the move: it keeps to ground up to
-                              // the step offset below while walking down
+    float radius = 0.5f;       // world units, skin excluded
+    float height = 2.0f;       // total, hemispheres included
+    float skinWidth = 0.08f;   // the capsule keeps this far from what it touches
+    float stepOffset = 0.3f;   // highest ledge it steps onto while moving sideways
+    float slopeLimit = 45.0f;  // degrees; steeper surfaces act as walls
+    bool grounded = false;     // on walkable ground before the move: it keeps to ground up to
+                               // the step offset below while walking down
 };
 
 enum MoveFlags : unsigned { kMoveSides = 1, kMoveAbove = 2, kMoveBelow = 4 };

@@ -57,8 +57,8 @@ RayShapeResult RaySphereShape(const btSphereShape& sphere, const btTransform& po
     return RayShapeResult::Hit;
 }
 
-RayShapeResult RayCapsule(const btCapsuleShape& cap, const btTransform& pose, const btVector3& from, const btVector3& dir,
-                          btScalar maxDistance, RayShapeHit& hit) {
+RayShapeResult RayCapsule(const btCapsuleShape& cap, const btTransform& pose, const btVector3& from,
+                          const btVector3& dir, btScalar maxDistance, RayShapeHit& hit) {
     btScalar r = cap.getRadius();
     btVector3 axis(0, 0, 0);
     axis[cap.getUpAxis()] = cap.getHalfHeight();
@@ -113,10 +113,8 @@ RayShapeResult RayShape(const btCollisionObject& object, const btVector3& from, 
             return RaySphereShape(*static_cast<const btSphereShape*>(shape), pose, from, direction, maxDistance, hit);
         case CAPSULE_SHAPE_PROXYTYPE:
             return RayCapsule(*static_cast<const btCapsuleShape*>(shape), pose, from, direction, maxDistance, hit);
-        case EMPTY_SHAPE_PROXYTYPE:
-            return RayShapeResult::Miss;
-        default:
-            return RayShapeResult::NotAnalytic;
+        case EMPTY_SHAPE_PROXYTYPE: return RayShapeResult::Miss;
+        default: return RayShapeResult::NotAnalytic;
     }
 }
 

@@ -66,8 +66,7 @@ ShapeKey KeyOf(ShapeKind kind, const Collider& c, Vector3 s) {
             k.indexCount = m.triangles.size();
             break;
         }
-        case kNone:
-            break;
+        case kNone: break;
     }
     return k;
 }
@@ -81,16 +80,14 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, const ShapeKey& 
             box->setMargin(std::min(kBoxMargin, 0.5f * std::min({k.a, k.b, k.c})));
             return box;
         }
-        case kSphere:
-            return std::make_unique<btSphereShape>(k.a);
+        case kSphere: return std::make_unique<btSphereShape>(k.a);
         case kCapsule: {
             float cylinder = std::max(0.0f, k.b - 2 * k.a);
             if (k.c == 0) return std::make_unique<btCapsuleShapeX>(k.a, cylinder);
             if (k.c == 2) return std::make_unique<btCapsuleShapeZ>(k.a, cylinder);
             return std::make_unique<btCapsuleShape>(k.a, cylinder);
         }
-        case kController:
-            return std::make_unique<btCapsuleShape>(k.a, std::max(0.0f, k.b - 2 * k.a));
+        case kController: return std::make_unique<btCapsuleShape>(k.a, std::max(0.0f, k.b - 2 * k.a));
         case kMesh: {
             const auto& m = static_cast<const MeshCollider&>(c);
             Vector3 scale{k.a, k.b, k.c};
@@ -108,8 +105,7 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, const ShapeKey& 
             mesh = std::move(tris);
             return shape;
         }
-        default:
-            return std::make_unique<btEmptyShape>();
+        default: return std::make_unique<btEmptyShape>();
     }
 }
 

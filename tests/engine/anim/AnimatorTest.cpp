@@ -128,11 +128,17 @@ TEST(Animator, EventsFireOnTheirFramesOncePerPass) {
         {"clip speed 0.5", 3, 1, 200, {"49 Hit 3"}},
         {"clip speed 0.5, animator speed 2", 3, 2, 200, {"25 Hit 3"}},
         // An event at the length of a loop fires at each wrap, before the next loop's events at 0.
-        {"loop", 2, 1, 121,
+        {"loop",
+         2,
+         1,
+         121,
          {"1 Step left", "31 Step right", "61 LoopEnd", "61 Step left", "91 Step right", "121 LoopEnd",
           "121 Step left"}},
         {"loop at speed 0", 2, 0, 100, {"1 Step left"}},
-        {"several loops in a frame", 2, 90, 2,
+        {"several loops in a frame",
+         2,
+         90,
+         2,
          {"1 Step left", "2 Step right", "2 LoopEnd", "2 Step left", "2 Step right"}},
     };
     for (const Case& k : cases) {
@@ -188,7 +194,10 @@ TEST(Animator, FloatParameterDrivesTheDoorClip) {
     World w;
     Rig r = MakeRig(w, Fixture("Door"));
     Transform* hinge = r.go->transform()->Find("Hinge");
-    struct Frame { float blend; float angle; };
+    struct Frame {
+        float blend;
+        float angle;
+    };
     // The clip's normalized time follows Blend (clamped); "Opened" at the clip's end fires each
     // time the door reaches it going forward.
     const Frame frames[] = {{0, 0}, {0.5f, 45}, {1, 90}, {1, 90}, {0.5f, 45}, {1.5f, 90}, {0.25f, 22.5f}};
@@ -212,7 +221,11 @@ TEST(Animator, TracksFollowPlaybackTime) {
     Transform* body = r.go->transform()->Find("Body");
     GameObject* sword = body->Find("Sword")->gameObject();
     // The state is entered at the first frame, at clip time 0.
-    struct Frame { int frame; float y; bool sword; };
+    struct Frame {
+        int frame;
+        float y;
+        bool sword;
+    };
     const Frame frames[] = {{1, 0, false}, {16, 0.5f, false}, {31, 1, true}, {60, 59.0f / 30, true}, {61, 0, false}};
     for (const Frame& f : frames) {
         while (w.frameCount() < f.frame) w.Step();
@@ -253,7 +266,8 @@ TEST(Animator, HandlersMayDeactivateDestroyOrRetargetTheirAnimator) {
                    {"name": "Busy", "conditions": {"State": 1},
                     "clip": {"length": 1, "events": [{"time": 0, "function": "Begin"},
                                                      {"time": 0, "function": "Hit", "int": 1},
-                                                     {"time": 0.5, "function": "End"}]}}]})", "busy.json");
+                                                     {"time": 0.5, "function": "End"}]}}]})",
+                                  "busy.json");
     auto hero = Fixture("Hero");
     struct Case {
         const char* name;
@@ -264,22 +278,37 @@ TEST(Animator, HandlersMayDeactivateDestroyOrRetargetTheirAnimator) {
     };
     const Case cases[] = {
         {"deactivate the object", [](AnimRecorder& a) { a.gameObject()->SetActive(false); }, {"1 Begin"}, "Idle"},
-        {"disable the animator", [](AnimRecorder& a) { a.GetComponent<Animator>()->SetEnabled(false); },
-         {"1 Begin"}, "Idle"},
+        {"disable the animator",
+         [](AnimRecorder& a) { a.GetComponent<Animator>()->SetEnabled(false); },
+         {"1 Begin"},
+         "Idle"},
         // Destruction waits for the end of the frame, so the frame's events still play out.
-        {"destroy the object", [](AnimRecorder& a) { Object::Destroy(a.gameObject()); }, {"1 Begin", "1 Hit 1"}, nullptr},
+        {"destroy the object",
+         [](AnimRecorder& a) { Object::Destroy(a.gameObject()); },
+         {"1 Begin", "1 Hit 1"},
+         nullptr},
         // Parameters are read once per frame, at selection.
-        {"change a parameter", [](AnimRecorder& a) { a.GetComponent<Animator>()->SetInteger("State", 0); },
-         {"1 Begin", "1 Hit 1"}, "Idle"},
-        {"swap the controller", [&](AnimRecorder& a) { a.GetComponent<Animator>()->controller = hero; }, {"1 Begin"},
+        {"change a parameter",
+         [](AnimRecorder& a) { a.GetComponent<Animator>()->SetInteger("State", 0); },
+         {"1 Begin", "1 Hit 1"},
+         "Idle"},
+        {"swap the controller",
+         [&](AnimRecorder& a) { a.GetComponent<Animator>()->controller = hero; },
+         {"1 Begin"},
          "Idle"},
         // Re-enabled in the handler: playback restarts at the next frame.
-        {"disable and enable", [](AnimRecorder& a) {
+        {"disable and enable",
+         [](AnimRecorder& a) {
              auto* anim = a.GetComponent<Animator>();
              anim->SetEnabled(false);
              anim->SetEnabled(true);
-         }, {"1 Begin", "2 Begin", "2 Hit 1", "32 End"}, "Busy"},
-        {"throw", [](AnimRecorder&) { throw std::runtime_error("boom"); }, {"1 Begin", "1 Hit 1", "31 End"}, "Busy",
+         },
+         {"1 Begin", "2 Begin", "2 Hit 1", "32 End"},
+         "Busy"},
+        {"throw",
+         [](AnimRecorder&) { throw std::runtime_error("boom"); },
+         {"1 Begin", "1 Hit 1", "31 End"},
+         "Busy",
          "animation event Begin on Hero: boom"},
     };
     for (const Case& k : cases) {

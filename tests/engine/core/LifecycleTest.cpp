@@ -118,9 +118,8 @@ TEST_F(LifecycleTest, SceneLoadKeepsPersistentObjectsAndNotifiesAfterWakingOrOnF
         Journal().push_back("changed");
     });
     std::vector<std::string> failed;
-    world.OnSceneLoadFailed(keep, [&](const std::string& name, const std::string& error) {
-        failed.push_back(name + ": " + error);
-    });
+    world.OnSceneLoadFailed(
+        keep, [&](const std::string& name, const std::string& error) { failed.push_back(name + ": " + error); });
     world.Step();
     Journal().clear();
     world.LoadScene("Nowhere");

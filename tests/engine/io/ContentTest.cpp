@@ -145,22 +145,27 @@ TEST_F(ContentTest, MalformedDataIsRejectedNamingFileObjectAndField) {
         const char* expect;
     } cases[] = {
         {"bad JSON", R"({"objects": [ {"name": "A",, } ]})", "invalid JSON"},
-        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object 'A': unknown component type 'Nope'"},
+        {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "object 'A': unknown component type 'Nope'"},
         {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "colour": 1}]}]})",
          "object 'A', component Gadget, unknown field 'colour'"},
         {"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "count": "three"}]}]})",
          "component Gadget, field 'count': expected an integer, got a string"},
         {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mood": "Sad"}]}]})",
          "field 'mood': 'Sad' is not a member of Mood (Calm, Angry)"},
-        {"dangling reference", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gadget", "target": {"ref": "Gone"}}]}]}]})",
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gadget", "target": {"ref": "Gone"}}]}]}]})",
          "object 'A/B', component Gadget, field 'target': no object at path 'Gone'"},
-        {"nested field", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "slots": [{"amount": 1.5}]}]}]})",
+        {"nested field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "slots": [{"amount": 1.5}]}]}]})",
          "field 'slots[0].amount': expected an integer"},
         {"unknown prefab", R"({"objects": [{"prefab": "Ghost"}]})", "prefabs/Ghost.json: cannot be read"},
         {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key 'colour'"},
-        {"component missing", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Gadget", "peer": {"ref": "A"}}]}]})",
+        {"component missing",
+         R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Gadget", "peer": {"ref": "A"}}]}]})",
          "field 'peer': 'A' has no Gadget"},
-        {"duplicate field", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "count": 1, "count": 2}]}]})",
+        {"duplicate field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "count": 1, "count": 2}]}]})",
          "objects[0].components[0]: the key 'count' appears twice"},
         {"duplicate object key", R"({"objects": [{"name": "A"}, {"name": "B", "name": "C"}]})",
          "objects[1]: the key 'name' appears twice"},
@@ -215,10 +220,12 @@ TEST_F(ContentTest, DumpShowsFieldsByNameAndReferencesByPath) {
 }
 
 TEST_F(ContentTest, PrefabsThatNestThemselvesAreRefusedNamingTheCycle) {
-    Write("prefabs/Loop.json", R"({"name": "Loop", "children": [{"name": "Inner", "children": [{"prefab": "Loop"}]}]})");
+    Write("prefabs/Loop.json",
+          R"({"name": "Loop", "children": [{"name": "Inner", "children": [{"prefab": "Loop"}]}]})");
     Write("prefabs/A.json", R"({"name": "A", "children": [{"prefab": "B"}]})");
     Write("prefabs/B.json", R"({"name": "B", "children": [{"prefab": "A"}]})");
-    for (const auto& [prefab, cycle] : {std::pair{"Loop", "prefab cycle: Loop > Loop"}, std::pair{"A", "prefab cycle: A > B > A"}}) {
+    for (const auto& [prefab, cycle] :
+         {std::pair{"Loop", "prefab cycle: Loop > Loop"}, std::pair{"A", "prefab cycle: A > B > A"}}) {
         SCOPED_TRACE(prefab);
         Write("scenes/Main.json", std::string(R"({"objects": [{"prefab": ")") + prefab + R"("}]})");
         World w;
@@ -259,7 +266,8 @@ TEST_F(ContentTest, ContentPastTheDepthAndObjectLimitsIsRefused) {
         {"at the depth limit", Nested(Content::kMaxDepth), nullptr},
         {"one level deeper", Nested(Content::kMaxDepth + 1), "objects nest deeper than 64 levels"},
         {"30000 levels deep", Nested(30000), "objects nest deeper than 64 levels"},
-        {"a prefab's own levels count", Nested(Content::kMaxDepth - 5, R"({"prefab": "Tall"})"), "(with the prefab's own)"},
+        {"a prefab's own levels count", Nested(Content::kMaxDepth - 5, R"({"prefab": "Tall"})"),
+         "(with the prefab's own)"},
         {"too many roots", roots, "the file makes more than 100000 objects"},
         {"too many copies", copies, "the file makes more than 100000 objects"},
     };
@@ -281,9 +289,11 @@ TEST_F(ContentTest, ContentPastTheDepthAndObjectLimitsIsRefused) {
 
 TEST_F(ContentTest, APrefabMayReferToItsOwnTemplateFromAField) {
     // A spawner that clones itself, and a nested part that spawns its container.
-    Write("prefabs/Spawner.json", R"({"name": "Spawner", "components": [{"type": "Gadget", "spawn": {"prefab": "Spawner"}}],
+    Write("prefabs/Spawner.json",
+          R"({"name": "Spawner", "components": [{"type": "Gadget", "spawn": {"prefab": "Spawner"}}],
         "children": [{"prefab": "Part"}]})");
-    Write("prefabs/Part.json", R"({"name": "Part", "components": [{"type": "Gadget", "spawn": {"prefab": "Spawner"}}]})");
+    Write("prefabs/Part.json",
+          R"({"name": "Part", "components": [{"type": "Gadget", "spawn": {"prefab": "Spawner"}}]})");
     Write("scenes/Main.json", R"({"objects": [{"prefab": "Spawner"}]})");
     Load("Main");
     world.Step();

@@ -197,7 +197,8 @@ TEST(SaveGraph, BindingStaysProportionalToTheStream) {
             LoadRecord(bytes, out);
             ADD_FAILURE() << "bound";
         } catch (const nrbf::NrbfError& e) {
-            EXPECT_NE(std::string(e.what()).find("binds to more than 16 times its size"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("binds to more than 16 times its size"), std::string::npos)
+                << e.what();
         }
         EXPECT_TRUE(out.chapters.empty());
     }
@@ -228,7 +229,8 @@ TEST(SaveGraph, AnObjectMetAgainWhereAnotherRecordTypeIsExpectedIsRefused) {
         LoadRecord(nrbf::Write(g), out);
         ADD_FAILURE() << "bound";
     } catch (const nrbf::NrbfError& e) {
-        EXPECT_NE(std::string(e.what()).find("expected Test.Save+Stats, found Test.Save+Chapter"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("expected Test.Save+Stats, found Test.Save+Chapter"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -256,19 +258,20 @@ TEST(SaveGraph, RejectsStreamsThatDoNotFitAndLeavesTheRecordAlone) {
         std::vector<uint8_t> bytes;
         const char* expect;
     } cases[] = {
-        {"member of another type",
-         Spoiled([](std::string& n, nrbf::TypeSpec& t, nrbf::Value& v) {
+        {"member of another type", Spoiled([](std::string& n, nrbf::TypeSpec& t, nrbf::Value& v) {
              if (n == "music") t = nrbf::TypeSpec::Primitive(nrbf::PrimitiveType::Int32), v = std::int32_t{1};
              return true;
-         }), "Test.Save+Root.music: expected Boolean"},
+         }),
+         "Test.Save+Root.music: expected Boolean"},
         {"member missing", Spoiled([](std::string& n, nrbf::TypeSpec&, nrbf::Value&) { return n != "music"; }),
          "Test.Save+Root.music: missing"},
         {"unknown member", Spoiled([](std::string& n, nrbf::TypeSpec&, nrbf::Value&) {
              if (n == "music") n = "volume";
              return true;
-         }), "volume: not a member"},
-        {"root of another type", Spoiled(Edit([](std::string&, nrbf::TypeSpec&, nrbf::Value&) { return true; }), "Test.Other"),
-         "Test.Other"},
+         }),
+         "volume: not a member"},
+        {"root of another type",
+         Spoiled(Edit([](std::string&, nrbf::TypeSpec&, nrbf::Value&) { return true; }), "Test.Other"), "Test.Other"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -45,17 +45,39 @@ TEST_F(AudioTest, ClipLoadsFromTheContentFolderWithItsLength) {
 TEST_F(AudioTest, MalformedWavDataIsRefused) {
     auto wav = [](uint16_t format, uint16_t channels, uint16_t bits, uint32_t dataBytes, bool withData = true) {
         std::vector<uint8_t> b;
-        auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-        auto put16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
-        auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i])); };
-        tag("RIFF"); put32(0); tag("WAVE");
-        tag("fmt "); put32(16); put16(format); put16(channels); put32(8000);
-        put32(8000u * channels * bits / 8); put16(static_cast<uint16_t>(channels * bits / 8)); put16(bits);
-        if (withData) { tag("data"); put32(dataBytes); b.resize(b.size() + dataBytes, 0); }
+        auto put32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        auto put16 = [&](uint16_t v) {
+            b.push_back(static_cast<uint8_t>(v));
+            b.push_back(static_cast<uint8_t>(v >> 8));
+        };
+        auto tag = [&](const char* t) {
+            for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
+        };
+        tag("RIFF");
+        put32(0);
+        tag("WAVE");
+        tag("fmt ");
+        put32(16);
+        put16(format);
+        put16(channels);
+        put32(8000);
+        put32(8000u * channels * bits / 8);
+        put16(static_cast<uint16_t>(channels * bits / 8));
+        put16(bits);
+        if (withData) {
+            tag("data");
+            put32(dataBytes);
+            b.resize(b.size() + dataBytes, 0);
+        }
         return b;
     };
     EXPECT_NO_THROW(AudioClip::FromWav("ok", wav(1, 2, 16, 400)));
-    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
     std::vector<Case> cases{
         {"empty", {}},
         {"not RIFF", std::vector<uint8_t>(64, 'x')},
@@ -72,7 +94,10 @@ TEST_F(AudioTest, MalformedWavDataIsRefused) {
 
 TEST_F(AudioTest, NonLoopingSourceStopsAfterClipLengthOverPitch) {
     auto clip = Assets::Load<AudioClip>("clip/Beep");  // 0.25 s = 15 frames at pitch 1
-    struct Case { float pitch; int frames; };
+    struct Case {
+        float pitch;
+        int frames;
+    };
     for (Case c : {Case{1, 15}, Case{2, 8}, Case{0.5f, 30}, Case{-1, 15}}) {
         SCOPED_TRACE(c.pitch);
         AudioSource* s = Source(clip, c.pitch);
@@ -125,12 +150,15 @@ TEST_F(AudioTest, PlayOnAwakeStartsTheClipAndDisablingStopsIt) {
 struct RecordingOutput : AudioOutput {
     std::vector<std::string> calls;
     void Start(uint64_t v, const std::shared_ptr<AudioClip>& c, float vol, float pitch, bool loop) override {
-        calls.push_back("start " + std::to_string(v) + " " + c->name + " " + std::to_string(vol) + (loop ? " loop" : ""));
+        calls.push_back("start " + std::to_string(v) + " " + c->name + " " + std::to_string(vol) +
+                        (loop ? " loop" : ""));
     }
     void Stop(uint64_t v) override { calls.push_back("stop " + std::to_string(v)); }
     void Pause(uint64_t v) override { calls.push_back("pause " + std::to_string(v)); }
     void Resume(uint64_t v) override { calls.push_back("resume " + std::to_string(v)); }
-    void SetVolume(uint64_t v, float vol) override { calls.push_back("volume " + std::to_string(v) + " " + std::to_string(vol)); }
+    void SetVolume(uint64_t v, float vol) override {
+        calls.push_back("volume " + std::to_string(v) + " " + std::to_string(vol));
+    }
 };
 
 TEST_F(AudioTest, OutputHearsStartsVolumeChangesAndEnds) {

@@ -53,10 +53,10 @@ TEST_F(MaterialTest, RendererCopiesAreItsOwnAndLeaveTheSharedMaterialAlone) {
     EXPECT_FLOAT_EQ(shared->GetFloat("_Glow"), 0.25f);
     EXPECT_NEAR(shared->color.r, 128 / 255.0f, 1e-6f);
 
-    EXPECT_EQ(a->material(), mine);              // made once
-    EXPECT_EQ(a->sharedMaterial(), mine);        // and drawn from then on
-    EXPECT_EQ(a->materials()[1], nullptr);       // empty slots stay empty
-    EXPECT_EQ(b->sharedMaterial(), shared);      // others untouched
+    EXPECT_EQ(a->material(), mine);          // made once
+    EXPECT_EQ(a->sharedMaterial(), mine);    // and drawn from then on
+    EXPECT_EQ(a->materials()[1], nullptr);   // empty slots stay empty
+    EXPECT_EQ(b->sharedMaterial(), shared);  // others untouched
     EXPECT_NE(b->material(), mine);
 }
 

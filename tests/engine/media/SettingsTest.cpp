@@ -95,7 +95,7 @@ TEST_F(SettingsTest, ParticleSystemsThatEndByThemselvesApplyTheirStopAction) {
         ParticleSystem::StopAction action;
         bool loop;
         bool stopByHand;
-        bool active;     // the object, 45 frames in
+        bool active;  // the object, 45 frames in
         bool destroyed;
     };
     const Case cases[] = {

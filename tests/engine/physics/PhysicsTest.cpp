@@ -40,7 +40,8 @@ TEST_F(PhysicsTest, RaycastTakesTheNearestColliderItsMaskAndTriggerChoiceAdmit) 
         const char* want;  // nullptr: no hit
     };
     const Case cases[] = {
-        {"default layers skip Ignore Raycast and triggers", kInf, Physics::kDefaultRaycastLayers, QueryTriggers::Ignore, "Enemy"},
+        {"default layers skip Ignore Raycast and triggers", kInf, Physics::kDefaultRaycastLayers, QueryTriggers::Ignore,
+         "Enemy"},
         {"triggers when asked", kInf, Physics::kDefaultRaycastLayers, QueryTriggers::Collide, "Zone"},
         {"every layer", kInf, Physics::kAllLayers, QueryTriggers::Ignore, "Hidden"},
         {"one layer", kInf, 1 << 0, QueryTriggers::Ignore, "Far"},
@@ -51,7 +52,8 @@ TEST_F(PhysicsTest, RaycastTakesTheNearestColliderItsMaskAndTriggerChoiceAdmit) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RaycastHit hit;
-        bool got = Physics::Raycast(Vector3::zero() - Vector3{0, 0, 1}, Vector3::forward(), c.maxDistance, c.mask, hit, c.triggers);
+        bool got = Physics::Raycast(Vector3::zero() - Vector3{0, 0, 1}, Vector3::forward(), c.maxDistance, c.mask, hit,
+                                    c.triggers);
         EXPECT_EQ(got, c.want != nullptr);
         EXPECT_EQ(Physics::Raycast(Ray{{0, 0, -1}, {0, 0, 1}}, c.maxDistance, c.mask, c.triggers), got);
         if (got && c.want) {

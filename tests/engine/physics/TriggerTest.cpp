@@ -13,9 +13,8 @@ protected:
     void SetUp() override { PhysicsLog().clear(); }
 
     GameObject* KinematicMover(const std::string& name, Vector3 at, Vector3 size = {0.5f, 0.5f, 0.5f}) {
-        return LiveRecordedBox(world, {name, at, size}, [&](GameObject* go) {
-            AddDormant<Rigidbody>(world, go)->isKinematic = true;
-        });
+        return LiveRecordedBox(world, {name, at, size},
+                               [&](GameObject* go) { AddDormant<Rigidbody>(world, go)->isKinematic = true; });
     }
 
     World world;
@@ -45,61 +44,82 @@ TEST_F(TriggerTest, PairsReportOnlyWithATriggerAndABody) {
     };
     auto body = [](World& w, GameObject* go, bool kinematic) { AddDormant<Rigidbody>(w, go)->isKinematic = kinematic; };
     const Case cases[] = {
-        {"static trigger over static solid", [](World& w) {
+        {"static trigger over static solid",
+         [](World& w) {
              LiveRecordedBox(w, {"Zone", {}, Vector3::one(), true});
              LiveRecordedBox(w, {"Wall", {0.2f, 0, 0}});
-         }, false},
-        {"two static triggers", [](World& w) {
+         },
+         false},
+        {"two static triggers",
+         [](World& w) {
              LiveRecordedBox(w, {"Zone", {}, Vector3::one(), true});
              LiveRecordedBox(w, {"Other", {0.2f, 0, 0}, Vector3::one(), true});
-         }, false},
-        {"trigger and solid of one body", [&](World& w) {
+         },
+         false},
+        {"trigger and solid of one body",
+         [&](World& w) {
              GameObject* owner = NewBox(w, {"Owner", {}});
              body(w, owner, true);
              NewBox(w, {"Blade", {0.2f, 0, 0}, Vector3::one(), true, owner->transform()});
              AddDormant<TriggerRecorder>(w, owner);
              w.Awaken(owner);
-         }, false},
-        {"two solid bodies", [&](World& w) {
+         },
+         false},
+        {"two solid bodies",
+         [&](World& w) {
              LiveRecordedBox(w, {"A", {}}, [&](GameObject* go) { body(w, go, true); });
              LiveRecordedBox(w, {"B", {0.2f, 0, 0}}, [&](GameObject* go) { body(w, go, true); });
-         }, false},
-        {"trigger under a controller without a body, over a static solid", [](World& w) {
+         },
+         false},
+        {"trigger under a controller without a body, over a static solid",
+         [](World& w) {
              CharacterController* cc = LiveController(w, "Hero", {5, 0, 0});
              LiveRecordedBox(w, {"Sensor", {-5, 0, 0}, Vector3::one(), true, cc->transform()});
              LiveRecordedBox(w, {"Prop", {0.2f, 0, 0}});
-         }, false},
-        {"static trigger and kinematic solid", [&](World& w) {
+         },
+         false},
+        {"static trigger and kinematic solid",
+         [&](World& w) {
              LiveRecordedBox(w, {"Zone", {}, Vector3::one(), true});
              LiveRecordedBox(w, {"Mover", {0.2f, 0, 0}}, [&](GameObject* go) { body(w, go, true); });
-         }, true},
-        {"dynamic body's trigger over a static solid", [&](World& w) {
+         },
+         true},
+        {"dynamic body's trigger over a static solid",
+         [&](World& w) {
              LiveRecordedBox(w, {"Totem", {}});
              LiveRecordedBox(w, {"Spell", {0.2f, 0, 0}, Vector3::one(), true}, [&](GameObject* go) {
                  auto* rb = AddDormant<Rigidbody>(w, go);
                  rb->useGravity = false;
              });
-         }, true},
-        {"trigger on a child of a body over a static solid", [&](World& w) {
+         },
+         true},
+        {"trigger on a child of a body over a static solid",
+         [&](World& w) {
              LiveRecordedBox(w, {"Totem", {}});
              GameObject* owner = w.NewObject("Owner", w.activeScene());
              body(w, owner, true);
              NewBox(w, {"Sword", {0.2f, 0, 0}, Vector3::one(), true, owner->transform()});
              AddDormant<TriggerRecorder>(w, owner->transform()->GetChild(0)->gameObject());
              w.Awaken(owner);
-         }, true},
-        {"body's trigger over static mesh ground", [&](World& w) {
+         },
+         true},
+        {"body's trigger over static mesh ground",
+         [&](World& w) {
              GameObject* ground = w.NewObject("Ground", w.activeScene());
              auto* mesh = AddDormant<MeshCollider>(w, ground);
              mesh->vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
              mesh->triangles = {0, 1, 2, 0, 2, 3};
              w.Awaken(ground);
-             LiveRecordedBox(w, {"Arrow", {0, 0.2f, 0}, Vector3::one(), true}, [&](GameObject* go) { body(w, go, true); });
-         }, true},
-        {"controller in a static trigger", [](World& w) {
+             LiveRecordedBox(w, {"Arrow", {0, 0.2f, 0}, Vector3::one(), true},
+                             [&](GameObject* go) { body(w, go, true); });
+         },
+         true},
+        {"controller in a static trigger",
+         [](World& w) {
              LiveRecordedBox(w, {"Zone", {0, 1, 0}, {2, 2, 2}, true});
              LiveController(w, "Hero", {0, 0, 0});
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,11 +134,12 @@ TEST_F(TriggerTest, PairsReportOnlyWithATriggerAndABody) {
 TEST_F(TriggerTest, PairEndedByLeavingTheWorldReportsNoExit) {
     struct Case {
         const char* name;
-        std::function<void(GameObject* mover)> leave, rejoin;
+        std::function<void(GameObject*mover)> leave, rejoin;
         size_t staysBeforeGone;  // Destroy takes effect at the end of the frame
     };
     const Case cases[] = {
-        {"object deactivated", [](GameObject* m) { m->SetActive(false); }, [](GameObject* m) { m->SetActive(true); }, 0},
+        {"object deactivated", [](GameObject* m) { m->SetActive(false); }, [](GameObject* m) { m->SetActive(true); },
+         0},
         {"collider disabled", [](GameObject* m) { m->GetComponent<BoxCollider>()->SetEnabled(false); },
          [](GameObject* m) { m->GetComponent<BoxCollider>()->SetEnabled(true); }, 0},
         {"body's parent deactivated", [](GameObject* m) { m->transform()->parent()->gameObject()->SetActive(false); },
@@ -165,8 +186,10 @@ TEST_F(TriggerTest, HandlersMayDeactivateOrDestroyWhatIsStillToBeTold) {
     GameObject* first = KinematicMover("First", {0.1f, 0, 0});
     GameObject* second = KinematicMover("Second", {-0.1f, 0, 0});
     zone->GetComponent<TriggerRecorder>()->onEnter = [&](Collider* other) {
-        if (other->gameObject() == first) first->SetActive(false);
-        else Object::Destroy(zone);
+        if (other->gameObject() == first)
+            first->SetActive(false);
+        else
+            Object::Destroy(zone);
     };
     world.Step();
     // First left before its own side was told; Second is still told (Destroy waits for the end

@@ -31,9 +31,9 @@ TEST(DateTime, CalendarRulesHoldAcrossTheRange) {
         int dayOfYear;
     };
     const Case cases[] = {
-        {1, 1, 1, DayOfWeek::Monday, 1},         {1600, 2, 29, DayOfWeek::Tuesday, 60},
-        {1900, 3, 1, DayOfWeek::Thursday, 60},   {2000, 2, 29, DayOfWeek::Tuesday, 60},
-        {2024, 2, 29, DayOfWeek::Thursday, 60},  {2026, 12, 22, DayOfWeek::Tuesday, 356},
+        {1, 1, 1, DayOfWeek::Monday, 1},        {1600, 2, 29, DayOfWeek::Tuesday, 60},
+        {1900, 3, 1, DayOfWeek::Thursday, 60},  {2000, 2, 29, DayOfWeek::Tuesday, 60},
+        {2024, 2, 29, DayOfWeek::Thursday, 60}, {2026, 12, 22, DayOfWeek::Tuesday, 356},
         {9999, 12, 31, DayOfWeek::Friday, 365},
     };
     for (const Case& c : cases) {
@@ -139,11 +139,11 @@ TEST(Clock, StartTimeIsParsedStrictly) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(*parsed, DateTime(2024, 2, 29, 7, 8, 9));
     EXPECT_EQ(parsed->Kind(), DateTimeKind::Local);
-    for (const char* bad : {"", "2026-03-01", "2026-03-01 10:00:00", "2026-03-01T10:00", "2026-03-01T10:00:00Z",
-                            "2026-03-01T10:00:00+02:00", "2026-03-01T10:00:00.5", " 2026-03-01T10:00:00",
-                            "2026-3-01T10:00:00", "2026-02-29T10:00:00", "2026-13-01T10:00:00",
-                            "2026-03-01T24:00:00", "2026-03-01T10:60:00", "2026-03-01T10:00:60",
-                            "0000-01-01T00:00:00", "2026-03-01t10:00:00", "2026-03-01T1a:00:00"}) {
+    for (const char* bad :
+         {"", "2026-03-01", "2026-03-01 10:00:00", "2026-03-01T10:00", "2026-03-01T10:00:00Z",
+          "2026-03-01T10:00:00+02:00", "2026-03-01T10:00:00.5", " 2026-03-01T10:00:00", "2026-3-01T10:00:00",
+          "2026-02-29T10:00:00", "2026-13-01T10:00:00", "2026-03-01T24:00:00", "2026-03-01T10:60:00",
+          "2026-03-01T10:00:60", "0000-01-01T00:00:00", "2026-03-01t10:00:00", "2026-03-01T1a:00:00"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Clock::ParseStartTime(bad));
     }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FileWriter.h"
 #include "PlatformTestSupport.h"
+#include "engine/platform/FileWriter.h"
 
 namespace engine::test {
 namespace {
@@ -21,7 +21,8 @@ TEST(FileWriter, WritesOffTheCallerInOrderAndTellsEachOutcomeOnPoll) {
         FileWriter writer;
         writer.waitForWrites = false;
         writer.Write(dir.path() / "a", "first", [&](const FileStatus& s) { told.push_back(s ? "a ok" : "a failed"); });
-        writer.Write(dir.path() / "missing" / "b", "x", [&](const FileStatus& s) { told.push_back(s ? "b ok" : "b failed"); });
+        writer.Write(dir.path() / "missing" / "b", "x",
+                     [&](const FileStatus& s) { told.push_back(s ? "b ok" : "b failed"); });
         writer.Flush();
         EXPECT_EQ(told, (std::vector<std::string>{"a ok", "b failed"}));
         EXPECT_EQ(Contents(dir.path() / "a"), "first");
@@ -35,7 +36,8 @@ TEST(FileWriter, ManySavesOfOneFileEndWithTheLastEvenWhenTheWriterIsDestroyedAtO
         FileWriter writer;
         writer.waitForWrites = false;
         for (int i = 0; i <= 200; ++i)
-            writer.Write(dir.path() / "save", "save " + std::to_string(i), [&](const FileStatus& s) { outcomes += s ? 1 : 0; });
+            writer.Write(dir.path() / "save", "save " + std::to_string(i),
+                         [&](const FileStatus& s) { outcomes += s ? 1 : 0; });
         // No Poll: the outcomes of a run that ends are not told, but nothing asked is lost.
     }
     EXPECT_EQ(Contents(dir.path() / "save"), "save 200");

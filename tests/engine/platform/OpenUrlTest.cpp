@@ -103,7 +103,9 @@ TEST(OpenUrl, RefusedLinkIsLoggedAndStartsNothing) {
     LogCapture log;
     EXPECT_FALSE(OpenUrl("file:///etc/passwd\n"));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "OpenUrl: refused \"file:///etc/passwd\\x0A\": it contains whitespace, a control character or non-ASCII text");
+    EXPECT_EQ(
+        log.lines[0],
+        "OpenUrl: refused \"file:///etc/passwd\\x0A\": it contains whitespace, a control character or non-ASCII text");
     std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(std::filesystem::exists(record));
     SetOpenUrlCommand("");

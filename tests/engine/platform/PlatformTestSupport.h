@@ -71,8 +71,10 @@ public:
 
 private:
     void Apply(const std::optional<std::string>& value) {
-        if (value) setenv(name_.c_str(), value->c_str(), 1);
-        else unsetenv(name_.c_str());
+        if (value)
+            setenv(name_.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
         if (name_ == "TZ") tzset();
     }
     std::string name_;

@@ -28,7 +28,8 @@ TEST(Storage, DataDirFollowsOverrideThenEnvironmentThenHome) {
         {"HALVEX_DATA_DIR", std::nullopt, "/h", "/x", "/home/u", "/h"},
         {"XDG_DATA_HOME", std::nullopt, std::nullopt, "/x", "/home/u", "/x/halvex"},
         {"empty HALVEX_DATA_DIR is unset", std::nullopt, "", "/x", "/home/u", "/x/halvex"},
-        {"relative XDG_DATA_HOME is ignored", std::nullopt, std::nullopt, "rel", "/home/u", "/home/u/.local/share/halvex"},
+        {"relative XDG_DATA_HOME is ignored", std::nullopt, std::nullopt, "rel", "/home/u",
+         "/home/u/.local/share/halvex"},
         {"home", std::nullopt, std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/halvex"},
     };
     for (const Case& c : cases) {
@@ -69,7 +70,7 @@ TEST(Storage, WriteFileAtomicReplacesContentAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(Storage::ReadFile(file, read).ok());
     EXPECT_EQ(read, bytes);
     EXPECT_EQ(scratch.Names(), std::vector<std::string>{"save.dat"});
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u) << "the permissions of the replaced file are kept";
 }
@@ -89,7 +90,7 @@ TEST(Storage, FailedWriteKeepsTheOldFileAndRemovesTheTemporaryOne) {
     fs::path file = scratch / "save.dat";
     ASSERT_TRUE(Storage::WriteFileAtomic(file, "old contents").ok());
 
-    struct rlimit saved{};
+    struct rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;

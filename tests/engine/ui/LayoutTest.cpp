@@ -16,7 +16,8 @@ protected:
         canvas->gameObject()->AddComponent<RectTransform>();
     }
     void TearDown() override { Screen::SetSize(1280, 720); }
-    RectTransform* Element(Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size) {
+    RectTransform* Element(Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos,
+                           Vector2 size) {
         GameObject* g = GameObject::Create("E");
         g->transform()->SetParent(parent);
         auto* rt = g->AddComponent<RectTransform>();

@@ -27,7 +27,8 @@ TEST(BaseAI, StartListsTheEnemySpawnsItAndCopiesItsMaterial) {
     stander->standing = true;
     auto shared = engine::Material::Create("EnemyRed");
     engine::GameObject* body = w.world.NewObject("Body", w.world.activeScene(), walker->transform());
-    walker->ren = static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
+    walker->ren =
+        static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
     walker->curMaterial = shared;
     walker->baseProperties.health = 99.9f;
     w.Start();
@@ -164,11 +165,12 @@ TEST(BaseAI, DeathHidesTheBarPlaysTheSoundOnceAndDissolves) {
     e->deadSFX = engine::AudioClip::Silent("Death", 0.2);
     e->curMaterial = engine::Material::Create("EnemyRed");
     engine::GameObject* body = w.world.NewObject("Body", w.world.activeScene(), e->transform());
-    e->ren = static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
+    e->ren =
+        static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
     w.Start();
     e->ExitSpawnEvent();
     e->baseProperties.health = 0;  // exactly 0 is dead
-    w.Steps(2);  // the decision sets Dead after the common step; the next frame's step acts on it
+    w.Steps(2);                    // the decision sets Dead after the common step; the next frame's step acts on it
     EXPECT_EQ(e->AIstate(), AIState::Dead);
     EXPECT_TRUE(w.gm->spawnedEnemies.empty());
     EXPECT_FALSE(barObject->activeSelf());

@@ -17,7 +17,8 @@ NatSayarAI* Boss(BossWorld& w) {
     engine::GameObject* b = w.world.NewObject("Boss", w.world.activeScene());
     b->transform()->SetPosition({0, 1.1f, 20});
     auto* renObject = w.world.NewObject("Body", w.world.activeScene(), b->transform());
-    auto* ren = static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(renObject, engine::TypeOf<engine::MeshRenderer>()));
+    auto* ren = static_cast<engine::MeshRenderer*>(
+        w.world.AddComponentDormant(renObject, engine::TypeOf<engine::MeshRenderer>()));
     auto* boss = static_cast<NatSayarAI*>(w.world.AddComponentDormant(b, engine::TypeOf<NatSayarAI>()));
     boss->maxHealth = 500;
     boss->baseProperties.health = 500;

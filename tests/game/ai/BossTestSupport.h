@@ -27,10 +27,12 @@ public:
         };
         ui->gameUI.bossUI = widget("BossUI");
         engine::GameObject* bar = widget("BossBar");
-        ui->gameUI.bossHealthbar = static_cast<engine::Image*>(world.AddComponentDormant(bar, engine::TypeOf<engine::Image>()));
+        ui->gameUI.bossHealthbar =
+            static_cast<engine::Image*>(world.AddComponentDormant(bar, engine::TypeOf<engine::Image>()));
         ui->gameUI.bossIntroUI = widget("BossIntro");
         engine::GameObject* text = widget("BossIntroText");
-        ui->gameUI.bossIntroText = static_cast<engine::Text*>(world.AddComponentDormant(text, engine::TypeOf<engine::Text>()));
+        ui->gameUI.bossIntroText =
+            static_cast<engine::Text*>(world.AddComponentDormant(text, engine::TypeOf<engine::Text>()));
 
         minionTemplate = world.NewTemplate("Minion");
         minionTemplate->tag = "Enemy";

@@ -4,8 +4,8 @@
 #include "engine/media/Material.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/ai/EyeBall.h"
 #include "game/ai/ExplodeAI.h"
+#include "game/ai/EyeBall.h"
 #include "game/ai/HogAI.h"
 #include "tests/game/ai/AITestSupport.h"
 
@@ -18,7 +18,8 @@ using AI::HogAI;
 DamageZone* Volume(EnemyWorld& w, BaseAI* owner, engine::Vector3 size, bool hog = false) {
     engine::GameObject* zone = Box(w.world, "Zone", owner->transform()->position(), size, true);
     zone->transform()->SetParent(owner->transform(), true);
-    auto* body = static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()));
+    auto* body =
+        static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()));
     body->isKinematic = true;
     auto* dz = static_cast<DamageZone*>(w.world.AddComponentDormant(zone, engine::TypeOf<DamageZone>()));
     dz->receiverTag = "Player";
@@ -88,7 +89,8 @@ TEST(HogAI, GlowBuildsAfterThePauseAndReachesTwoAfterAHundredFrames) {
     h->properties.attackDelayDuration = 0;
     h->curMaterial = engine::Material::Create("Hog");
     engine::GameObject* body = w.world.NewObject("Body", w.world.activeScene(), h->transform());
-    h->ren = static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
+    h->ren =
+        static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
     w.Start();
     h->ExitSpawnEvent();
     w.Steps(1);
@@ -120,7 +122,8 @@ TEST(HogAI, StrikeWithTheHogFlagKnocksTheHeroBackAndDeathAlwaysPays) {
     h->properties.expToPlayer = 4;
     h->damageZone = Volume(w, h, {2, 2, 2}, true);
     engine::GameObject* dust = w.world.NewObject("Dust", w.world.activeScene(), h->transform());
-    h->ps = static_cast<engine::ParticleSystem*>(w.world.AddComponentDormant(dust, engine::TypeOf<engine::ParticleSystem>()));
+    h->ps = static_cast<engine::ParticleSystem*>(
+        w.world.AddComponentDormant(dust, engine::TypeOf<engine::ParticleSystem>()));
     w.Start();
     h->TakeDamage(30);
     EXPECT_FLOAT_EQ(h->baseProperties.health, 100);
@@ -148,7 +151,8 @@ TEST(HogAI, DustFlipsEveryFrameOfACharge) {
     HogAI* h = w.AddEnemy<HogAI>("Hog", {20, 0, 0});
     h->properties.attackDistance = 2;
     engine::GameObject* dust = w.world.NewObject("Dust", w.world.activeScene(), h->transform());
-    h->ps = static_cast<engine::ParticleSystem*>(w.world.AddComponentDormant(dust, engine::TypeOf<engine::ParticleSystem>()));
+    h->ps = static_cast<engine::ParticleSystem*>(
+        w.world.AddComponentDormant(dust, engine::TypeOf<engine::ParticleSystem>()));
     w.Start();
     h->ExitSpawnEvent();
     w.Steps(1);  // decides Hunt; the handler runs from the next frame

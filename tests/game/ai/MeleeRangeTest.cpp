@@ -21,7 +21,8 @@ using AI::RangeAI;
 DamageZone* HeroHitter(EnemyWorld& w, engine::GameObject* parent, Character* owner, engine::Vector3 size) {
     engine::GameObject* zone = Box(w.world, "Zone", parent->transform()->position(), size, true);
     zone->transform()->SetParent(parent->transform(), true);
-    auto* body = static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()));
+    auto* body =
+        static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()));
     body->isKinematic = true;
     auto* dz = static_cast<DamageZone*>(w.world.AddComponentDormant(zone, engine::TypeOf<DamageZone>()));
     dz->receiverTag = "Player";
@@ -34,7 +35,7 @@ TEST(MeleeAI, WakesStrictlyInsideDetectDistanceAndAttacksAtMostAttackDistance) {
     struct Case {
         float distance;
         AIState expected;
-    } cases[] = {{12, AIState::Idle}, {8, AIState::Idle}, {7.5f, AIState::Hunt}, {3, AIState::Hunt},
+    } cases[] = {{12, AIState::Idle},  {8, AIState::Idle},   {7.5f, AIState::Hunt}, {3, AIState::Hunt},
                  {2, AIState::Attack}, {1, AIState::Attack}, {9, AIState::Idle}};
     EnemyWorld w;
     MeleeAI* e = w.AddEnemy<MeleeAI>("E", {12, 0, 0});
@@ -108,9 +109,11 @@ public:
     ArcherWorld() {
         // Tall volumes: the flight aims 2 units above the hero's centre and passes its head.
         arrowTemplate = Box(world, "ArrowTemplate", {0, -100, 0}, {0.2f, 6, 1}, true);
-        auto* body = static_cast<engine::Rigidbody*>(world.AddComponentDormant(arrowTemplate, engine::TypeOf<engine::Rigidbody>()));
+        auto* body = static_cast<engine::Rigidbody*>(
+            world.AddComponentDormant(arrowTemplate, engine::TypeOf<engine::Rigidbody>()));
         body->isKinematic = true;
-        auto* arrow = static_cast<Conbact::Arrow*>(world.AddComponentDormant(arrowTemplate, engine::TypeOf<Conbact::Arrow>()));
+        auto* arrow =
+            static_cast<Conbact::Arrow*>(world.AddComponentDormant(arrowTemplate, engine::TypeOf<Conbact::Arrow>()));
         arrow->speed = 20;
         arrow->dz = HeroHitter(*this, arrowTemplate, nullptr, {0.5f, 6, 1.2f});
         arrowTemplate->SetActive(false);  // live copies are activated by the test
@@ -154,8 +157,8 @@ TEST(RangeAI, ReleasedArrowFliesAtTheRaisedHeroAndHits) {
     const float before = w.hero->baseProperties.health;
     a->ExitDamageEvent();
     EXPECT_FALSE(a->CacheArrow());
-    const engine::Vector3 aim = w.heroObject->transform()->position() + engine::Vector3{0, 2, 0} -
-                                arrow->transform()->position();
+    const engine::Vector3 aim =
+        w.heroObject->transform()->position() + engine::Vector3{0, 2, 0} - arrow->transform()->position();
     EXPECT_GT(engine::Vector3::Dot(arrow->transform()->forward(), aim.normalized()), 0.999f);
     a->ExitDamageEvent();  // a release with nothing nocked does nothing
     w.Steps(40);
@@ -238,7 +241,8 @@ TEST(BaseAI, AReferenceMissingFromTheContentWarnsOnceNamingObjectAndField) {
         archer->ExitHoldEvent();
     }
     const auto& lines = engine::Debug::Lines();
-    for (const char* expected : {"Fighter (MeleeAI): damageZone is not set", "Archer (RangeAI): arrowSpawnPoint is not set"}) {
+    for (const char* expected :
+         {"Fighter (MeleeAI): damageZone is not set", "Archer (RangeAI): arrowSpawnPoint is not set"}) {
         SCOPED_TRACE(expected);
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [&](const std::string& l) { return l.find(expected) != std::string::npos; }),

@@ -25,7 +25,8 @@ ToxicRig Toxic(BossWorld& w, float delay) {
     r.area->transform()->SetPosition(w.heroObject->transform()->position());
     engine::GameObject* dzObject = Box(w.world, "Poison", w.heroObject->transform()->position(), {4, 4, 4}, true);
     dzObject->transform()->SetParent(r.area->transform(), true);
-    auto* body = static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(dzObject, engine::TypeOf<engine::Rigidbody>()));
+    auto* body =
+        static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(dzObject, engine::TypeOf<engine::Rigidbody>()));
     body->isKinematic = true;
     auto* dz = static_cast<DamageZone*>(w.world.AddComponentDormant(dzObject, engine::TypeOf<DamageZone>()));
     dz->receiverTag = "Player";
@@ -69,9 +70,11 @@ public:
         totem->enebleTimer = 1;
         totem->toxicZone = rig.area;
         engine::GameObject* cloud = world.NewObject("Cloud", world.activeScene(), t->transform());
-        totem->ps = static_cast<engine::ParticleSystem*>(world.AddComponentDormant(cloud, engine::TypeOf<engine::ParticleSystem>()));
+        totem->ps = static_cast<engine::ParticleSystem*>(
+            world.AddComponentDormant(cloud, engine::TypeOf<engine::ParticleSystem>()));
         totem->ps->emission.enabled = false;
-        auto* ren = static_cast<engine::MeshRenderer*>(world.AddComponentDormant(t, engine::TypeOf<engine::MeshRenderer>()));
+        auto* ren =
+            static_cast<engine::MeshRenderer*>(world.AddComponentDormant(t, engine::TypeOf<engine::MeshRenderer>()));
         ren->sharedMaterials = {engine::Material::Create("Totem")};
         totem->ren = ren;
         pending.push_back(t);

@@ -15,7 +15,8 @@ using Cameras::SmothFollow;
 struct Rig {
     Rig() {
         engine::GameObject* uiObject = world.NewObject("UI", world.activeScene());
-        ui = static_cast<Managers::UIManager*>(world.AddComponentDormant(uiObject, engine::TypeOf<Managers::UIManager>()));
+        ui = static_cast<Managers::UIManager*>(
+            world.AddComponentDormant(uiObject, engine::TypeOf<Managers::UIManager>()));
         hud = world.NewObject("HUD", world.activeScene(), uiObject->transform());
         ui->gameUI.UI = hud;
         target = world.NewObject("Target", world.activeScene());

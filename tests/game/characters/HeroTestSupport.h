@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/characters/Player.h"
 #include "game/combat/DamageZone.h"
@@ -73,7 +73,8 @@ private:
     void Make(const std::shared_ptr<DataManager::Data>& data) {
         engine::GameObject* logObject = world.NewObject("Log", world.activeScene());
         world.AddComponentDormant(logObject, engine::TypeOf<engine::Text>());
-        logger = static_cast<Managers::QKLogger*>(world.AddComponentDormant(logObject, engine::TypeOf<Managers::QKLogger>()));
+        logger = static_cast<Managers::QKLogger*>(
+            world.AddComponentDormant(logObject, engine::TypeOf<Managers::QKLogger>()));
         engine::GameObject* dmObject = world.NewObject("DataManager", world.activeScene());
         dm = static_cast<DataManager*>(world.AddComponentDormant(dmObject, engine::TypeOf<DataManager>()));
         dm->dataFileName = "save";
@@ -100,9 +101,11 @@ private:
         ui->loseUI.UI = widget("Lose");
         ui->loseUI.UI->SetActive(false);
         engine::GameObject* total = widget("TotalCoin");
-        ui->respawnUI.totalCoin = static_cast<engine::Text*>(world.AddComponentDormant(total, engine::TypeOf<engine::Text>()));
+        ui->respawnUI.totalCoin =
+            static_cast<engine::Text*>(world.AddComponentDormant(total, engine::TypeOf<engine::Text>()));
         engine::GameObject* cost = widget("CoinCost");
-        ui->respawnUI.coinCost = static_cast<engine::Text*>(world.AddComponentDormant(cost, engine::TypeOf<engine::Text>()));
+        ui->respawnUI.coinCost =
+            static_cast<engine::Text*>(world.AddComponentDormant(cost, engine::TypeOf<engine::Text>()));
 
         ground = Box(world, "Ground", {0, -0.5f, 0}, {200, 1, 200});
 
@@ -124,7 +127,8 @@ private:
         hero->spell3ManaCost = 200;
         engine::GameObject* sword = Box(world, "Sword", {0, 1.1f, 1}, {1, 1, 1.5f}, true);
         sword->transform()->SetParent(heroObject->transform(), true);
-        auto* body = static_cast<engine::Rigidbody*>(world.AddComponentDormant(sword, engine::TypeOf<engine::Rigidbody>()));
+        auto* body =
+            static_cast<engine::Rigidbody*>(world.AddComponentDormant(sword, engine::TypeOf<engine::Rigidbody>()));
         body->isKinematic = true;
         hero->dz = static_cast<DamageZone*>(world.AddComponentDormant(sword, engine::TypeOf<DamageZone>()));
         hero->dz->receiverTag = "Enemy";

@@ -25,7 +25,7 @@ TEST(Player, ThreePressesGiveTwoSwingsThenTheComboEnds) {
         EXPECT_EQ(h.hero->state, State::Attacking);
         h.Steps(5);
         h.hero->AttackInput();  // queues the second swing
-        h.Steps(kSwing);         // now in the second swing
+        h.Steps(kSwing);        // now in the second swing
         EXPECT_EQ(h.hero->state, State::Attacking);
         h.hero->AttackInput();  // during the second swing: ignored
         if (held) engine::Input::SetAxis("Vertical", 1);
@@ -111,8 +111,8 @@ TEST(Player, RollStartedDuringASwingSuppressesItsHitAndTrail) {
 }
 
 TEST(Player, ZeroHealthMeansDeadAtTheNextStepInAnyState) {
-    for (State s : {State::Idle, State::Rolling, State::Pulling, State::SpikeDead, State::Attacking,
-                    State::Triggering, State::usingSpell, State::HogImpact}) {
+    for (State s : {State::Idle, State::Rolling, State::Pulling, State::SpikeDead, State::Attacking, State::Triggering,
+                    State::usingSpell, State::HogImpact}) {
         SCOPED_TRACE(static_cast<int>(s));
         HeroWorld h;
         h.Start();
@@ -313,12 +313,12 @@ TEST(Player, LevelsUpOnlyAboveNextExpAndLogsIt) {
     EXPECT_FLOAT_EQ(h.hero->baseProperties.health, 1000);
     EXPECT_EQ(h.hero->totalExp, 11);
     EXPECT_TRUE(Managers::test::LinesInOrder(
-        h.Lines(), {"Player gain <color=yellow>10</color> exps", "Player gain <color=yellow>1</color> exps",
-                    "Player has reached Level <color=yellow>2</color>",
-                    "Player max Health increase to <color=yellow>1010</color>",
-                    "Player max Mana increase to <color=yellow>1005</color>"}));
+        h.Lines(),
+        {"Player gain <color=yellow>10</color> exps", "Player gain <color=yellow>1</color> exps",
+         "Player has reached Level <color=yellow>2</color>", "Player max Health increase to <color=yellow>1010</color>",
+         "Player max Mana increase to <color=yellow>1005</color>"}));
     ASSERT_EQ(h.heroObject->transform()->childCount(), 4);  // sword, two trails, the effect
-    h.hero->CollectExp(500);  // one large gain raises one level
+    h.hero->CollectExp(500);                                // one large gain raises one level
     EXPECT_EQ(h.props().level, 3);
     h.hero->CollectCoin(25);
     EXPECT_EQ(h.props().coin, 2325);
@@ -351,7 +351,7 @@ TEST(Player, PullingPlacesTheHeroByTheStonesYaw) {
         h.Start();
         h.gm->cacheStoneOwl = stone;
         engine::Input::SetAxis("Vertical", 1);
-        h.Steps(2);  // the axis is sampled after the first frame's physics step
+        h.Steps(2);                // the axis is sampled after the first frame's physics step
         h.hero->PullBlockInput();  // running: refused
         EXPECT_EQ(h.hero->state, State::Running);
         engine::Input::SetAxis("Vertical", 0);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/TextMesh.h"
 #include "game/ai/BossBaseAI.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/CrossBow.h"
@@ -9,9 +12,6 @@
 #include "game/combat/DamageNumber.h"
 #include "game/combat/DamageZone.h"
 #include "game/combat/SFX.h"
-#include "engine/media/AudioSource.h"
-#include "engine/media/Camera.h"
-#include "engine/ui/TextMesh.h"
 #include "tests/game/characters/HeroTestSupport.h"
 
 namespace Halvex::v1::test {
@@ -129,7 +129,8 @@ struct CrossBowRig {
         engine::GameObject* reach = Box(h.world, "CrossBow", {0, 1, 0}, {3, 3, 3}, true);
         crossBow = static_cast<CrossBow*>(h.world.AddComponentDormant(reach, engine::TypeOf<CrossBow>()));
         engine::GameObject* part = h.world.NewObject("Handaler", h.world.activeScene());
-        handaler = static_cast<CrossBowHandaler*>(h.world.AddComponentDormant(part, engine::TypeOf<CrossBowHandaler>()));
+        handaler =
+            static_cast<CrossBowHandaler*>(h.world.AddComponentDormant(part, engine::TypeOf<CrossBowHandaler>()));
         handaler->effectPosition = 1;
         crossBow->handaler = handaler;
         engine::GameObject* bossObject = h.world.NewObject("Boss", h.world.activeScene());
@@ -279,7 +280,8 @@ TEST(SFX, FilesItselfUnderTheSoundCachesPlaysOnceAndGoesAfterItsDuration) {
     auto* sfx = static_cast<Conbact::SFX*>(h.world.AddComponentDormant(t, engine::TypeOf<Conbact::SFX>()));
     sfx->clip = std::make_shared<engine::AudioClip>();
     sfx->duration = 0.5f;
-    engine::Ref<engine::GameObject> copy = engine::Object::Instantiate(t, engine::Vector3(4, 0, 4), engine::Quaternion());
+    engine::Ref<engine::GameObject> copy =
+        engine::Object::Instantiate(t, engine::Vector3(4, 0, 4), engine::Quaternion());
     EXPECT_EQ(copy->transform()->parent(), caches->transform());
     EXPECT_TRUE(copy->transform()->position() == engine::Vector3(4, 0, 4));
     h.Steps(29);
@@ -296,7 +298,8 @@ TEST(DamageNumber, FacesTheCameraAndShowsTheDamage) {
     world.AddComponentDormant(cam, engine::TypeOf<engine::Camera>());
     engine::GameObject* number = world.NewObject("Number", world.activeScene());
     auto* text = static_cast<engine::TextMesh*>(world.AddComponentDormant(number, engine::TypeOf<engine::TextMesh>()));
-    auto* dn = static_cast<Conbact::DamageNumber*>(world.AddComponentDormant(number, engine::TypeOf<Conbact::DamageNumber>()));
+    auto* dn =
+        static_cast<Conbact::DamageNumber*>(world.AddComponentDormant(number, engine::TypeOf<Conbact::DamageNumber>()));
     dn->damageText = text;
     world.Awaken(cam);
     world.Awaken(number);
@@ -310,7 +313,8 @@ TEST(DamageNumber, RisesAndFadesOverItsLifetimeThenIsGone) {
     engine::World world;
     engine::GameObject* number = world.NewObject("Number", world.activeScene());
     auto* text = static_cast<engine::TextMesh*>(world.AddComponentDormant(number, engine::TypeOf<engine::TextMesh>()));
-    auto* dn = static_cast<Conbact::DamageNumber*>(world.AddComponentDormant(number, engine::TypeOf<Conbact::DamageNumber>()));
+    auto* dn =
+        static_cast<Conbact::DamageNumber*>(world.AddComponentDormant(number, engine::TypeOf<Conbact::DamageNumber>()));
     dn->damageText = text;
     dn->floatSpeed = 1.2f;
     dn->lifetime = 1;

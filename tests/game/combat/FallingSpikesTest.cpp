@@ -18,20 +18,24 @@ TEST(FallingSpikes, PulseAtTwoPointTwoTwoPointFourAndTwoPointSixSecondsThenGo) {
 
     engine::GameObject* spikesTemplate = w.world.NewTemplate("Spikes");
     engine::GameObject* zone = w.world.NewTemplate("Zone", spikesTemplate->transform());
-    auto* box = static_cast<engine::BoxCollider*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::BoxCollider>()));
+    auto* box =
+        static_cast<engine::BoxCollider*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::BoxCollider>()));
     box->size = {3, 3, 3};
     box->isTrigger = true;
-    static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()))->isKinematic = true;
+    static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()))
+        ->isKinematic = true;
     auto* dz = static_cast<DamageZone*>(w.world.AddComponentDormant(zone, engine::TypeOf<DamageZone>()));
     dz->receiverTag = "Player";
     zone->SetActive(false);
-    auto* spikes = static_cast<Conbact::FallingSpikes*>(w.world.AddComponentDormant(spikesTemplate, engine::TypeOf<Conbact::FallingSpikes>()));
+    auto* spikes = static_cast<Conbact::FallingSpikes*>(
+        w.world.AddComponentDormant(spikesTemplate, engine::TypeOf<Conbact::FallingSpikes>()));
     spikes->maxSpikeCount = 3;
     spikes->dz = dz;
 
     w.Start();
     const float full = w.hero->baseProperties.health;
-    auto* copy = engine::Object::Instantiate(spikes, w.heroObject->transform()->position(), engine::Quaternion::identity());
+    auto* copy =
+        engine::Object::Instantiate(spikes, w.heroObject->transform()->position(), engine::Quaternion::identity());
     copy->dz->owner = owner;
     engine::Ref<Conbact::FallingSpikes> live = copy;
     engine::GameObject* pulse = copy->dz->gameObject();

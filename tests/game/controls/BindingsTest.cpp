@@ -19,7 +19,7 @@ TEST(Bindings, RebindingSwapsWithTheActionThatHadTheKeyAndRefusesKeptKeys) {
     ASSERT_TRUE(b.Bind(Action::Spell1, KeyCode::Q));
     EXPECT_EQ(b.Get(Action::Spell1).key, KeyCode::Q);
     EXPECT_EQ(b.Get(Action::HealthPotion).key, KeyCode::Alpha1);  // took spell 1's old key
-    ASSERT_TRUE(b.Bind(Action::Spell1, KeyCode::PadA));  // a pad button fills the pad slot
+    ASSERT_TRUE(b.Bind(Action::Spell1, KeyCode::PadA));           // a pad button fills the pad slot
     EXPECT_EQ(b.Get(Action::Spell1).key, KeyCode::Q);
     EXPECT_EQ(b.Get(Action::Spell1).pad, KeyCode::PadA);
     EXPECT_EQ(b.Get(Action::Attack).pad, KeyCode::PadY);

@@ -68,18 +68,20 @@ public:
         dir_ = mkdtemp(pattern.data());
         port_ = FreeLoopbackPort();
         std::string d = dir_.string();
-        std::ofstream(dir_ / "nginx.conf") << "daemon off;\nmaster_process off;\npid " << d << "/nginx.pid;\n"
-                                           << "error_log " << d << "/error.log;\nevents {}\nhttp {\n"
-                                           << "  access_log off;\n  client_body_temp_path " << d << ";\n"
-                                           << "  proxy_temp_path " << d << ";\n  fastcgi_temp_path " << d << ";\n"
-                                           << "  uwsgi_temp_path " << d << ";\n  scgi_temp_path " << d << ";\n"
-                                           << "  server { listen 127.0.0.1:" << port_ << "; location / { return 204; } }\n}\n";
+        std::ofstream(dir_ / "nginx.conf")
+            << "daemon off;\nmaster_process off;\npid " << d << "/nginx.pid;\n"
+            << "error_log " << d << "/error.log;\nevents {}\nhttp {\n"
+            << "  access_log off;\n  client_body_temp_path " << d << ";\n"
+            << "  proxy_temp_path " << d << ";\n  fastcgi_temp_path " << d << ";\n"
+            << "  uwsgi_temp_path " << d << ";\n  scgi_temp_path " << d << ";\n"
+            << "  server { listen 127.0.0.1:" << port_ << "; location / { return 204; } }\n}\n";
         std::vector<std::string> args = {"nginx", "-p", d, "-c", d + "/nginx.conf", "-e", d + "/error.log"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         for (const char* binary : {"/usr/sbin/nginx", "/usr/bin/nginx"})
-            if (std::filesystem::exists(binary) && posix_spawn(&pid_, binary, nullptr, nullptr, argv.data(), environ) == 0)
+            if (std::filesystem::exists(binary) &&
+                posix_spawn(&pid_, binary, nullptr, nullptr, argv.data(), environ) == 0)
                 break;
         if (pid_ <= 0) return;
         for (int i = 0; i < 500 && !Accepts(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));

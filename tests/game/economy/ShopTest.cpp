@@ -40,8 +40,8 @@ TEST(Shop, ABalanceEqualToThePriceBuysAndAnyLessBuysNothing) {
         Shop::instance->BuyItem(c.item, c.currency);
         EXPECT_EQ(PopupText(), c.popup);
         EXPECT_EQ(balance, c.bought ? 0 : c.balance);
-        int gained = w.props().healthPortionAmount - before.healthPortionAmount +
-                     w.props().manaPortionAmount - before.manaPortionAmount + w.data().tokenAmount - tokens;
+        int gained = w.props().healthPortionAmount - before.healthPortionAmount + w.props().manaPortionAmount -
+                     before.manaPortionAmount + w.data().tokenAmount - tokens;
         EXPECT_EQ(gained, c.bought ? Shop::instance->GetItem(c.item)->amount : 0);
         // A purchase is saved at once; a refused one saves nothing.
         DataManager::Data saved = w.Saved();

@@ -50,8 +50,11 @@ TEST(PlayerUpgrade, APointIsSpentAtOnceAndTheStatRisesAndIsSaved1Point5SecondsLa
         EXPECT_EQ((w.ui().playerUpgradeUI.*c.text)->text, c.after);
         const Props& saved = *w.Saved().playerProperties;
         EXPECT_EQ(saved.battlePoint, 0);
-        EXPECT_EQ(saved.maxHealth - before.maxHealth + saved.baseDamage - before.baseDamage + saved.maxMana - before.maxMana,
-                  c.name == std::string("health") ? 30 : c.name == std::string("damage") ? 3 : 10);
+        EXPECT_EQ(
+            saved.maxHealth - before.maxHealth + saved.baseDamage - before.baseDamage + saved.maxMana - before.maxMana,
+            c.name == std::string("health")   ? 30
+            : c.name == std::string("damage") ? 3
+                                              : 10);
     }
 }
 

@@ -74,8 +74,10 @@ public:
     void FinishWave() {
         for (int guard = 0; guard < 600 && arena->WaveBegin(); ++guard) {
             std::vector<BaseAI*> alive = Spawned();
-            if (alive.empty()) Steps(1);
-            else Kill(alive[0]);
+            if (alive.empty())
+                Steps(1);
+            else
+                Kill(alive[0]);
         }
     }
     std::vector<bool> IconsCleared() const {

@@ -16,7 +16,8 @@ public:
         auto panel = [&](const char* name, engine::Text** text = nullptr) {
             engine::GameObject* g = h.world.NewObject(name, h.world.activeScene(), uiObject->transform());
             g->SetActive(false);
-            if (text) *text = static_cast<engine::Text*>(h.world.AddComponentDormant(g, engine::TypeOf<engine::Text>()));
+            if (text)
+                *text = static_cast<engine::Text*>(h.world.AddComponentDormant(g, engine::TypeOf<engine::Text>()));
             return engine::Ref<engine::GameObject>(g);
         };
         engine::Text* text = nullptr;
@@ -43,7 +44,8 @@ public:
         cameraTarget = h.world.NewObject("CameraTargetMain", h.world.activeScene(), h.heroObject->transform());
         engine::GameObject* rig = h.world.NewObject("CameraRig", h.world.activeScene());
         rig->transform()->SetPosition({0, 6, -8});
-        look = static_cast<Cameras::CameraLook*>(h.world.AddComponentDormant(rig, engine::TypeOf<Cameras::CameraLook>()));
+        look =
+            static_cast<Cameras::CameraLook*>(h.world.AddComponentDormant(rig, engine::TypeOf<Cameras::CameraLook>()));
         look->target = cameraTarget->transform();
         look->smooth = 5;
         h.gm->camLook = look;

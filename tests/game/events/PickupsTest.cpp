@@ -60,7 +60,8 @@ TEST(PotEvent, DropCountsAndOffsetsFollowThePotsKind) {
         w.Start();
         std::vector<engine::Ref<PotEvent>> pots;
         for (int i = 0; i < kPots; ++i) {
-            engine::GameObject* g = w.Object("Pot", {static_cast<float>(i % 20) * 10 - 95, 0, 20 + static_cast<float>(i / 20) * 10});
+            engine::GameObject* g =
+                w.Object("Pot", {static_cast<float>(i % 20) * 10 - 95, 0, 20 + static_cast<float>(i / 20) * 10});
             AddContentAnimator(g, "Pot");
             auto* pot = g->AddComponent<PotEvent>();
             pot->baseProperties.health = 20;

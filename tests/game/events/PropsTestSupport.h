@@ -35,7 +35,8 @@ inline engine::Animator* AddContentAnimator(engine::GameObject* g, const std::st
 
 // The HUD's chest message panel with its text, hidden.
 inline void AddChestRewardUI(HeroWorld& h) {
-    engine::GameObject* panel = h.world.NewObject("ChestReward", h.world.activeScene(), h.ui->gameObject()->transform());
+    engine::GameObject* panel =
+        h.world.NewObject("ChestReward", h.world.activeScene(), h.ui->gameObject()->transform());
     panel->SetActive(false);
     h.ui->gameUI.chestRewardUI = panel;
     engine::GameObject* text = h.world.NewObject("Text", h.world.activeScene(), panel->transform());

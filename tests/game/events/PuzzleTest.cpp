@@ -87,13 +87,17 @@ TEST(SingleBlockEvent, WhoCanPressAPlate) {
         SingleBlockEvent* plate = Plate(w, 0, 10, c.ignorePlayer);
         engine::Animator* door = Door(w, "Door");
         plate->targetAnimator = door;
-        if (c.block) Block(w, {0, 0.5f, 10}, true);
-        else w.HeroAt(0, 10);
+        if (c.block)
+            Block(w, {0, 0.5f, 10}, true);
+        else
+            w.HeroAt(0, 10);
         w.Steps(30);
         EXPECT_EQ(plate->received, c.pressed);
         float blend = door->GetFloat("Blend");
-        if (c.pressed) EXPECT_NEAR(blend, 1 - std::pow(0.9f, 29.0f), 0.02f);  // a tenth of the way each frame
-        else EXPECT_EQ(blend, 0);
+        if (c.pressed)
+            EXPECT_NEAR(blend, 1 - std::pow(0.9f, 29.0f), 0.02f);  // a tenth of the way each frame
+        else
+            EXPECT_EQ(blend, 0);
     }
 }
 
@@ -163,8 +167,10 @@ TEST(MultipleBlockEvent, BlendsWithBothReceiversAndLifetimeActivationFreezesIt) 
         EXPECT_NEAR(open, 1 - std::pow(0.9f, 10.0f), 1e-3f);
         rb->SetReceived(false);
         w.Steps(10);
-        if (lifetime) EXPECT_FLOAT_EQ(door->GetFloat("Amount"), open);
-        else EXPECT_NEAR(door->GetFloat("Amount"), open * std::pow(0.9f, 10.0f), 1e-3f);
+        if (lifetime)
+            EXPECT_FLOAT_EQ(door->GetFloat("Amount"), open);
+        else
+            EXPECT_NEAR(door->GetFloat("Amount"), open * std::pow(0.9f, 10.0f), 1e-3f);
     }
 }
 

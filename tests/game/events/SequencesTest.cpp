@@ -176,8 +176,8 @@ TEST(TagiCam, FramesTowardTheSpotTheHeroIsNearAndBWinsWithinBoth) {
     };
     // A at x = -2, B at x = 2: x = 0 is within 2.5 of both, where each frame eases towards A and
     // then B, settling on the B side (0.04 / 0.19 with a factor of 0.1; A last would give the negative).
-    for (const Case& c : {Case{"near A", -3, -4}, Case{"near B", 3, 4}, Case{"near both", 0, 0.04f / 0.19f},
-                          Case{"far", 20, 0}}) {
+    for (const Case& c :
+         {Case{"near A", -3, -4}, Case{"near B", 3, 4}, Case{"near both", 0, 0.04f / 0.19f}, Case{"far", 20, 0}}) {
         SCOPED_TRACE(c.name);
         EventWorld w;
         w.Start();

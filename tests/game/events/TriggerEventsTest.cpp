@@ -226,9 +226,9 @@ TEST(NetEvent, GlowsWithinTheGlowRadiusAndFadesBeyondIt) {
 TEST(ContextButtons, DoNothingWithoutARegisteredEvent) {
     EventWorld w;
     w.Start();
-    for (void (UIManager::*press)() : {&UIManager::EnterTagiRoom, &UIManager::ExitTagiRoom, &UIManager::PutStick,
-                                      &UIManager::AcceptGirlChallenge, &UIManager::OneTimeTalkNext,
-                                      &UIManager::OneTimeTalkSkip, &UIManager::NextNetInformation})
+    for (void (UIManager::*press)() :
+         {&UIManager::EnterTagiRoom, &UIManager::ExitTagiRoom, &UIManager::PutStick, &UIManager::AcceptGirlChallenge,
+          &UIManager::OneTimeTalkNext, &UIManager::OneTimeTalkSkip, &UIManager::NextNetInformation})
         (w.h.ui->*press)();
     w.Steps(1);
     EXPECT_TRUE(w.Shown(w.h.ui->gameUI.UI));

@@ -115,8 +115,8 @@ TEST(WaveEvent, WavesOfThreeAndTwoEndWithTheLastOfTheFiveWhateverTheOrder) {
     do {
         std::array<int, 3> rest = {0, 1, 2};  // 0: the survivor, 1 and 2: the second wave
         do {
-            SCOPED_TRACE(testing::Message() << "first " << first[0] << first[1] << first[2] << " then " << rest[0]
-                                            << rest[1] << rest[2]);
+            SCOPED_TRACE(testing::Message()
+                         << "first " << first[0] << first[1] << first[2] << " then " << rest[0] << rest[1] << rest[2]);
             ZoneWorld w({3, 2});
             w.Enter();
             ASSERT_GT(w.StepsUntilSpawned(3), 0);
@@ -203,7 +203,9 @@ TEST(WaveEvent, ABrokenEntryIsReportedAndDoesNotHoldTheZoneOpen) {
     ZoneWorld w({2}, [](WaveEvent& zone) { zone.waves[0].enemies[0].prefab = nullptr; });
     const auto& log = engine::Debug::Lines();
     EXPECT_NE(std::find_if(log.begin(), log.end(),
-                           [](const std::string& l) { return l.find("Zone: waves[0].enemies[0].prefab is missing") != std::string::npos; }),
+                           [](const std::string& l) {
+                               return l.find("Zone: waves[0].enemies[0].prefab is missing") != std::string::npos;
+                           }),
               log.end());
     w.Enter();
     ASSERT_GT(w.StepsUntilSpawned(1, 200), 0);

@@ -35,10 +35,14 @@ public:
     void Kill(BaseAI* ai) {
         ai->baseProperties.health = 0;
         Steps(1);
-        if (auto* e = dynamic_cast<AI::ExplodeAI*>(ai)) e->ExitAttackEvent();
-        else if (auto* m = dynamic_cast<AI::MeleeAI*>(ai)) m->ExitDeadEvent();
-        else if (auto* r = dynamic_cast<AI::RangeAI*>(ai)) r->ExitDeadEvent();
-        else if (auto* h = dynamic_cast<AI::HogAI*>(ai)) h->ExitDeadEvent();
+        if (auto* e = dynamic_cast<AI::ExplodeAI*>(ai))
+            e->ExitAttackEvent();
+        else if (auto* m = dynamic_cast<AI::MeleeAI*>(ai))
+            m->ExitDeadEvent();
+        else if (auto* r = dynamic_cast<AI::RangeAI*>(ai))
+            r->ExitDeadEvent();
+        else if (auto* h = dynamic_cast<AI::HogAI*>(ai))
+            h->ExitDeadEvent();
         Steps(1);
     }
 

@@ -22,10 +22,11 @@ TEST(DataManager, FreshStartWritesTheNewGameDefaultsAndLogsEachStep) {
     w.Start();
     std::string path = w.SaveFile().string();
     EXPECT_EQ(w.Lines().size(), 4u);
-    EXPECT_TRUE(LinesInOrder(w.Lines(), {"<color=gray>Loading data from " + path + "</color>",
-                                         "<color=red>Data file doesn't exit, current data will be overwitten by default one !!",
-                                         "<color=yellow>properties set to default</color>",
-                                         "<color=gray>Data saved to " + path + "</color>"}));
+    EXPECT_TRUE(LinesInOrder(
+        w.Lines(),
+        {"<color=gray>Loading data from " + path + "</color>",
+         "<color=red>Data file doesn't exit, current data will be overwitten by default one !!",
+         "<color=yellow>properties set to default</color>", "<color=gray>Data saved to " + path + "</color>"}));
     ASSERT_TRUE(std::filesystem::exists(w.SaveFile()));
     EXPECT_EQ(engine::Time::targetFrameRate(), 60);
 
@@ -212,8 +213,8 @@ TEST(DataManager, SaveDataTakesTheHerosStatsOnlyWhenNotHandled) {
     DataManagerWorld w;
     w.Start();
     RunningLevel level(w);
-    level.player->cProps->coin += 100;                        // collected in the level
-    w.dm->data->playerProperties->healthPortionAmount = 9;    // written by a potion's use
+    level.player->cProps->coin += 100;                      // collected in the level
+    w.dm->data->playerProperties->healthPortionAmount = 9;  // written by a potion's use
 
     w.dm->SaveData(true);
     Data onDisk = ReadSave(w.SaveFile());

@@ -37,7 +37,8 @@ TEST(GameManager, TheOpeningCinematicGivesTheHudBackWhenItEndsOrIsSkipped) {
         panel->SetActive(false);
         h.ui->loadingUI.UI = loading;
         h.ui->cinameticUI.UI = panel;
-        auto* video = static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(panel, engine::TypeOf<engine::VideoPlayer>()));
+        auto* video = static_cast<engine::VideoPlayer*>(
+            h.world.AddComponentDormant(panel, engine::TypeOf<engine::VideoPlayer>()));
         video->playOnAwake = false;
         h.ui->cinameticUI.videoPlayer = video;
         auto clip = std::make_shared<engine::VideoClip>();
@@ -68,7 +69,8 @@ TEST(GameManager, ACinematicThatCannotBePreparedDoesNotHoldTheLevel) {
     panel->SetActive(false);
     h.ui->loadingUI.UI = loading;
     h.ui->cinameticUI.UI = panel;
-    auto* video = static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(panel, engine::TypeOf<engine::VideoPlayer>()));
+    auto* video =
+        static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(panel, engine::TypeOf<engine::VideoPlayer>()));
     h.ui->cinameticUI.videoPlayer = video;
     auto clip = std::make_shared<engine::VideoClip>();
     clip->path = h.dir.File("missing.webm");

@@ -93,8 +93,8 @@ inline void WriteSave(const std::filesystem::path& p, const Data& d) {
     Spit(p, std::string(bytes.begin(), bytes.end()));
 }
 
-inline std::shared_ptr<Level> MakeLevel(const std::string& name, const std::string& next, const std::string& nextChapter,
-                                        const std::string& chapter) {
+inline std::shared_ptr<Level> MakeLevel(const std::string& name, const std::string& next,
+                                        const std::string& nextChapter, const std::string& chapter) {
     auto l = std::make_shared<Level>();
     l->levelName = name;
     l->nextLevelName = next;

@@ -41,9 +41,11 @@ TEST(QKLogger, TheScreenShowsTheNewestLinesBrieflyWithFileNamesOnly) {
     EXPECT_NE(logger->lines()[0].find("/home/someone/.local/share/halvex/halvex.QK"), std::string::npos);
     StepFrames(world, 120);
     logger->WriteLog("C:\\Games\\halvex\\Boot.json: broken", QKLogger::LogType::Error);
-    EXPECT_EQ(text->text, "\n<color=#c0c0c0ff>Data saved to halvex.QK</color>\n<color=#ff4040ff>Boot.json: broken</color>");
+    EXPECT_EQ(text->text,
+              "\n<color=#c0c0c0ff>Data saved to halvex.QK</color>\n<color=#ff4040ff>Boot.json: broken</color>");
     StepFrames(world, 150);  // the first is 4.5 s old: half faded
-    EXPECT_EQ(text->text, "\n<color=#c0c0c088>Data saved to halvex.QK</color>\n<color=#ff4040ff>Boot.json: broken</color>");
+    EXPECT_EQ(text->text,
+              "\n<color=#c0c0c088>Data saved to halvex.QK</color>\n<color=#ff4040ff>Boot.json: broken</color>");
     StepFrames(world, 40);
     EXPECT_EQ(text->text, "\n<color=#ff4040ff>Boot.json: broken</color>");
     StepFrames(world, 300);
@@ -56,7 +58,8 @@ TEST(QKLogger, TheScreenShowsTheNewestLinesBrieflyWithFileNamesOnly) {
     // Colour tags keep their slash; a path inside coloured text is still cut.
     EXPECT_EQ(QKLogger::ShortPaths("Player collected <color=yellow>+5</color> coins"),
               "Player collected <color=yellow>+5</color> coins");
-    EXPECT_EQ(QKLogger::ShortPaths("saved to <color=gray>/a/b/halvex.QK</color>"), "saved to <color=gray>halvex.QK</color>");
+    EXPECT_EQ(QKLogger::ShortPaths("saved to <color=gray>/a/b/halvex.QK</color>"),
+              "saved to <color=gray>halvex.QK</color>");
 }
 
 }  // namespace

@@ -45,22 +45,21 @@ TEST(SaveFile, IsTheDataGraphWithTheRecordsMembersInDeclaredOrder) {
     auto prim = [](PrimitiveType t) { return TypeSpec::Primitive(t).Describe(); };
     const std::string b = prim(PrimitiveType::Boolean), i = prim(PrimitiveType::Int32), f = prim(PrimitiveType::Single);
     const std::string s = TypeSpec::String().Describe();
-    EXPECT_EQ(Members(root),
-              (std::vector<std::string>{"playerProperties:" + cls(kProps),
-                                        "chapters:" + TypeSpec::SystemClass(ListOf(kChapter, lib)).Describe(),
-                                        "shadow:" + b, "music:" + b, "fog:" + b, "resoValue:" + i, "shadowResoValue:" + i,
-                                        "tokenAmount:" + i, "spell1StyleIndex:" + i, "spell2StyleIndex:" + i,
-                                        "spell3StyleIndex:" + i, "spell1Style:" + cls(kStyle),
-                                        "spell2Style:" + cls(kStyle), "spell3Style:" + cls(kStyle)}));
+    EXPECT_EQ(
+        Members(root),
+        (std::vector<std::string>{
+            "playerProperties:" + cls(kProps), "chapters:" + TypeSpec::SystemClass(ListOf(kChapter, lib)).Describe(),
+            "shadow:" + b, "music:" + b, "fog:" + b, "resoValue:" + i, "shadowResoValue:" + i, "tokenAmount:" + i,
+            "spell1StyleIndex:" + i, "spell2StyleIndex:" + i, "spell3StyleIndex:" + i, "spell1Style:" + cls(kStyle),
+            "spell2Style:" + cls(kStyle), "spell3Style:" + cls(kStyle)}));
 
     const ClassNode* props = root.GetClass("playerProperties", kProps);
     ASSERT_TRUE(props);
-    EXPECT_EQ(Members(*props),
-              (std::vector<std::string>{"runSpeed:" + f, "lookSpeed:" + f, "pullSpeed:" + f, "mana:" + f,
-                                        "attackExitTime:" + f, "doDamageTime:" + f, "level:" + i, "nextExp:" + f,
-                                        "exp:" + f, "manaPortionAmount:" + i, "healthPortionAmount:" + i,
-                                        "maxHealth:" + f, "maxMana:" + f, "baseDamage:" + i, "coin:" + i, "gen:" + i,
-                                        "battlePoint:" + i}));
+    EXPECT_EQ(Members(*props), (std::vector<std::string>{
+                                   "runSpeed:" + f, "lookSpeed:" + f, "pullSpeed:" + f, "mana:" + f,
+                                   "attackExitTime:" + f, "doDamageTime:" + f, "level:" + i, "nextExp:" + f, "exp:" + f,
+                                   "manaPortionAmount:" + i, "healthPortionAmount:" + i, "maxHealth:" + f,
+                                   "maxMana:" + f, "baseDamage:" + i, "coin:" + i, "gen:" + i, "battlePoint:" + i}));
 
     const ClassNode* chapterList = root.GetClass("chapters", ListOf(kChapter, lib));
     ASSERT_TRUE(chapterList);
@@ -72,9 +71,10 @@ TEST(SaveFile, IsTheDataGraphWithTheRecordsMembersInDeclaredOrder) {
     ASSERT_EQ(chapters.size, 3);
     const ClassNode* chapter = chapters.Elements()[0].AsClass();
     ASSERT_TRUE(chapter);
-    EXPECT_EQ(Members(*chapter),
-              (std::vector<std::string>{"chapterName:" + s, "levels:" + TypeSpec::SystemClass(ListOf(kLevel, lib)).Describe(),
-                                        "unlock:" + b, "flagUnlock:" + b, "price:" + i}));
+    EXPECT_EQ(
+        Members(*chapter),
+        (std::vector<std::string>{"chapterName:" + s, "levels:" + TypeSpec::SystemClass(ListOf(kLevel, lib)).Describe(),
+                                  "unlock:" + b, "flagUnlock:" + b, "price:" + i}));
     ListView levels = ReadList(*chapter->GetClass("levels"), kLevel);
     ASSERT_EQ(levels.size, 2);
     EXPECT_EQ(Members(*levels.Elements()[0].AsClass()),
@@ -97,12 +97,22 @@ std::vector<uint8_t> DotNetSave() {
     const std::string lib = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
     Graph g;
     ClassNode& props = g.NewClass(kProps, lib);
-    props.AddPrimitive("runSpeed", 6.5f).AddPrimitive("lookSpeed", 40.0f).AddPrimitive("pullSpeed", 2.0f)
-        .AddPrimitive("mana", 812.5f).AddPrimitive("attackExitTime", 0.6f).AddPrimitive("doDamageTime", 0.4f)
-        .AddPrimitive("level", std::int32_t{4}).AddPrimitive("nextExp", 80.0f).AddPrimitive("exp", 12.0f)
-        .AddPrimitive("manaPortionAmount", std::int32_t{3}).AddPrimitive("healthPortionAmount", std::int32_t{5})
-        .AddPrimitive("maxHealth", 1200.0f).AddPrimitive("maxMana", 1000.0f).AddPrimitive("baseDamage", std::int32_t{31})
-        .AddPrimitive("coin", std::int32_t{6400}).AddPrimitive("gen", std::int32_t{14})
+    props.AddPrimitive("runSpeed", 6.5f)
+        .AddPrimitive("lookSpeed", 40.0f)
+        .AddPrimitive("pullSpeed", 2.0f)
+        .AddPrimitive("mana", 812.5f)
+        .AddPrimitive("attackExitTime", 0.6f)
+        .AddPrimitive("doDamageTime", 0.4f)
+        .AddPrimitive("level", std::int32_t{4})
+        .AddPrimitive("nextExp", 80.0f)
+        .AddPrimitive("exp", 12.0f)
+        .AddPrimitive("manaPortionAmount", std::int32_t{3})
+        .AddPrimitive("healthPortionAmount", std::int32_t{5})
+        .AddPrimitive("maxHealth", 1200.0f)
+        .AddPrimitive("maxMana", 1000.0f)
+        .AddPrimitive("baseDamage", std::int32_t{31})
+        .AddPrimitive("coin", std::int32_t{6400})
+        .AddPrimitive("gen", std::int32_t{14})
         .AddPrimitive("battlePoint", std::int32_t{2});
 
     std::vector<Value> chapters;
@@ -128,18 +138,28 @@ std::vector<uint8_t> DotNetSave() {
             .AddPrimitive("price", std::int32_t{5000 * c});
         chapters.emplace_back(chapter);
     }
-    ClassNode& chapterList = MakeList(g, TypeSpec::Class(kChapter, lib), chapters, ListOptions{.capacity = 8, .version = 5});
+    ClassNode& chapterList =
+        MakeList(g, TypeSpec::Class(kChapter, lib), chapters, ListOptions{.capacity = 8, .version = 5});
 
     ClassNode& data = g.NewClass(kData, lib);
-    data.AddObject("playerProperties", props).AddObject("chapters", chapterList)
-        .AddPrimitive("shadow", true).AddPrimitive("music", false).AddPrimitive("fog", true)
-        .AddPrimitive("resoValue", std::int32_t{1}).AddPrimitive("shadowResoValue", std::int32_t{2})
-        .AddPrimitive("tokenAmount", std::int32_t{9}).AddPrimitive("spell1StyleIndex", std::int32_t{2})
-        .AddPrimitive("spell2StyleIndex", std::int32_t{1}).AddPrimitive("spell3StyleIndex", std::int32_t{3});
+    data.AddObject("playerProperties", props)
+        .AddObject("chapters", chapterList)
+        .AddPrimitive("shadow", true)
+        .AddPrimitive("music", false)
+        .AddPrimitive("fog", true)
+        .AddPrimitive("resoValue", std::int32_t{1})
+        .AddPrimitive("shadowResoValue", std::int32_t{2})
+        .AddPrimitive("tokenAmount", std::int32_t{9})
+        .AddPrimitive("spell1StyleIndex", std::int32_t{2})
+        .AddPrimitive("spell2StyleIndex", std::int32_t{1})
+        .AddPrimitive("spell3StyleIndex", std::int32_t{3});
     for (int s = 1; s <= 3; ++s) {
         ClassNode& style = g.NewClass(kStyle, lib);
-        style.AddPrimitive("style1", true).AddPrimitive("style2", s != 2).AddPrimitive("style3", s == 3)
-            .AddPrimitive("style1Cost", std::int32_t{0}).AddPrimitive("style2Cost", std::int32_t{1500})
+        style.AddPrimitive("style1", true)
+            .AddPrimitive("style2", s != 2)
+            .AddPrimitive("style3", s == 3)
+            .AddPrimitive("style1Cost", std::int32_t{0})
+            .AddPrimitive("style2Cost", std::int32_t{1500})
             .AddPrimitive("style3Cost", std::int32_t{3000});
         data.AddObject("spell" + std::to_string(s) + "Style", style);
     }

@@ -62,9 +62,9 @@ bool Logged(const std::string& line) {
 void ExpectStartScreenInPlayMode(BootWorld& boot) {
     UIManager& u = boot.ui();
     EXPECT_EQ(boot.scene(), "StartScreen");
-    for (const Widget& w : {u.winUI.UI, u.gameUI.UI, u.mainMenuUI.UI, u.loseUI.UI, u.levelSelectionUI.UI,
-                            u.respawnUI.UI, u.waveUI.UI, u.luckySpinUI.UI, u.upgradeUI.UI, u.upgradeUI.checkingUI,
-                            u.mainMenuUI.noConnectionUI})
+    for (const Widget& w :
+         {u.winUI.UI, u.gameUI.UI, u.mainMenuUI.UI, u.loseUI.UI, u.levelSelectionUI.UI, u.respawnUI.UI, u.waveUI.UI,
+          u.luckySpinUI.UI, u.upgradeUI.UI, u.upgradeUI.checkingUI, u.mainMenuUI.noConnectionUI})
         EXPECT_FALSE(w->activeSelf()) << w->transform()->Path();
     EXPECT_TRUE(u.mainMenuUI.fade->activeSelf());
     EXPECT_EQ(u.mainMenuUI.version->text, "ver 1.0");
@@ -187,7 +187,9 @@ TEST(Startup, AFailedCheckLogsTheRequestsOwnErrorAndAnswersAreLoggedPrintable) {
 
     // Terminal controls in an answer (clear screen, window title, bell, C1 CSI) arrive escaped.
     VersionServer server;
-    server.Answer("9.9\x1b[2J,https://x\x1b]0;title\x07\xc2\x9b" "6n");
+    server.Answer(
+        "9.9\x1b[2J,https://x\x1b]0;title\x07\xc2\x9b"
+        "6n");
     BootWorld upgrade;
     upgrade.Load([&](DataManager& dm) { dm.checkUpgradeURL = server.url(); });
     ASSERT_TRUE(StepUntil(upgrade.world, [&] { return upgrade.ui().upgradeUI.UI->activeSelf(); }));

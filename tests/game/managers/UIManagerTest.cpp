@@ -39,10 +39,12 @@ TEST(UIManager, EachModeShowsAndHidesItsWidgetsAndLeavesTheRest) {
         std::vector<std::string> shown;
         std::vector<std::string> hidden;
     };
-    const std::vector<std::string> level = {"winUI.UI", "gameUI.UI", "mainMenuUI.UI", "loseUI.UI", "levelSelectionUI.UI",
-                                            "respawnUI.UI", "waveUI.UI", "luckySpinUI.UI"};
+    const std::vector<std::string> level = {"winUI.UI",  "gameUI.UI",           "mainMenuUI.UI",
+                                            "loseUI.UI", "levelSelectionUI.UI", "respawnUI.UI",
+                                            "waveUI.UI", "luckySpinUI.UI"};
     const Case cases[] = {
-        {UIMode::MainMenu, {"mainMenuUI.UI"},
+        {UIMode::MainMenu,
+         {"mainMenuUI.UI"},
          {"winUI.UI", "gameUI.UI", "loseUI.UI", "levelSelectionUI.UI", "respawnUI.UI", "waveUI.UI", "luckySpinUI.UI",
           "mainMenuUI.playUI", "gameUI.girlUI", "gameUI.bossUI", "gameUI.chestRewardUI", "gameUI.pullButton"}},
         {UIMode::InGame, {"gameUI.UI"}, {"winUI.UI", "mainMenuUI.UI", "loseUI.UI", "respawnUI.UI"}},
@@ -56,7 +58,8 @@ TEST(UIManager, EachModeShowsAndHidesItsWidgetsAndLeavesTheRest) {
     };
     for (const Case& c : cases)
         for (bool before : {true, false}) {
-            SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)) + (before ? ", all shown" : ", all hidden"));
+            SCOPED_TRACE("mode " + std::to_string(static_cast<int>(c.mode)) +
+                         (before ? ", all shown" : ", all hidden"));
             for (auto& [name, w] : ModeWidgets(u)) w->SetActive(before);
             u.gameUI.chestRewardText->text = "50 coins";
             u.SwitchUImode(c.mode);
@@ -167,14 +170,22 @@ TEST(UIManager, MenuCountersShowTheSavedBalancesAndTheHudTheLevelsCopy) {
     boot.world.Step();
 
     const std::pair<TextRef, std::string> texts[] = {
-        {u.mainMenuUI.coinAmount, "1234"},         {u.mainMenuUI.shop_coinAmount, "1234"},
-        {u.luckySpinUI.goldTextUI, "1234"},        {u.mainMenuUI.genAmount, "56"},
-        {u.mainMenuUI.shop_genAmount, "56"},       {u.luckySpinUI.gemTextUI, "56"},
-        {u.mainMenuUI.healthPortionAmount, "7"},   {u.mainMenuUI.shop_health_amount, "7"},
-        {u.mainMenuUI.manaPortionAmount, "8"},     {u.mainMenuUI.shop_mana_amount, "8"},
-        {u.luckySpinUI.tokenTextUI, "9"},          {u.mainMenuUI.shop_token_amount, "9"},
-        {u.gameUI.coinAmmount, "99"},              {u.gameUI.healthPortionAmmount, "7"},
-        {u.gameUI.manaPortionAmmount, "8"},        {u.gameUI.levelAmmount, "1"},
+        {u.mainMenuUI.coinAmount, "1234"},
+        {u.mainMenuUI.shop_coinAmount, "1234"},
+        {u.luckySpinUI.goldTextUI, "1234"},
+        {u.mainMenuUI.genAmount, "56"},
+        {u.mainMenuUI.shop_genAmount, "56"},
+        {u.luckySpinUI.gemTextUI, "56"},
+        {u.mainMenuUI.healthPortionAmount, "7"},
+        {u.mainMenuUI.shop_health_amount, "7"},
+        {u.mainMenuUI.manaPortionAmount, "8"},
+        {u.mainMenuUI.shop_mana_amount, "8"},
+        {u.luckySpinUI.tokenTextUI, "9"},
+        {u.mainMenuUI.shop_token_amount, "9"},
+        {u.gameUI.coinAmmount, "99"},
+        {u.gameUI.healthPortionAmmount, "7"},
+        {u.gameUI.manaPortionAmmount, "8"},
+        {u.gameUI.levelAmmount, "1"},
     };
     for (const auto& [text, value] : texts) EXPECT_EQ(text->text, value) << text->gameObject()->transform()->Path();
     EXPECT_FLOAT_EQ(u.gameUI.healthBar->fillAmount(), 0.25f);

@@ -46,7 +46,8 @@ bool Visible(engine::GameObject* g) {
 
 bool Holds(const engine::Rect& outer, const engine::Rect& inner) {
     constexpr float e = 0.5f;
-    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.xMax() <= outer.xMax() + e && inner.yMax() <= outer.yMax() + e;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.xMax() <= outer.xMax() + e &&
+           inner.yMax() <= outer.yMax() + e;
 }
 
 void Collect(engine::GameObject* g, std::vector<Shown>& out) {
@@ -69,7 +70,8 @@ std::vector<Shown> ShownWidgets() {
     std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Shown> out;
     for (engine::Canvas* c : roots) Collect(c->gameObject(), out);
-    const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height())};
     for (size_t i = out.size(); i-- > 0;) {
         auto* image = out[i].object->GetComponent<engine::Image>();
         if (image && image->color.a >= 0.3f && !out[i].control && Holds(out[i].rect, screen)) {

@@ -124,7 +124,8 @@ TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
             engine::Input::SetAxis("Vertical", 1);
             CheckPoint* cp = FindCheckPoint();
             ASSERT_NE(cp, nullptr);
-            ASSERT_TRUE(StepUntil(boot.world, [&] { return cp->done(); }, std::chrono::milliseconds(20000)));
+            ASSERT_TRUE(StepUntil(
+                boot.world, [&] { return cp->done(); }, std::chrono::milliseconds(20000)));
             EXPECT_EQ(cp->stars(), 3);
             EXPECT_EQ(level->starCounts, 3);
             if (auto next = dm.NextLevel()) {

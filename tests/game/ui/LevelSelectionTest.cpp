@@ -119,7 +119,8 @@ TEST(LevelSelectionUI, ChoosingAnotherChapterShowsOnlyItsPage) {
     for (const char* name : {"A", "C", "B"}) {
         SCOPED_TRACE(name);
         s.screen->ShowChapter(name);
-        for (const auto& entry : s.screen->chapters) EXPECT_EQ(entry.UI->activeSelf(), entry.name == name) << entry.name;
+        for (const auto& entry : s.screen->chapters)
+            EXPECT_EQ(entry.UI->activeSelf(), entry.name == name) << entry.name;
     }
 }
 

@@ -145,8 +145,10 @@ TEST(UIManagerCinematic, PlayingSizesTheSurfaceToTheScreenAndStoppingOrSkippingF
         EXPECT_TRUE(panel->activeSelf());
         EXPECT_EQ(h.ui->cinameticUI.renderTexture->width, engine::Screen::width());
         EXPECT_EQ(h.ui->cinameticUI.renderTexture->height, engine::Screen::height());
-        if (skip) h.ui->SkipCinematicVideo();
-        else h.ui->StopCinematicVideo();
+        if (skip)
+            h.ui->SkipCinematicVideo();
+        else
+            h.ui->StopCinematicVideo();
         EXPECT_FALSE(panel->activeSelf());
         EXPECT_EQ(h.ui->cinameticUI.renderTexture->width, 10);
         EXPECT_FALSE(h.ui->cinameticUI.renderTexture->IsCreated());
@@ -157,7 +159,8 @@ TEST(UIManagerCinematic, PlayingSizesTheSurfaceToTheScreenAndStoppingOrSkippingF
 TEST(videoPlay, AClipNotPreparedAtStartGetsExactlyOneSecondThenPlaysAndItsEndRestoresTheHud) {
     HeroWorld h;
     engine::GameObject* g = h.world.NewObject("Intro", h.world.activeScene());
-    auto* video = static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(g, engine::TypeOf<engine::VideoPlayer>()));
+    auto* video =
+        static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(g, engine::TypeOf<engine::VideoPlayer>()));
     video->playOnAwake = false;
     auto* image = static_cast<engine::RawImage*>(h.world.AddComponentDormant(g, engine::TypeOf<engine::RawImage>()));
     image->color = engine::Color(0, 0, 0, 1);
