@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshService.h"
@@ -24,31 +25,13 @@ namespace {
 
 using namespace Halvex::v1;
 
-template <class T>
-T* Add(engine::World& w, engine::GameObject* g) {
-    return static_cast<T*>(w.AddComponentDormant(g, engine::TypeOf<T>()));
-}
+using bench::Add;
 
 void BM_ArenaWaveFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     engine::World world;
-    std::vector<engine::GameObject*> roots;
-    engine::GameObject* ground = world.NewObject("Ground", world.activeScene());
-    ground->transform()->SetPosition({0, -0.5f, 0});
-    auto* box = Add<engine::BoxCollider>(world, ground);
-    box->size = {200, 1, 200};
-    box->walkable = true;
-    roots.push_back(ground);
-
-    engine::GameObject* gmObject = world.NewObject("GameManager", world.activeScene());
-    auto* gm = Add<Managers::GameManager>(world, gmObject);
-    roots.push_back(gmObject);
-    engine::GameObject* heroObject = world.NewObject("Hero", world.activeScene());
-    heroObject->tag = "Player";
-    auto* hero = Add<Characters::Player>(world, heroObject);
-    hero->SetEnabled(false);
-    gm->player = hero;
-    roots.push_back(heroObject);
+    bench::BenchLevel level = bench::MakeBenchLevel(world, 200);
+    std::vector<engine::GameObject*>& roots = level.roots;
 
     engine::GameObject* fighter = world.NewTemplate("Fighter");
     fighter->tag = "Enemy";

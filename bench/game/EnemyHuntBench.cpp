@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshService.h"
@@ -20,32 +21,13 @@ namespace {
 
 using namespace Halvex::v1;
 
-template <class T>
-T* Add(engine::World& w, engine::GameObject* g) {
-    return static_cast<T*>(w.AddComponentDormant(g, engine::TypeOf<T>()));
-}
+using bench::Add;
 
 void BM_SwordFightersHunting(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     engine::World world;
-    std::vector<engine::GameObject*> roots;
-    engine::GameObject* ground = world.NewObject("Ground", world.activeScene());
-    ground->transform()->SetPosition({0, -0.5f, 0});
-    auto* box = Add<engine::BoxCollider>(world, ground);
-    box->size = {300, 1, 300};
-    box->walkable = true;
-    roots.push_back(ground);
-
-    engine::GameObject* gmObject = world.NewObject("GameManager", world.activeScene());
-    auto* gm = Add<Managers::GameManager>(world, gmObject);
-    roots.push_back(gmObject);
-
-    engine::GameObject* heroObject = world.NewObject("Hero", world.activeScene());
-    heroObject->tag = "Player";
-    auto* hero = Add<Characters::Player>(world, heroObject);
-    hero->SetEnabled(false);
-    gm->player = hero;
-    roots.push_back(heroObject);
+    bench::BenchLevel level = bench::MakeBenchLevel(world, 300);
+    std::vector<engine::GameObject*>& roots = level.roots;
 
     // Rings of fighters from 15 to about 100 units out walking at 1 unit/s: over the 300
     // measured frames (5 s) none arrives, so every frame is a hunting frame.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BenchLevel.h"
 #include "engine/core/Asset.h"
 #include "engine/core/World.h"
 #include "engine/io/Content.h"
@@ -22,10 +23,7 @@ namespace {
 
 using namespace Halvex::v1;
 
-template <class T>
-T* Add(engine::World& w, engine::GameObject* g) {
-    return static_cast<T*>(w.AddComponentDormant(g, engine::TypeOf<T>()));
-}
+using bench::Add;
 
 void BM_SwordArena(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -35,33 +33,17 @@ void BM_SwordArena(benchmark::State& state) {
     content.Install(world);
     engine::Assets::SetContentDir(HALVEX_CONTENT_DIR);
 
-    std::vector<engine::GameObject*> roots;
-    engine::GameObject* ground = world.NewObject("Ground", world.activeScene());
-    ground->transform()->SetPosition({0, -0.5f, 0});
-    auto* box = Add<engine::BoxCollider>(world, ground);
-    box->size = {200, 1, 200};
-    box->walkable = true;
-    roots.push_back(ground);
-
+    bench::BenchLevel level = bench::MakeBenchLevel(world, 200);
+    std::vector<engine::GameObject*>& roots = level.roots;
+    auto* hero = level.hero;
     // What every level has and the fighters' parts look up: the parking places of one-shot sounds
     // and pickups, and the camera target the health bars turn to.
     for (const char* name : {"SoundCaches", "ObjectCaches", "CameraTargetMain"})
         roots.push_back(world.NewObject(name, world.activeScene()));
-
-    engine::GameObject* gmObject = world.NewObject("GameManager", world.activeScene());
-    auto* gm = Add<Managers::GameManager>(world, gmObject);
-    roots.push_back(gmObject);
-
-    engine::GameObject* heroObject = world.NewObject("Hero", world.activeScene());
-    heroObject->tag = "Player";
-    auto* controller = Add<engine::CharacterController>(world, heroObject);
+    auto* controller = Add<engine::CharacterController>(world, hero->gameObject());
     controller->center = {0, 1, 0};
     controller->radius = 0.4f;
-    auto* hero = Add<Characters::Player>(world, heroObject);
-    hero->SetEnabled(false);
     hero->baseProperties.health = 1e30f;
-    gm->player = hero;
-    roots.push_back(heroObject);
     for (engine::GameObject* g : roots) world.Awaken(g);
 
     // A square grid 1.5 units apart with the hero in the middle: every fighter reaches the hero
