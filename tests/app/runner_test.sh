@@ -6,19 +6,9 @@ root=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$root"
-failures=0
+source tests/app/checks.sh
 # The game writes its save file on start-up: keep it out of the user's folder.
 export HALVEX_DATA_DIR="$tmp/data"
-check() {  # check NAME COMMAND... : the command must succeed
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
-fails_with() {  # fails_with STATUS PATTERN ARGS... : the game must exit STATUS printing PATTERN
-  local status=$1 pattern=$2; shift 2
-  "$game" "$@" >"$tmp/out" 2>&1
-  local got=$?
-  [ "$got" -eq "$status" ] && grep -q -- "$pattern" "$tmp/out" || { echo "  exit $got:"; sed 's/^/    /' "$tmp/out"; return 1; }
-}
 
 cat >"$tmp/input.json" <<'JSON'
 [ {"frame": 10, "call": "Walker", "method": "TurnAround"},
