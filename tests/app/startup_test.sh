@@ -7,11 +7,7 @@ root=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$root"
-failures=0
-check() {  # check NAME COMMAND... : the command must succeed
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+source tests/app/checks.sh
 data="$tmp/data"
 start() {  # start FRAMES DUMP [ARGS...] : a headless run from the first scene
   local frames=$1 dump=$2; shift 2

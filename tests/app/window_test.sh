@@ -10,11 +10,7 @@ tmp=$(mktemp -d)
 xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$tmp"' EXIT
 cd "$root"
-failures=0
-check() {  # check NAME COMMAND... : the command must succeed
-  local name=$1; shift
-  if "$@"; then echo "ok: $name"; else echo "FAILED: $name"; failures=$((failures + 1)); fi
-}
+source tests/app/checks.sh
 prints() {  # prints STATUS PATTERN COMMAND... : the command exits STATUS and prints PATTERN
   local status=$1 pattern=$2; shift 2
   "$@" >"$tmp/out" 2>&1
