@@ -103,14 +103,7 @@ run content-stay menu upgrade.json upgrade.out.json 200 MainMenu
 
 python3 - <<'PY'
 import json
-from e2e import check, done
-def snaps(f):
-    return {s["frame"]: s for s in json.load(open(f))}
-def obj(s, path):
-    return next((o for o in s["objects"] if o["path"] == path), None)
-def comp(s, path, kind):
-    o = obj(s, path)
-    return next(c for c in o["components"] if c["type"] == kind)["fields"] if o else None
+from e2e import check, done, by_frame as snaps, find as obj, component as comp
 def text(s, path):
     return comp(s, path, "Text")["text"]
 def save(f):

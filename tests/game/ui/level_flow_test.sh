@@ -104,17 +104,10 @@ done
 
 python3 - <<'PY'
 import json
-from e2e import check, done
-def snaps(f):
-    return {s["frame"]: s for s in json.load(open(f))}
-def obj(s, path):
-    return next((o for o in s["objects"] if o["path"] == path), None)
+from e2e import check, done, by_frame as snaps, find as obj, component as comp
 def shown(s, path):
     o = obj(s, path)
     return bool(o and o["activeInHierarchy"])
-def comp(s, path, kind):
-    o = obj(s, path)
-    return next(c for c in o["components"] if c["type"] == kind)["fields"] if o else None
 def save(f):
     d = json.load(open(f))
     by_id = {o["id"]: o for o in d["objects"]}
