@@ -1,5 +1,6 @@
 #include "app/render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Halvex::App {
@@ -26,7 +27,9 @@ public:
     MeshData mesh;
 };
 
-void Box(Builder& b) {
+// The faces of the unit box; with cells > 1 the top face is a grid of cells x cells, so a surface
+// that rises or moves per vertex (ground, water) can.
+void Box(Builder& b, int cells = 1) {
     // Each face: outward normal n and two axes u, v with u x v = n.
     struct Face {
         float n[3], u[3], v[3];
@@ -36,6 +39,20 @@ void Box(Builder& b) {
         {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
+        if (f.n[1] > 0 && cells > 1) {
+            auto at = [&](int i, int j) {
+                float su = -1 + 2.0f * i / cells, sv = -1 + 2.0f * j / cells, p[3];
+                for (int k = 0; k < 3; ++k) p[k] = 0.5f * (f.n[k] + su * f.u[k] + sv * f.v[k]);
+                return b.Vertex(p[0], p[1], p[2], 0, 1, 0);
+            };
+            const auto first = static_cast<uint16_t>(b.mesh.vertices.size());
+            for (int i = 0; i <= cells; ++i)
+                for (int j = 0; j <= cells; ++j) at(i, j);
+            auto index = [&](int i, int j) { return static_cast<uint16_t>(first + i * (cells + 1) + j); };
+            for (int i = 0; i < cells; ++i)
+                for (int j = 0; j < cells; ++j) b.Quad(index(i, j), index(i + 1, j), index(i + 1, j + 1), index(i, j + 1));
+            continue;
+        }
         uint16_t idx[4];
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (int i = 0; i < 4; ++i) {
@@ -140,6 +157,12 @@ void Plane(Builder& b) {
 }
 
 }  // namespace
+
+MeshData BuildSurfaceBox(int cells) {
+    Builder b;
+    Box(b, std::clamp(cells, 1, 128));
+    return std::move(b.mesh);
+}
 
 MeshData BuildPrimitive(engine::PrimitiveMesh kind) {
     Builder b;

@@ -27,5 +27,8 @@ struct MeshData {
 };
 
 MeshData BuildPrimitive(engine::PrimitiveMesh kind);
+// The Box, its top face a grid of cells x cells (1 to 128), for ground and water that rise or
+// move per vertex.
+MeshData BuildSurfaceBox(int cells);
 
 }  // namespace Halvex::App

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/render/Bloom.h"
 #include "app/render/Font.h"
 #include "app/render/GlProgram.h"
 #include "app/render/SceneRenderer.h"
@@ -112,6 +113,7 @@ struct Renderer::Impl {
     bool hasFont = false;
     TextureCache textures;
     SceneRenderer scene;
+    Bloom bloom;
     UiRenderer ui;
     SceneTarget target;
     int maxSamples = 1;
@@ -134,7 +136,7 @@ bool Renderer::Init(std::string& error) {
     else
         std::cerr << "halvex: " << fontError << "; texts are not shown\n";
     const Font* font = d.hasFont ? &d.font : nullptr;
-    if (!d.scene.Init(d.gles, d.quads, font, d.textures, error)) return false;
+    if (!d.scene.Init(d.gles, d.quads, font, d.textures, error) || !d.bloom.Init(d.gles, error)) return false;
     d.ui.Init(d.quads, font, d.textures);
     glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
     return true;
@@ -165,7 +167,8 @@ void Renderer::Draw(engine::World& world, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
         SceneRenderer::Target t{framebuffer, sceneWidth, sceneHeight,
-                                static_cast<float>(width) / static_cast<float>(height), quality.shadows};
+                                static_cast<float>(width) / static_cast<float>(height), quality.shadows,
+                                quality.bloom ? &d.bloom : nullptr};
         SceneRenderer::Stats s;
         d.scene.Draw(world, *camera, t, s);
         stats_.drawCalls += s.drawCalls;
@@ -174,6 +177,8 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         stats_.particles = s.particles;
     }
     if (!direct) d.target.Present(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    stats_.drawCalls += d.bloom.Composite(width, height);
     stats_.drawCalls += d.ui.Draw(world, width, height);
     stats_.uiTriangles = static_cast<int>(d.ui.triangles());
     d.textures.Collect();

@@ -19,9 +19,11 @@
 #include "app/render/GlProgram.h"
 #include "app/render/MeshBuilder.h"
 #include "app/render/ModelLibrary.h"
+#include "app/render/Bloom.h"
 #include "app/render/ParticleSim.h"
 #include "app/render/QuadBatch.h"
 #include "app/render/Shaders.h"
+#include "app/render/Sky.h"
 #include "app/render/TextLayout.h"
 #include "app/render/TextureCache.h"
 #include "engine/core/Asset.h"
@@ -44,7 +46,17 @@ constexpr const char* kHitFlash = "Boolean_CEB44F91";         // 1 while hit: th
 constexpr const char* kDissolveProperty = "Vector1_78B99D2";  // 0 whole .. 1 gone
 constexpr const char* kHogGlow = "Vector1_CE0EF3E0";          // reddish emissive of a charging hog
 
-constexpr int kPrimitiveKinds = 6;  // the first meshes; models' meshes follow
+constexpr int kPrimitiveKinds = 6;  // the first meshes; the surfaces' and then models' meshes follow
+// Ground (a Box tagged "Terrain") rolls and varies in colour; water (a material whose shader is
+// "Water") waves and ripples. Each has its own finely divided mesh and shader.
+enum Surface { kPlain, kTerrain, kWater, kSurfaces };
+constexpr const char* kTerrainTag = "Terrain";
+constexpr const char* kWaterShader = "Water";
+constexpr const char* kGlowShader = "Glow";
+// What a glowing material gives off even before the game turns its glow up.
+constexpr float kGlowShaderBase = 0.35f;
+enum SurfaceKind { kTerrainBox = kPrimitiveKinds, kWaterBox, kWaterPlane, kBuiltInKinds };
+constexpr int kTerrainCells = 48, kWaterCells = 32;
 constexpr int kShadowMapSize = 1024;
 constexpr float kShadowRadius = 22;  // half the side of the shadowed square, world units
 constexpr float kShadowAhead = 12;   // how far in front of the camera that square is centred
@@ -143,14 +155,18 @@ Light MainLight() {
 struct Mesh {
     GLuint vertices = 0, indices = 0;
     GLsizei indexCount = 0;
+    Surface surface = kPlain;
     GLuint vao[kPasses] = {}, instances[kPasses] = {};
 };
 
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram mesh[2][2];  // [shadows][dissolve]
+    GlProgram mesh[2][2];     // [shadows][dissolve]
+    GlProgram surface[kSurfaces][2];  // [surface][shadows]; kPlain's are mesh[shadows][0]
+    GlProgram glowSource;     // the bloom's source: what glows, the rest black
     GlProgram shadow, particle;
+    Sky sky;
     const GlProgram* quads = nullptr;
     const Font* font = nullptr;
     const TextureCache* textures = nullptr;
@@ -168,15 +184,17 @@ struct SceneRenderer::Impl {
     std::vector<std::vector<Transparent>> transparent;
     std::vector<ParticleEmitter> emitters;
     std::vector<WorldText> texts;
+    int glowing = 0;  // solid renderers giving off light this frame
 
     ~Impl();
     bool Init(bool gles, std::string& error);
     void Collect(engine::World& world, glm::vec3 eye);
     void Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited);
-    int AddMesh(const MeshData& data);
+    int AddMesh(const MeshData& data, Surface surface = kPlain);
     int Kind(const engine::MeshRenderer& r);
     void Upload(Pass pass, size_t kind, const Instance* data, size_t count);
-    int DrawPass(Pass pass, const std::vector<size_t>& counts);
+    // The meshes of one surface, or all of them.
+    int DrawPass(Pass pass, const std::vector<size_t>& counts, int surface = -1);
     glm::mat4 ShadowPass(const Light& light, glm::vec3 eye, glm::vec3 forward, int& calls);
     int DrawParticles(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up, int& count);
     int DrawTexts(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up);
@@ -206,12 +224,25 @@ bool SceneRenderer::Impl::Init(bool gles, std::string& error) {
                                                defines))
                 return false;
         }
-    if (!shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles, error) ||
-        !particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, gles, error))
+    for (int kind = kTerrain; kind < kSurfaces; ++kind)
+        for (int shadows = 0; shadows < 2; ++shadows) {
+            std::string defines = std::string(kind == kTerrain ? "#define TERRAIN\n" : "#define WATER\n") +
+                                  (shadows ? "#define SHADOWS\n" : "");
+            if (!surface[kind][shadows].Build("surface", shaders::kMeshVertex, shaders::kMeshFragment, gles, error,
+                                              defines))
+                return false;
+        }
+    if (!glowSource.Build("glow", shaders::kMeshVertex, shaders::kMeshFragment, gles, error, "#define GLOW_SOURCE\n") ||
+        !shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, gles, error) ||
+        !particle.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, gles, error) ||
+        !sky.Init(gles, error))
         return false;
 
     for (int kind = 0; kind < kPrimitiveKinds; ++kind)
         AddMesh(BuildPrimitive(static_cast<engine::PrimitiveMesh>(kind)));
+    AddMesh(BuildSurfaceBox(kTerrainCells), kTerrain);
+    AddMesh(BuildSurfaceBox(kWaterCells), kWater);
+    AddMesh(BuildPrimitive(engine::PrimitiveMesh::Plane), kWater);
 
     const std::vector<uint8_t> pattern = NoisePicture();
     glGenTextures(1, &noise);
@@ -267,8 +298,9 @@ bool SceneRenderer::Impl::Init(bool gles, std::string& error) {
     return true;
 }
 
-int SceneRenderer::Impl::AddMesh(const MeshData& data) {
+int SceneRenderer::Impl::AddMesh(const MeshData& data, Surface surface) {
     Mesh& m = meshes.emplace_back();
+    m.surface = surface;
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glGenBuffers(1, &m.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
@@ -312,7 +344,14 @@ int SceneRenderer::Impl::AddMesh(const MeshData& data) {
 // unreadable model is reported once, naming the object.
 int SceneRenderer::Impl::Kind(const engine::MeshRenderer& r) {
     const int primitive = std::clamp(static_cast<int>(r.mesh), 0, kPrimitiveKinds - 1);
-    if (r.model.empty()) return primitive;
+    if (r.model.empty()) {
+        const bool box = r.mesh == engine::PrimitiveMesh::Box;
+        if (const std::shared_ptr<engine::Material> m = r.sharedMaterial(); m && m->shader == kWaterShader) {
+            if (box) return kWaterBox;
+            if (r.mesh == engine::PrimitiveMesh::Plane) return kWaterPlane;
+        }
+        return box && r.gameObject()->CompareTag(kTerrainTag) ? kTerrainBox : primitive;
+    }
     auto it = modelKinds.find(r.model);
     if (it == modelKinds.end()) {
         std::string why;
@@ -353,7 +392,7 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             engine::Color color = r->color;
             if (const std::shared_ptr<engine::Material> m = r->sharedMaterial()) {
                 color = {color.r * m->color.r, color.g * m->color.g, color.b * m->color.b, color.a * m->color.a};
-                in.effects[0] = std::max(0.0f, m->GetFloat(kGlow));
+                in.effects[0] = std::max(m->shader == kGlowShader ? kGlowShaderBase : 0.0f, m->GetFloat(kGlow));
                 in.effects[1] = m->GetFloat(kHitFlash);
                 in.effects[2] = std::clamp(m->GetFloat(kDissolveProperty), 0.0f, 1.0f);
                 in.effects[3] = std::max(0.0f, m->GetFloat(kHogGlow));
@@ -365,14 +404,18 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             in.receiveShadows = r->receiveShadows ? 1.0f : 0.0f;
             const size_t kind = static_cast<size_t>(Kind(*r));
             if (color.a <= 0) continue;
-            if (color.a < 0.999f)
+            if (color.a < 0.999f) {
                 transparent[kind].push_back({in, glm::length(glm::vec3(world[3]) - eye)});
-            else if (in.effects[2] > 0)
+            } else if (in.effects[2] > 0) {
                 dissolving[kind].push_back(in);
-            else
+            } else {
                 opaque[kind].push_back(in);
+                if (in.effects[0] > 0 || in.effects[1] > 0 || in.effects[3] > 0) ++glowing;
+            }
             // Dissolving things cast no shadow: the cut-away parts would still darken the ground.
-            if (r->castShadows && color.a >= 0.5f && in.effects[2] <= 0) casters[kind].push_back(in);
+            // Nor do ground and water, whose tops rise and fall where the shadow map cannot see.
+            if (r->castShadows && color.a >= 0.5f && in.effects[2] <= 0 && meshes[kind].surface == kPlain)
+                casters[kind].push_back(in);
         } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
             glm::vec3 at = world[3], up = glm::normalize(glm::vec3(world[1]) + glm::vec3(0, 1e-6f, 0));
             emitters.push_back({p,
@@ -402,6 +445,7 @@ void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
     }
     emitters.clear();
     texts.clear();
+    glowing = 0;
     for (const engine::Scene* s : {world.persistentScene(), world.activeScene()})
         if (s)
             for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye, glm::vec3(0));
@@ -412,10 +456,10 @@ void SceneRenderer::Impl::Upload(Pass pass, size_t kind, const Instance* data, s
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
 }
 
-int SceneRenderer::Impl::DrawPass(Pass pass, const std::vector<size_t>& counts) {
+int SceneRenderer::Impl::DrawPass(Pass pass, const std::vector<size_t>& counts, int surface) {
     int calls = 0;
     for (size_t kind = 0; kind < counts.size(); ++kind) {
-        if (counts[kind] == 0) continue;
+        if (counts[kind] == 0 || (surface >= 0 && meshes[kind].surface != surface)) continue;
         glBindVertexArray(meshes[kind].vao[pass]);
         glDrawElementsInstanced(GL_TRIANGLES, meshes[kind].indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(counts[kind]));
@@ -570,6 +614,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
         glUniform4f(p.Uniform("uFog"), fogMode, engine::RenderSettings::fogStartDistance,
                     engine::RenderSettings::fogEndDistance, engine::RenderSettings::fogDensity);
         glUniform1f(p.Uniform("uGlowPulse"), pulse);
+        glUniform1f(p.Uniform("uTime"), static_cast<float>(std::fmod(now, 3600.0)));
         glUniform1i(p.Uniform("uShadowMap"), 2);
         glUniform1i(p.Uniform("uNoise"), 3);
     };
@@ -588,12 +633,23 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
         stats.meshRenderers += static_cast<int>(counts[k] + dissolveCounts[k] + d.transparent[k].size());
     }
     const int s = shadows ? 1 : 0;
-    use(d.mesh[s][0]);
-    stats.meshDrawCalls += d.DrawPass(kOpaque, counts);
+    for (int surface = kPlain; surface < kSurfaces; ++surface) {
+        bool any = false;
+        for (size_t k = 0; k < d.meshes.size() && !any; ++k) any = counts[k] && d.meshes[k].surface == surface;
+        if (!any) continue;
+        use(surface == kPlain ? d.mesh[s][0] : d.surface[surface][s]);
+        stats.meshDrawCalls += d.DrawPass(kOpaque, counts, surface);
+    }
     if (std::any_of(dissolveCounts.begin(), dissolveCounts.end(), [](size_t n) { return n > 0; })) {
         use(d.mesh[s][1]);
         stats.meshDrawCalls += d.DrawPass(kDissolve, dissolveCounts);
     }
+    glDisable(GL_CULL_FACE);
+    const engine::Color bg = camera.backgroundColor;
+    d.sky.Draw(viewProjection, eye, engine::RenderSettings::fog ? glm::vec3(fog.r, fog.g, fog.b)
+                                                                 : glm::vec3(bg.r, bg.g, bg.b));
+    ++stats.drawCalls;
+    glEnable(GL_CULL_FACE);
 
     // See-through surfaces after the solid ones, farthest first within each shape.
     glEnable(GL_BLEND);
@@ -624,6 +680,19 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     stats.texts += static_cast<int>(d.texts.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+
+    // The bloom's source: the solid things again, small, only their glow showing.
+    if (target.bloom && d.glowing > 0) {
+        target.bloom->BeginSource(target.width, target.height);
+        glEnable(GL_CULL_FACE);
+        use(d.glowSource);
+        for (size_t k = 0; k < d.meshes.size(); ++k) counts[k] = d.opaque[k].size();
+        const int calls = d.DrawPass(kOpaque, counts);
+        glDisable(GL_CULL_FACE);
+        target.bloom->Blur();
+        stats.meshDrawCalls += calls;
+        stats.drawCalls += calls + 2;
+    }
     glDisable(GL_DEPTH_TEST);
 }
 

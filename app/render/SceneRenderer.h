@@ -3,7 +3,8 @@
 // one instance of its primitive or model mesh (one draw call per mesh and pass, whatever the
 // number of renderers), lit by the main directional light (a default sun when the scene has
 // none) and the ambient light, with fog when switched on, shadows from a shadow map when
-// asked, then particles and world-space texts.
+// asked, the sky behind, then particles and world-space texts; and, when asked, the source of
+// the bloom.
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ class World;
 
 namespace Halvex::App {
 
+class Bloom;
 class Font;
 class GlProgram;
 class TextureCache;
@@ -34,6 +36,7 @@ public:
         int width = 0, height = 0;
         float aspect = 1;
         bool shadows = false;
+        Bloom* bloom = nullptr;  // draws the glow into it when set
     };
 
     SceneRenderer();

@@ -32,11 +32,55 @@ out vec4 vLightSpace;
 out vec3 vWorld;
 flat out float vAlpha;
 flat out float vDissolve;
+uniform float uTime;
+#ifdef TERRAIN
+// Gentle dips in the ground, by world position so neighbouring grounds meet. Never above the
+// ground's true top, so what stands or lies on it (feet, plates, rivers) is never buried.
+float TerrainHeight(vec2 p) {
+    float n = 0.75 * sin(0.31 * p.x + 1.3 * sin(0.17 * p.y)) * sin(0.27 * p.y + 1.1 * sin(0.23 * p.x)) +
+              0.25 * sin(0.9 * p.x + 0.7 * p.y);
+    return -0.08 * (1.0 - n);
+}
+#endif
+#ifdef WATER
+// Waves rise from the water's top, so the ground never shows through.
+float WaveHeight(vec2 p) {
+    return 0.04 * (1.0 + sin(0.8 * p.x + 1.7 * uTime)) + 0.03 * (1.0 + sin(1.3 * p.y - 1.1 * uTime + 0.6 * p.x));
+}
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
     vec3 base = aColor.rgb * aPaint;
+#if defined(TERRAIN) || defined(WATER)
+    // Only the top face moves, and it stays put at its rim so it meets the sides.
+    vec2 rim = abs(aPosition.xz);
+    float inside = aNormal.y > 0.5 ? smoothstep(0.5, 0.46, max(rim.x, rim.y)) : 0.0;
+#endif
+#ifdef TERRAIN
+    if (inside > 0.0) {
+        vec2 p = world.xz;
+        float h = TerrainHeight(p);
+        world.y += h * inside;
+        normal = normalize(vec3(TerrainHeight(p - vec2(0.5, 0.0)) - TerrainHeight(p + vec2(0.5, 0.0)), 1.0,
+                                TerrainHeight(p - vec2(0.0, 0.5)) - TerrainHeight(p + vec2(0.0, 0.5))));
+        // Broad patches of lighter and darker grass, and worn grey-brown ones.
+        float patches = 0.5 + 0.5 * sin(0.21 * p.x + 1.7 * sin(0.13 * p.y)) * cos(0.19 * p.y - 1.3 * sin(0.11 * p.x));
+        float worn = 0.5 + 0.5 * sin(0.57 * p.x + 0.43 * p.y + 2.0 * sin(0.31 * p.y));
+        base *= mix(vec3(0.84, 0.9, 0.82), vec3(1.1, 1.06, 0.94), patches) * (1.0 + 0.8 * h);
+        base = mix(base, vec3(dot(base, vec3(0.34))) * vec3(1.04, 0.98, 0.88), 0.4 * smoothstep(0.7, 0.97, worn));
+    }
+#endif
+#ifdef WATER
+    if (inside > 0.0) {
+        vec2 p = world.xz;
+        world.y += WaveHeight(p) * inside;
+        normal = normalize(vec3((WaveHeight(p - vec2(0.3, 0.0)) - WaveHeight(p + vec2(0.3, 0.0))) * 2.0, 1.0,
+                                (WaveHeight(p - vec2(0.0, 0.3)) - WaveHeight(p + vec2(0.0, 0.3))) * 2.0));
+        base *= 0.8 + 2.0 * WaveHeight(p);
+    }
+#endif
     vec3 lit = base * (uAmbient + uSkyFill * (0.6 + 0.4 * normal.y));
     // Interactive things breathe with light; hogs about to charge smoulder red.
     lit += base * aEffects.x * uGlowPulse + vec3(1.0, 0.25, 0.1) * aEffects.w;
@@ -53,6 +97,12 @@ void main() {
     }
     vLit = mix(uFogColor.rgb, lit, fog);
     vSun = sun * fog;
+#ifdef GLOW_SOURCE
+    // What glows, and nothing else: the bloom's source. Solid things stay black so they hide it.
+    float glow = aEffects.x > 0.0 ? 0.45 + aEffects.x * uGlowPulse : 0.0;
+    vLit = (base * glow * 1.5 + vec3(1.0, 0.25, 0.1) * aEffects.w + vec3(0.9) * flash * 0.7) * fog;
+    vSun = vec3(0.0);
+#endif
     vLightSpace = uLightViewProjection * world;
     vLightSpace.w = aReceiveShadows;
     vWorld = world.xyz;
@@ -72,6 +122,7 @@ in vec4 vLightSpace;
 in vec3 vWorld;
 flat in float vAlpha;
 flat in float vDissolve;
+uniform float uTime;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uNoise;
 out vec4 fragColor;
@@ -97,6 +148,13 @@ void main() {
     }
 #endif
     vec3 colour = vLit + vSun * light;
+#ifdef WATER
+    // Two sheets of ripples drifting across each other; where both crest the water glints.
+    float a = texture(uNoise, vWorld.xz * 0.11 + uTime * vec2(0.021, 0.013)).r;
+    float b = texture(uNoise, vWorld.zx * 0.17 - uTime * vec2(0.017, 0.027)).r;
+    float crest = smoothstep(0.55, 0.75, a * b * 1.8);
+    colour = colour * (0.8 + 0.4 * a) + vec3(0.55, 0.7, 0.8) * crest * 0.5;
+#endif
 #ifdef DISSOLVE
     if (vDissolve > 0.0 && n < vDissolve + 0.06) colour = mix(colour, vec3(1.0, 0.55, 0.15), 0.85);
 #endif
@@ -146,6 +204,10 @@ void main() {
     if (a <= 0.003) discard;
     fragColor = vec4(vColor.rgb, a);
 }
+)";
+
+const char* const kFullScreenCorner = R"(
+vec2 FullScreenCorner() { return vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1)); }
 )";
 
 const char* const kQuadVertex = R"(

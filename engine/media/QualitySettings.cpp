@@ -31,6 +31,9 @@ std::shared_ptr<QualityProfile> FromValue(const std::string& name, const nlohman
         } else if (it.key() == "shadows") {
             if (!v.is_boolean()) throw std::runtime_error(at + ": expected a boolean");
             p->shadows = v.get<bool>();
+        } else if (it.key() == "bloom") {
+            if (!v.is_boolean()) throw std::runtime_error(at + ": expected a boolean");
+            p->bloom = v.get<bool>();
         } else {
             throw std::runtime_error(where + ": unknown key '" + it.key() + "'");
         }

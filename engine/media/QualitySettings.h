@@ -1,7 +1,7 @@
 #pragma once
 // Render quality profiles and the one in use; the renderer reads the current profile each
 // frame. Profiles are assets ("quality/<name>" from <content>/quality/<name>.json:
-// {"resolutionScale": 0.75, "msaa": 2, "shadows": true}) so scene objects can name them, and
+// {"resolutionScale": 0.75, "msaa": 2, "shadows": true, "bloom": true}) so scene objects can name them, and
 // QualitySettings keeps the ordered list the levels index. The list starts as Low, Medium, High
 // with High selected.
 #include <memory>
@@ -20,6 +20,7 @@ public:
     float resolutionScale = 1;  // fraction of the window's pixels rendered, 0.25 to 2
     int msaa = 1;               // samples per pixel: 1, 2, 4 or 8
     bool shadows = true;
+    bool bloom = true;  // a soft halo around what glows
 
     static std::shared_ptr<QualityProfile> Make(const std::string& name, float resolutionScale, int msaa, bool shadows);
     // Throws std::runtime_error naming the profile and the offending key.

@@ -15,6 +15,7 @@ struct Shape {
     float lo[3], hi[3];
     bool closed;
     float volume;  // of the ideal shape; tessellation makes it a little smaller
+    int surfaceCells = 0;  // a surface box with this fine a top instead of the primitive
 };
 
 constexpr float kPi = 3.14159265f;
@@ -25,6 +26,7 @@ const Shape kShapes[] = {
     {PrimitiveMesh::Cylinder, "Cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, kPi / 4 * 2},
     {PrimitiveMesh::Plane, "Plane", {-5, 0, -5}, {5, 0, 5}, false, 0},
     {PrimitiveMesh::Cone, "Cone", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, kPi / 4 / 3},
+    {PrimitiveMesh::Box, "SurfaceBox", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1, 7},
 };
 
 struct V {
@@ -36,7 +38,7 @@ V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * 
 TEST(MeshBuilder, PrimitivesHaveTheContentSizesAndOutwardWinding) {
     for (const Shape& s : kShapes) {
         SCOPED_TRACE(s.name);
-        MeshData m = BuildPrimitive(s.kind);
+        MeshData m = s.surfaceCells ? BuildSurfaceBox(s.surfaceCells) : BuildPrimitive(s.kind);
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};

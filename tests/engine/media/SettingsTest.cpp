@@ -35,6 +35,9 @@ TEST_F(SettingsTest, QualityLevelsIndexTheProfileList) {
     QualitySettings::SetActiveProfile(fast);
     EXPECT_EQ(QualitySettings::profiles().size(), 4u);
     EXPECT_THROW(QualityProfile::FromJson("Odd", R"({"msaa": 3})"), std::runtime_error);
+    EXPECT_TRUE(QualityProfile::FromJson("Plain", "{}")->bloom);
+    EXPECT_FALSE(QualityProfile::FromJson("Plain", R"({"bloom": false})")->bloom);
+    EXPECT_THROW(QualityProfile::FromJson("Odd", R"({"bloom": 1})"), std::runtime_error);
 }
 
 TEST_F(SettingsTest, SceneRenderSettingsApplyWhenTheirObjectWakes) {
