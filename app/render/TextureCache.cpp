@@ -3,9 +3,10 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
-#include <iostream>
+#include <string>
 
 #include "app/render/Font.h"
+#include "engine/core/Debug.h"
 #include "engine/media/RenderTexture.h"
 #include "engine/ui/Sprite.h"
 
@@ -59,11 +60,11 @@ TextureCache::Picture TextureCache::SpritePicture(const engine::Sprite& sprite) 
     Picture p{white_, 1};
     int w = 0, h = 0, channels = 0;
     if (unsigned char* pixels = stbi_load(sprite.texturePath.c_str(), &w, &h, &channels, 4)) {
-        p = {NewTexture(w, h, GL_RGBA, pixels, true), static_cast<float>(w) / static_cast<float>(h)};
+        p = {NewTexture(w, h, GL_RGBA, pixels, true), static_cast<float>(w) / static_cast<float>(h), w, h};
         stbi_image_free(pixels);
     } else {
-        std::cerr << "halvex: cannot read the picture " << sprite.texturePath << " of sprite '" << sprite.name
-                  << "': " << stbi_failure_reason() << '\n';
+        engine::Debug::LogWarning("cannot read the picture " + sprite.texturePath + " of sprite '" + sprite.name +
+                                  "' (" + stbi_failure_reason() + "); it is drawn as a plain frame");
     }
     files_[sprite.texturePath] = p;
     return p;
@@ -90,7 +91,7 @@ TextureCache::Picture TextureCache::RenderTexturePicture(const std::shared_ptr<e
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, texture->pixels().data());
         u.version = texture->version();
     }
-    return {u.texture, static_cast<float>(w) / static_cast<float>(h)};
+    return {u.texture, static_cast<float>(w) / static_cast<float>(h), w, h};
 }
 
 void TextureCache::Collect() {

@@ -1,7 +1,8 @@
 #pragma once
 // The GL textures of UI pictures: sprites' PNG files (loaded once per file), render textures
 // (uploaded again whenever their pixels change) and the font atlas. A picture that cannot be
-// read is reported once on stderr and shown as plain white, tinted by its colours.
+// read is reported once in the debug log (which file, which sprite) and shown as plain white,
+// tinted by its colours, so the widget still draws its plain frame.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ public:
     struct Picture {
         unsigned texture = 0;
         float aspect = 1;  // width / height
+        int width = 1, height = 1;  // pixels
     };
 
     TextureCache() = default;

@@ -110,6 +110,36 @@ std::vector<UiPoint> FillTriangles(const Rect& rect, Image::FillMethod method, i
     return out;
 }
 
+std::vector<UiPoint> SlicedTriangles(const Rect& rect, engine::Vector4 edges, engine::Vector4 uvEdges) {
+    std::vector<UiPoint> out;
+    if (rect.width <= 0 || rect.height <= 0) return out;
+    auto fit = [](float& a, float& b, float room) {
+        a = std::max(a, 0.0f);
+        b = std::max(b, 0.0f);
+        if (a + b > room) {
+            const float k = room / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    fit(edges.x, edges.z, rect.width);
+    fit(edges.y, edges.w, rect.height);
+    // Column and row lines on screen and in the picture (v = 0 at the top).
+    const float xs[4] = {rect.x, rect.x + edges.x, rect.xMax() - edges.z, rect.xMax()};
+    const float ys[4] = {rect.y, rect.y + edges.y, rect.yMax() - edges.w, rect.yMax()};
+    const float us[4] = {0, uvEdges.x, 1 - uvEdges.z, 1};
+    const float vs[4] = {1, 1 - uvEdges.y, uvEdges.w, 0};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
+            const UiPoint a{xs[col], ys[row], us[col], vs[row]}, b{xs[col + 1], ys[row], us[col + 1], vs[row]};
+            const UiPoint c{xs[col + 1], ys[row + 1], us[col + 1], vs[row + 1]}, d{xs[col], ys[row + 1], us[col], vs[row + 1]};
+            for (const UiPoint& p : {a, b, c, a, c, d}) out.push_back(p);
+        }
+    }
+    return out;
+}
+
 Rect FitAspect(const Rect& rect, float aspect) {
     if (aspect <= 0 || rect.width <= 0 || rect.height <= 0) return rect;
     float w = rect.width, h = rect.width / aspect;

@@ -22,6 +22,12 @@ struct UiPoint {
 std::vector<UiPoint> FillTriangles(const engine::Rect& rect, engine::Image::FillMethod method, int origin,
                                    bool clockwise, float amount);
 
+// Nine quads covering `rect` so that a picture's edges keep their size and only its middle
+// stretches. `edges` are the kept edges on screen (x left, y bottom, z right, w top, pixels),
+// `uvEdges` the same edges as fractions of the picture. Where the rectangle is smaller than two
+// edges, both shrink in proportion; the picture's edges are still shown whole.
+std::vector<UiPoint> SlicedTriangles(const engine::Rect& rect, engine::Vector4 edges, engine::Vector4 uvEdges);
+
 // Two triangles covering the whole rectangle.
 std::vector<UiPoint> RectTriangles(const engine::Rect& rect);
 

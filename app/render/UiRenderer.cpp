@@ -102,20 +102,20 @@ void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixel
                 color = Multiply(color, image->sprite->color);
             }
             Rect area = image->preserveAspect && image->sprite ? FitAspect(px, pic.aspect) : px;
-            // A bar (a straight fill) sits in a dark track, so the empty part still reads.
-            const bool bar = image->imageType == engine::Image::Type::Filled &&
-                             (image->fillMethod == engine::Image::FillMethod::Horizontal ||
-                              image->fillMethod == engine::Image::FillMethod::Vertical);
-            if (bar) {
-                const float edge = std::max(1.0f, std::min(area.width, area.height) * 0.12f);
-                batch_.Add(RectTriangles({area.x - edge, area.y - edge, area.width + 2 * edge, area.height + 2 * edge}),
-                           {0.04f, 0.05f, 0.08f, 0.75f * color.a}, textures_->white(), QuadBatch::Mode::Picture);
-                triangles_ += 2;
+            std::vector<UiPoint> tris;
+            if (image->imageType == engine::Image::Type::Filled) {
+                tris = FillTriangles(area, image->fillMethod, image->fillOrigin, image->fillClockwise,
+                                     image->fillAmount());
+            } else if (image->imageType == engine::Image::Type::Sliced && image->sprite &&
+                       pic.texture != textures_->white()) {
+                const engine::Vector4 b = image->sprite->border;
+                const float k = pixelsPerUnit / image->sprite->pixelsPerUnit;
+                const float w = static_cast<float>(pic.width), h = static_cast<float>(pic.height);
+                tris = SlicedTriangles(area, {b.x * k, b.y * k, b.z * k, b.w * k},
+                                       {b.x / w, b.y / h, b.z / w, b.w / h});
+            } else {
+                tris = RectTriangles(area);
             }
-            std::vector<UiPoint> tris = image->imageType == engine::Image::Type::Filled
-                                            ? FillTriangles(area, image->fillMethod, image->fillOrigin,
-                                                            image->fillClockwise, image->fillAmount())
-                                            : RectTriangles(area);
             triangles_ += tris.size() / 3;
             batch_.Add(tris, ButtonTint(color, look), pic.texture, QuadBatch::Mode::Picture);
         } else if (auto* raw = dynamic_cast<engine::RawImage*>(c.get())) {

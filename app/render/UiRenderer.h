@@ -1,8 +1,9 @@
 #pragma once
 // Draws the UI canvases over the scene, laid out as the engine lays them out (RectTransform,
 // Canvas scaling), in the order the UI takes pointer hits: canvases by sortingOrder, parents
-// before children. Images show their sprite (or plain colour) and fill amount, raw images their
-// render texture, texts their rich-text runs; a button or toggle tints its own graphic when
+// before children. Images show their sprite (or plain colour) and fill amount, a sliced image
+// keeping its sprite's border unstretched; raw images their render texture, texts their
+// rich-text runs; a button or toggle tints its own graphic when
 // hovered, pressed or not interactable; a joystick's first child (its knob) follows the stick.
 // Toggles and sliders name no graphics of their own, so their state is drawn over them: a box
 // at a toggle's right end, filled while on, and a slider's filled track with a handle.

@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -21,11 +22,14 @@ namespace {
 std::shared_ptr<Asset> LoadSprite(const std::string& dir, const std::string& name) {
     const std::string where = "sprite '" + name + "'";
     const std::string base = dir + "/sprites/" + name;
-    if (std::filesystem::exists(base + ".png")) return Sprite::Make(name, base + ".png");
-    if (!std::filesystem::exists(base + ".json")) throw std::runtime_error(where + ": no " + base + ".png or .json");
+    const bool hasPicture = std::filesystem::exists(base + ".png");
+    auto sprite = Sprite::Make(name, hasPicture ? base + ".png" : "");
+    if (!std::filesystem::exists(base + ".json")) {
+        if (!hasPicture) throw std::runtime_error(where + ": no " + base + ".png or .json");
+        return sprite;
+    }
     nlohmann::json j = LoadAssetJson(where, base + ".json");
     if (!j.is_object()) throw std::runtime_error(where + ": expected an object");
-    auto sprite = Sprite::Make(name, "");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const nlohmann::json& v = it.value();
         if (it.key() == "color") {
@@ -35,6 +39,15 @@ std::shared_ptr<Asset> LoadSprite(const std::string& dir, const std::string& nam
             if (!v.is_string() || v.get<std::string>().empty())
                 throw std::runtime_error(where + ": 'texture' must be a file name");
             sprite->texturePath = dir + "/sprites/" + v.get<std::string>();
+        } else if (it.key() == "border") {
+            auto valid = [](const nlohmann::json& e) { return e.is_number() && e.get<double>() >= 0; };
+            if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), valid))
+                throw std::runtime_error(where + ": 'border' must be four pixel counts [left, bottom, right, top]");
+            sprite->border = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+        } else if (it.key() == "pixelsPerUnit") {
+            if (!v.is_number() || !(v.get<double>() > 0))
+                throw std::runtime_error(where + ": 'pixelsPerUnit' must be a number above 0");
+            sprite->pixelsPerUnit = v.get<float>();
         } else {
             throw std::runtime_error(where + ": unknown key '" + it.key() + "'");
         }

@@ -76,6 +76,47 @@ TEST(UiGeometry, TextureCoordinatesFollowThePicture) {
     }
 }
 
+// The texture coordinate found at screen point (x, y) of sliced triangles, by barycentric
+// interpolation in the triangle that covers it.
+std::pair<float, float> UvAt(const std::vector<UiPoint>& t, float x, float y) {
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        const UiPoint &a = t[i], &b = t[i + 1], &c = t[i + 2];
+        const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        const float l0 = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / d;
+        const float l1 = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / d, l2 = 1 - l0 - l1;
+        if (l0 >= -1e-4f && l1 >= -1e-4f && l2 >= -1e-4f)
+            return {l0 * a.u + l1 * b.u + l2 * c.u, l0 * a.v + l1 * b.v + l2 * c.v};
+    }
+    return {-1, -1};
+}
+
+TEST(UiGeometry, SlicedImagesKeepTheirEdgesAndStretchTheMiddle) {
+    // A 20-pixel kept edge all round, a quarter of the picture on each side.
+    const engine::Vector4 edges{20, 20, 20, 20}, uv{0.25f, 0.25f, 0.25f, 0.25f};
+    const auto t = SlicedTriangles({100, 50, 300, 80}, edges, uv);
+    EXPECT_NEAR(Area(t), 300.0 * 80, 1e-2);
+    struct Case {
+        float x, y, u, v;
+    } cases[] = {
+        {100, 50, 0, 1},         // bottom-left corner of the rectangle, of the picture
+        {120, 70, 0.25f, 0.75f},  // where the kept corner ends
+        {110, 60, 0.125f, 0.875f},
+        {250, 90, 0.5f, 0.5f},    // the middle stretches
+        {390, 120, 0.875f, 0.125f},
+        {400, 130, 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto [u, v] = UvAt(t, c.x, c.y);
+        EXPECT_NEAR(u, c.u, 1e-4f) << c.x << "," << c.y;
+        EXPECT_NEAR(v, c.v, 1e-4f) << c.x << "," << c.y;
+    }
+    // Smaller than its two edges: they shrink in proportion and the picture's edges still meet.
+    const auto small = SlicedTriangles({0, 0, 30, 10}, {20, 20, 20, 20}, uv);
+    EXPECT_NEAR(Area(small), 300, 1e-3);
+    EXPECT_NEAR(UvAt(small, 15, 5).first, 0.25f, 1e-4f);
+    EXPECT_TRUE(SlicedTriangles({0, 0, 0, 10}, edges, uv).empty());
+}
+
 TEST(UiGeometry, FitAspectCentresTheLargestFittingRectangle) {
     EXPECT_EQ(FitAspect({0, 0, 200, 100}, 1), (Rect{50, 0, 100, 100}));
     EXPECT_EQ(FitAspect({0, 0, 100, 200}, 2), (Rect{0, 75, 100, 50}));
