@@ -113,9 +113,10 @@ def strip_comments(text):
 
 
 def prefab_node(prefab, path):
-    """The node at 'A/B' below the prefab's root (comments allowed in the file)."""
+    """The node at 'A/B' below the prefab's root, the root itself for '' (comments allowed in the
+    file)."""
     node = json.loads(strip_comments(open(prefab).read()))
-    for name in path.split('/'):
+    for name in path.split('/') if path else []:
         node = next(c for c in node.get('children', []) if c['name'] == name)
     return node
 
@@ -167,3 +168,19 @@ def write_gltf(path_without_ext, meshes):
         f.write('\n')
     with open(path_without_ext + '.bin', 'wb') as f:
         f.write(bytes(blob))
+
+
+def mirror_x(tris):
+    """The triangles mirrored left to right, still wound outwards."""
+    return [(((-c[0][0], c[0][1], c[0][2]), (-c[2][0], c[2][1], c[2][2]), (-c[1][0], c[1][1], c[1][2])), colour)
+            for c, colour in tris]
+
+
+def block(centre, bottom, top_scale, height, colour, turns=()):
+    """A closed four-sided frustum, height along y: bottom is (width, depth), the top is its
+    width scaled by top_scale (the depth in proportion)."""
+    h = height / 2
+    r = bottom[0] / math.sqrt(2)
+    t = lathe([(0, -h), (r, -h), (r * top_scale, h), (0, h)], colour, 4, squash=(1, bottom[1] / bottom[0]),
+              twist=math.pi / 4)
+    return moved(t, centre, turns)
