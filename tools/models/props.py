@@ -48,25 +48,25 @@ BARK, BARK_DARK = C('#6b4a2e'), C('#4e3420')
 LEAF, LEAF_LIGHT, LEAF_DARK = C('#3f7f3a'), C('#4c9445'), C('#2f6a2c')
 
 
-def tree_trunk(height, radius):
+def tree_trunk(height, radius, bark=(BARK_DARK, BARK)):
     """Upright, centred on its middle: a tapered trunk flaring into roots, two stub branches."""
     h = height / 2
     t = lathe([(0.0, -h), (radius * 1.5, -h), (radius * 1.05, -h + height * 0.12), (radius * 0.8, h), (0.0, h)],
-              [BARK_DARK, BARK_DARK, BARK, BARK], 7)
+              [bark[0], bark[0], bark[1], bark[1]], 7)
     for y, a in ((0.25, 40), (0.45, -130)):
-        t += moved(lathe([(radius * 0.35, 0), (radius * 0.2, height * 0.25), (0.0, height * 0.25)], BARK, 5),
+        t += moved(lathe([(radius * 0.35, 0), (radius * 0.2, height * 0.25), (0.0, height * 0.25)], bark[1], 5),
                    (0, -h + height * (0.6 + y * 0.5), 0), [(50, 'z'), (a, 'y')])
     return t
 
 
-def leaf_clump(radii, seed):
+def leaf_clump(radii, seed, shades=(LEAF, LEAF_LIGHT, LEAF_DARK)):
     """Faceted lumps of leaves filling an ellipsoid of the given radii."""
-    c = sphere((0, 0, 0), (radii[0] * 0.86, radii[1] * 0.86, radii[2] * 0.86), LEAF, 7, 4)
+    c = sphere((0, 0, 0), (radii[0] * 0.86, radii[1] * 0.86, radii[2] * 0.86), shades[0], 7, 4)
     for k in range(5):
         a = 2 * math.pi * (k / 5 + seed * 0.13)
         x, z = math.sin(a) * radii[0] * 0.5, math.cos(a) * radii[2] * 0.5
         y = radii[1] * (0.15 if k % 2 else -0.1)
-        shade = (LEAF_LIGHT, LEAF_DARK, LEAF)[k % 3]
+        shade = (shades[1], shades[2], shades[0])[k % 3]
         c += sphere((x, y, z), (radii[0] * 0.5, radii[1] * 0.5, radii[2] * 0.5), shade, 6, 4)
     return c
 
@@ -118,15 +118,14 @@ def crossbow_limbs():
     return limbs + box((0, 0, 0), (0.3, 0.16, 0.2), STEEL_DARK)
 
 
-# ---- scenery in unit shapes ------------------------------------------------------------------
+# ---- scenery in unit shapes, painted in greys: the level's colour for the object gives the hue ----
 
-STONE, STONE_DARK, STONE_LIGHT = C('#4a4c52'), C('#34363b'), C('#5e6168')
-ROCK, ROCK_DARK, ROCK_LIGHT = C('#7d7f84'), C('#5f6166'), C('#9a9ca0')
+LIGHT, MID, DARK, DEEP = (1.0, 1.0, 1.0), (0.82, 0.82, 0.82), (0.64, 0.64, 0.64), (0.3, 0.3, 0.3)
 
 
 def stone_block():
-    """Dark dressed stone filling the unit box: bevelled edges, courses of blocks."""
-    b = box((0, 0, 0), (0.94, 0.94, 0.94), STONE)
+    """Dressed stone filling the unit box: bevelled edges, courses of blocks."""
+    b = box((0, 0, 0), (0.94, 0.94, 0.94), MID)
     for axis in range(3):
         for s1 in (-1, 1):
             for s2 in (-1, 1):
@@ -134,31 +133,41 @@ def stone_block():
                 others = [a for a in range(3) if a != axis]
                 centre[others[0]], centre[others[1]] = s1 * 0.47, s2 * 0.47
                 size[others[0]] = size[others[1]] = 0.06
-                b += box(tuple(centre), tuple(size), STONE_DARK)
+                b += box(tuple(centre), tuple(size), DARK)
     for y in (-0.25, 0.0, 0.25):
-        b += box((0, y, 0), (0.97, 0.02, 0.97), STONE_DARK)                     # course joints
-    return b + box((0, 0.49, 0), (0.9, 0.02, 0.9), STONE_LIGHT)
+        b += box((0, y, 0), (0.97, 0.02, 0.97), DARK)                            # course joints
+    return b + box((0, 0.49, 0), (0.9, 0.02, 0.9), LIGHT)
+
+
+def column():
+    """A column filling the unit cylinder: a square base, a fluted shaft, a capital."""
+    c = block((0, -0.93, 0), (1.0, 1.0), 1.0, 0.14, DARK)
+    c += lathe([(0.0, -0.86), (0.42, -0.86), (0.36, -0.75), (0.33, 0.78), (0.4, 0.86), (0.0, 0.86)],
+               [MID, MID, LIGHT, MID, MID], 12)
+    for k in range(12):                                                         # flutes
+        c += moved(box((0, 0, 0.335), (0.05, 1.45, 0.03), DARK), turns=[(360 * (k + 0.5) / 12, 'y')])
+    return c + block((0, 0.93, 0), (1.0, 1.0), 1.0, 0.14, DARK)
 
 
 def rock():
     """A rough boulder filling the unit box."""
-    r = sphere((0, -0.05, 0), (0.5, 0.45, 0.5), ROCK, 7, 4)
-    r += sphere((0.18, 0.12, 0.1), (0.3, 0.32, 0.32), ROCK_LIGHT, 6, 3)
-    r += sphere((-0.2, -0.15, -0.12), (0.3, 0.3, 0.36), ROCK_DARK, 6, 3)
+    r = sphere((0, -0.05, 0), (0.5, 0.45, 0.5), MID, 7, 4)
+    r += sphere((0.18, 0.12, 0.1), (0.3, 0.32, 0.32), LIGHT, 6, 3)
+    r += sphere((-0.2, -0.15, -0.12), (0.3, 0.3, 0.36), DARK, 6, 3)
     return [(tuple((max(-0.5, min(0.5, p[0])), max(-0.5, min(0.5, p[1])), max(-0.5, min(0.5, p[2]))) for p in c), col)
             for c, col in r]
 
 
 def tree_crown():
     """Leaves filling the unit sphere."""
-    return leaf_clump((0.5, 0.5, 0.5), 0)
+    return leaf_clump((0.5, 0.5, 0.5), 0, (MID, LIGHT, DARK))
 
 
 def pine_crown():
     """Tiers of needles filling the unit cone."""
     t = []
     for k in range(3):
-        t += cone((0, -0.5 + k * 0.3, 0), 0.5 - k * 0.12, 0.5 - k * 0.05, (LEAF_DARK, LEAF, LEAF_LIGHT)[k], 7)
+        t += cone((0, -0.5 + k * 0.3, 0), 0.5 - k * 0.12, 0.5 - k * 0.05, (DARK, MID, LIGHT)[k], 7)
     return t
 
 
@@ -168,22 +177,22 @@ def grass_tuft():
     for k in range(7):
         a = 2 * math.pi * k / 7
         lean = 14 + 10 * (k % 3)
-        g += moved(cone((0, 0, 0), 0.09, 0.85 - 0.1 * (k % 3), (LEAF, LEAF_LIGHT, LEAF_DARK)[k % 3], 3),
+        g += moved(cone((0, 0, 0), 0.09, 0.85 - 0.1 * (k % 3), (MID, LIGHT, DARK)[k % 3], 3),
                    (0.12 * math.sin(a), -0.5, 0.12 * math.cos(a)), [(lean, 'x'), (math.degrees(a), 'y')])
     return g
 
 
 def tent():
-    """A cloth tent filling the unit cone: six panels, a dark doorway, a pole at the top."""
-    t = lathe([(0.0, -0.5), (0.5, -0.5), (0.0, 0.4)], [C('#d8c8a0'), C('#c8b890')], 6)
-    t = [(c, C('#b8a27a') if k % 4 < 2 else col) for k, (c, col) in enumerate(t)]
-    t += moved(block((0, 0, 0), (0.26, 0.02), 0.1, 0.6, C('#3a2a1a')), (0, -0.2, 0.3), [(-27, 'x')])
-    return t + lathe([(0.02, 0.35), (0.02, 0.5)], WOOD_DARK, 4)
+    """A cloth tent filling the unit cone: panels in two shades, a dark doorway, a pole on top."""
+    t = lathe([(0.0, -0.5), (0.5, -0.5), (0.0, 0.4)], LIGHT, 6)
+    t = [(c, MID if k % 4 < 2 else col) for k, (c, col) in enumerate(t)]
+    t += moved(block((0, 0, 0), (0.26, 0.02), 0.1, 0.6, DEEP), (0, -0.2, 0.3), [(-27, 'x')])
+    return t + lathe([(0.02, 0.35), (0.02, 0.5)], DEEP, 4)
 
 
 def trunk():
     """A tree's trunk filling the unit cylinder."""
-    return tree_trunk(2.0, 0.33)
+    return tree_trunk(2.0, 0.33, (DARK, MID))
 
 
 PREFAB_PROPS = {
@@ -198,6 +207,7 @@ PREFAB_PROPS = {
 
 SCENERY = {
     'StoneBlock': stone_block,
+    'Column': column,
     'Rock': rock,
     'Trunk': trunk,
     'TreeCrown': tree_crown,
