@@ -79,6 +79,18 @@ void UiRenderer::DrawStateMarks(engine::GameObject* g, const Rect& px, ButtonLoo
     }
 }
 
+// A gold frame just outside the focused widget, thick enough to read on any button colour.
+void UiRenderer::DrawFocusFrame(const Rect& px) {
+    const float t = std::max(3.0f, std::min(px.width, px.height) * 0.06f);
+    const Color gold{1.0f, 0.8f, 0.2f, 1.0f};
+    const Rect sides[] = {{px.x - t, px.y - t, px.width + 2 * t, t},
+                          {px.x - t, px.yMax(), px.width + 2 * t, t},
+                          {px.x - t, px.y, t, px.height},
+                          {px.xMax(), px.y, t, px.height}};
+    for (const Rect& r : sides) batch_.Add(RectTriangles(r), gold, textures_->white(), QuadBatch::Mode::Picture);
+    triangles_ += 8;
+}
+
 void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixelsPerUnit) {
     engine::Selectable* selectable = nullptr;
     if (auto* b = g->GetComponent<engine::Button>(); b && b->isActiveAndEnabled())
@@ -91,6 +103,8 @@ void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixel
             look = ButtonLook::Disabled;
         else if (hovered_ == selectable)
             look = pressed_.get() == selectable ? ButtonLook::Pressed : ButtonLook::Hovered;
+        else if (focused_ == selectable)
+            look = ButtonLook::Hovered;
     }
     for (const auto& c : g->components()) {
         if (!c->isActiveAndEnabled()) continue;
@@ -133,6 +147,7 @@ void UiRenderer::DrawGraphics(engine::GameObject* g, const Rect& px, float pixel
         }
     }
     DrawStateMarks(g, px, look);
+    if (focused_ && g == focused_->gameObject()) DrawFocusFrame(px);
 }
 
 void UiRenderer::Visit(engine::GameObject* g, const Rect& area, bool isRoot, float scale, engine::Vector2 shift) {
@@ -159,6 +174,7 @@ int UiRenderer::Draw(engine::World& world, int width, int height) {
 
     engine::Vector3 m = engine::Input::mousePosition();
     hovered_ = Handler(ui->Raycast({m.x, m.y}));
+    focused_ = ui->focus().current();
     if (engine::Input::GetMouseButtonDown(0)) pressed_ = hovered_;
     if (!engine::Input::GetMouseButton(0)) pressed_ = nullptr;
 

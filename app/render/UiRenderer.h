@@ -37,6 +37,7 @@ private:
     void Visit(engine::GameObject* g, const engine::Rect& area, bool isRoot, float scale, engine::Vector2 shift);
     void DrawGraphics(engine::GameObject* g, const engine::Rect& pixels, float pixelsPerUnit);
     void DrawStateMarks(engine::GameObject* g, const engine::Rect& pixels, ButtonLook look);
+    void DrawFocusFrame(const engine::Rect& pixels);
 
     const GlProgram* program_ = nullptr;
     const Font* font_ = nullptr;
@@ -44,6 +45,7 @@ private:
     QuadBatch batch_;
     engine::Ref<engine::Selectable> pressed_;
     engine::Selectable* hovered_ = nullptr;
+    engine::Selectable* focused_ = nullptr;  // the keyboard and controller focus
     size_t triangles_ = 0;
 };
 

@@ -2,7 +2,10 @@
 
 namespace engine {
 
-HALVEX_REGISTER(Button, Selectable) { t.Field("onClick", &Button::onClick); }
+HALVEX_REGISTER(Button, Selectable) {
+    t.Field("onClick", &Button::onClick);
+    t.Field("cancel", &Button::cancel);
+}
 
 bool Button::Click() {
     if (!IsInteractable()) return false;

@@ -2,6 +2,9 @@
 
 namespace engine {
 
-HALVEX_REGISTER(Selectable, Component) { t.Field("interactable", &Selectable::interactable); }
+HALVEX_REGISTER(Selectable, Component) {
+    t.Field("interactable", &Selectable::interactable);
+    t.Field("firstFocus", &Selectable::firstFocus);
+}
 
 }  // namespace engine

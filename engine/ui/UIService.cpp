@@ -63,14 +63,18 @@ bool UIService::Click(GameObject* widget) {
     return false;
 }
 
-GameObject* UIService::Raycast(Vector2 screen) const {
+std::vector<Canvas*> UIService::DrawOrder() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : canvases_)
         if (c->isRootCanvas()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+GameObject* UIService::Raycast(Vector2 screen) const {
     GameObject* top = nullptr;
-    for (Canvas* c : roots) {
+    for (Canvas* c : DrawOrder()) {
         float s = c->EffectiveScale();
         Vector2 size = c->size();
         Hit(c->gameObject(), Rect{0, 0, size.x, size.y}, screen / s, true, top);
@@ -82,6 +86,7 @@ void UIService::PostUpdate(double) {
     Vector3 m = Input::mousePosition();
     Vector2 p{m.x, m.y};
     if (Input::GetMouseButtonDown(0)) {
+        focus_.Clear();
         GameObject* hit = Raycast(p);
         pressed_ = ClickHandler(hit);
         slider_ = LiveInParents<Slider>(hit);

@@ -19,7 +19,11 @@ HALVEX_REGISTER(PauseMenu, engine::Behaviour) {
 }
 
 void PauseMenu::Update() {
-    if (controls && controls->Capture()) return;
+    const int64_t frame = engine::World::current()->frameCount();
+    if (controls && controls->Capture()) {
+        tookKeysFrame_ = frame;
+        return;
+    }
     if (!Controls::Bindings::Shared().Pressed(Controls::Action::Pause)) return;
     if (controls && controls->gameObject()->activeSelf())
         CloseSettings();
@@ -27,7 +31,12 @@ void PauseMenu::Update() {
         Resume();
     else if (hud && hud->activeInHierarchy())
         Pause();
+    else
+        return;
+    tookKeysFrame_ = frame;
 }
+
+bool PauseMenu::tookKeysThisFrame() const { return tookKeysFrame_ == engine::World::current()->frameCount(); }
 
 void PauseMenu::Pause() {
     if (!hud || !hud->activeInHierarchy()) return;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
@@ -22,10 +24,16 @@ public:
     void OpenSettings();
     void CloseSettings();
     void BackToMenu();
+    // Whether this frame's keys were taken here (the pause key, or a key given to a binding), so
+    // that menu navigation leaves them alone.
+    bool tookKeysThisFrame() const;
 
 protected:
     void Awake() override { runsWhilePaused = true; }
     void Update() override;
+
+private:
+    int64_t tookKeysFrame_ = -1;
 };
 
 }  // namespace Halvex::v1::UI

@@ -61,8 +61,21 @@ void Collect(engine::GameObject* g, std::vector<Shown>& out) {
     for (engine::Transform* c : g->transform()->children()) Collect(c->gameObject(), out);
 }
 
+bool Opaque(const Shown& s) {
+    auto* image = s.object->GetComponent<engine::Image>();
+    return image && image->isActiveAndEnabled() && image->color.a >= 0.95f;
+}
+
+bool Above(engine::GameObject* ancestor, engine::GameObject* g) {
+    for (engine::Transform* t = g->transform()->parent(); t; t = t->parent())
+        if (t->gameObject() == ancestor) return true;
+    return false;
+}
+
 // In drawing order (canvases by sorting order, each parents first); what a screen-wide dimming
-// layer covers belongs to the screen below, so only the topmost layer and what follows it count.
+// layer covers belongs to the screen below, so only the topmost layer and what follows it count,
+// and a widget that an opaque picture drawn later wholly covers (a chapter's cover over its level
+// buttons) is not seen.
 std::vector<Shown> ShownWidgets() {
     std::vector<engine::Canvas*> roots;
     for (engine::Canvas* c : engine::Object::FindObjectsOfType<engine::Canvas>())
@@ -79,13 +92,14 @@ std::vector<Shown> ShownWidgets() {
             break;
         }
     }
-    return out;
-}
-
-bool Above(engine::GameObject* ancestor, engine::GameObject* g) {
-    for (engine::Transform* t = g->transform()->parent(); t; t = t->parent())
-        if (t->gameObject() == ancestor) return true;
-    return false;
+    std::vector<Shown> seen;
+    for (size_t i = 0; i < out.size(); ++i) {
+        bool covered = false;
+        for (size_t j = i + 1; j < out.size() && !covered; ++j)
+            covered = Opaque(out[j]) && Holds(out[j].rect, out[i].rect) && !Above(out[i].object, out[j].object);
+        if (!covered) seen.push_back(out[i]);
+    }
+    return seen;
 }
 
 // Every pair of shown widgets that overlap although neither is the other's child nor its
@@ -124,6 +138,11 @@ public:
         ASSERT_NE(g, nullptr) << path;
         ASSERT_TRUE(boot.world.GetService<engine::UIService>().Click(g)) << path;
     }
+    // A click, then the frames the screen takes to settle.
+    void Tap(const std::string& path, int frames) {
+        Click(path);
+        StepFrames(boot.world, frames);
+    }
     void Expect(const std::string& screen) {
         for (const std::string& o : Overlaps()) ADD_FAILURE() << label << ", " << screen << ": " << o;
     }
@@ -134,7 +153,9 @@ public:
 
 const char* const kLevels = "MenuCanvas/LevelSelection";
 
+// Every screen a player reaches, walked by clicks from the start screen, at each resolution.
 TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
+    const std::string card = std::string(kLevels) + "/Pages/Valley/Card";
     for (Resolution r : kResolutions) {
         Screens s(r);
         HALVEX_NEED_CONTENT(s.boot);
@@ -142,37 +163,51 @@ TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
         StepFrames(s.boot.world, 170);
         ASSERT_EQ(s.boot.scene(), "StartScreen");
         s.Expect("start screen");
-        s.Click("Canvas/MainMenuUI/PlayButton");
-        StepFrames(s.boot.world, 120);
+        s.Tap("Canvas/MainMenuUI/PlayButton", 120);
         ASSERT_EQ(s.boot.scene(), "MainMenu");
         s.Expect("main menu");
-        // Not yet checked: the main menu's settings panel, the level selection, its chapter card
-        // and the play dialog still overlap the menu's entry buttons and the cards below them.
-        s.Click("MenuCanvas/SettingsButton");
-        StepFrames(s.boot.world, 30);
-        s.Click("MenuCanvas/Settings/ControlsButton");
-        StepFrames(s.boot.world, 2);
+        s.Tap("MenuCanvas/SettingsButton", 30);
+        s.Expect("settings");
+        s.Tap("MenuCanvas/Settings/ControlsButton", 2);
         s.Expect("controls");
         s.Click("Canvas/ControlsUI/Box/BackButton");
-        s.Click("MenuCanvas/Settings/CloseButton");
-        StepFrames(s.boot.world, 30);
-        s.Click("MenuCanvas/LevelsButton");
-        StepFrames(s.boot.world, 10);
-        s.Click(std::string(kLevels) + "/Tabs/ValleyTab");
-        StepFrames(s.boot.world, 30);
-        s.Click(std::string(kLevels) + "/Pages/Valley/Card/Cover");
-        StepFrames(s.boot.world, 30);
-        s.Click(std::string(kLevels) + "/Pages/Valley/Card/Levels/TrainingGround");
-        StepFrames(s.boot.world, 10);
-        s.Click(std::string(kLevels) + "/PlayDialog/PlayButton");
-        StepFrames(s.boot.world, 2);
+        s.Tap("MenuCanvas/Settings/CloseButton", 30);
+        s.Tap("ShopCamera/MenuEntries/ShopButton", 30);
+        s.Expect("shop");
+        s.Tap("Canvas/MainMenuUI/Menu/Shop/CloseButton", 30);
+        s.Tap("ShopCamera/MenuEntries/UpgradesButton", 90);
+        s.Expect("upgrades");
+        s.Tap("ShopCamera/UpgradeCanvas/BackButton", 90);
+        s.Tap("ShopCamera/MenuEntries/StylesButton", 30);
+        s.Expect("spell styles");
+        s.Tap("MenuCanvas/SpellStyles/CloseButton", 30);
+        s.Tap("ShopCamera/MenuEntries/DailyButton", 30);
+        s.Expect("daily reward");
+        s.Tap("MenuCanvas/DailyReward/CloseButton", 30);
+        s.Expect("main menu again");
+        s.Tap("MenuCanvas/LevelsButton", 10);
+        s.Expect("level selection");
+        s.Tap(std::string(kLevels) + "/Tabs/ValleyTab", 30);
+        s.Expect("chapter cover");
+        s.Tap(card + "/Cover", 30);
+        s.Expect("chapter levels");
+        s.Tap(card + "/Levels/TrainingGround", 10);
+        s.Expect("play dialog");
+        s.Click(std::string(kLevels) + "/PlayDialog/CloseButton");
+        s.Tap(card + "/CloseCard", 30);
+        s.Expect("chapter cover over its levels");
+        s.Tap(card + "/Cover", 30);
+        s.Tap(card + "/Levels/TrainingGround", 10);
+        s.Tap(std::string(kLevels) + "/PlayDialog/PlayButton", 2);
         s.Expect("loading");
         StepFrames(s.boot.world, 150);
         ASSERT_EQ(s.boot.scene(), "TrainingGround");
         s.Expect("level HUD");
-        s.Click("Canvas/GameUI/PauseButton");
-        StepFrames(s.boot.world, 2);
+        s.Tap("Canvas/GameUI/PauseButton", 2);
         s.Expect("pause");
+        s.Tap("Canvas/PauseUI/Box/SettingsButton", 2);
+        s.Expect("pause settings");
+        s.Click("Canvas/ControlsUI/Box/BackButton");
         s.Click("Canvas/PauseUI/Box/ResumeButton");
         s.boot.ui().SwitchUImode(UIMode::Win);
         StepFrames(s.boot.world, 2);
@@ -180,6 +215,12 @@ TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
         s.boot.ui().SwitchUImode(UIMode::Lose);
         StepFrames(s.boot.world, 2);
         s.Expect("lose panel");
+        s.boot.ui().LoadMenu(false);
+        StepFrames(s.boot.world, 60);
+        ASSERT_EQ(s.boot.scene(), "MainMenu");
+        s.Tap("Canvas/MainMenuUI/Menu/Buttons/LuckySpinButton", 60);
+        ASSERT_EQ(s.boot.scene(), "LuckySpin");
+        s.Expect("lucky spin");
     }
 }
 

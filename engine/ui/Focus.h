@@ -1,0 +1,43 @@
+#pragma once
+// The keyboard and controller focus: one widget (button, toggle or slider) that direction keys
+// move and the submit key presses. Only widgets a pointer could press right now take the focus:
+// active, interactable, and the topmost widget at their centre, so whatever a modal panel or a
+// screen-wide backdrop covers is out of reach. When the focused widget leaves the screen, the next
+// move or press starts again from the screen's first widget: the topmost one marked firstFocus,
+// else the first one drawn.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Vector.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class UIService;
+
+class Focus {
+public:
+    explicit Focus(const UIService& ui) : ui_(ui) {}
+
+    // The focused widget while it can be reached; nullptr otherwise.
+    Selectable* current() const;
+    // Moves to the nearest reachable widget in `direction` (screen axes, y up), staying put when
+    // there is none; a focused slider takes left and right as steps of its value. Without a
+    // focus it focuses the screen's first widget.
+    void Move(Vector2 direction);
+    // Presses the focused widget (a button clicks, a toggle flips); without a focus, focuses the
+    // screen's first widget and presses it. False when nothing was pressed.
+    bool Submit();
+    // Clicks the topmost reachable button marked cancel; false when the screen has none.
+    bool Cancel();
+    void Clear() { current_ = nullptr; }
+    // The widgets that can take the focus, in drawing order.
+    std::vector<Selectable*> Reachable() const;
+
+private:
+    Selectable* First() const;
+    const UIService& ui_;
+    Ref<Selectable> current_;
+};
+
+}  // namespace engine

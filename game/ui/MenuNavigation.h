@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+
+namespace Halvex::v1::UI {
+
+class ControlsPanel;
+class PauseMenu;
+
+// Menus without the pointer: the arrow keys, the controller's d-pad or a stick pushed past half
+// way move the focus between the shown screen's buttons, Enter or A presses the focused one (or
+// the screen's first button when none is focused), Escape or B presses the screen's back or close
+// button. It stands aside while the level's HUD is played (A attacks there), while the bindings
+// panel waits for a key, and in a frame whose keys the pause menu took.
+class MenuNavigation : public engine::Behaviour {
+    HALVEX_TYPE(MenuNavigation)
+public:
+    engine::Ref<engine::GameObject> hud;
+    engine::Ref<PauseMenu> pauseMenu;
+    engine::Ref<ControlsPanel> controls;
+
+protected:
+    void Awake() override { runsWhilePaused = true; }
+    void LateUpdate() override;
+
+private:
+    float horizontal_ = 0, vertical_ = 0;  // the axes last frame
+};
+
+}  // namespace Halvex::v1::UI

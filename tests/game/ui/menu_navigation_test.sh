@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# End-to-end runs of the menus without the pointer, headless, from a fresh save:
+#  1. the controller the long way: A on the start screen; the stick right (the first push shows the
+#     focus on Continue) to "Play levels", A; B leaves the level selection and A opens it again;
+#     the d-pad and A pick the chapter tab, open its card, reach the first level's button and open
+#     its play dialog; A plays;
+#  2. the keyboard the short way: Enter on the start screen, Enter on Continue (the first level's
+#     play dialog), Escape closes the dialog, Escape leaves the level selection, Enter on Continue
+#     again and Enter plays; in the level Escape pauses, Down, Down and Enter open the pause
+#     settings, B closes them, B resumes.
+E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
+cd "$tmp"
+e2e_content content shipped
+
+fail=0
+run() {  # name frames
+    "$game" --headless --content content --data-dir "$1" --frames "$2" --seed 1 --clock 2026-03-01T10:00:00 \
+        --input "$1.json" --dump "$1.out.json" --dump-every 5 >/dev/null 2>&1 || { echo "FAILED: run $1"; fail=1; }
+}
+press() {  # frame key
+    echo "{\"frame\": $1, \"key\": \"$2\", \"down\": true}, {\"frame\": $(($1 + 1)), \"key\": \"$2\", \"down\": false}"
+}
+
+cat >pad.json <<JSON
+[ $(press 180 PadA),
+  {"frame": 300, "axis": "Horizontal", "value": 0.9}, {"frame": 303, "axis": "Horizontal", "value": 0},
+  {"frame": 306, "axis": "Horizontal", "value": 0.9}, {"frame": 309, "axis": "Horizontal", "value": 0},
+  $(press 315 PadA), $(press 335 PadB), $(press 370 PadA),
+  $(press 390 Down), $(press 400 PadA), $(press 420 Down), $(press 430 PadA),
+  $(press 460 Down), $(press 470 PadA), $(press 490 PadA) ]
+JSON
+run pad 660
+
+cat >keys.json <<JSON
+[ $(press 180 Return), $(press 300 Return), $(press 340 Escape), $(press 350 Escape),
+  $(press 390 Return), $(press 430 Return),
+  $(press 720 Escape), $(press 730 Down), $(press 740 Down), $(press 750 Return),
+  $(press 760 PadB), $(press 770 PadB) ]
+JSON
+run keys 800
+
+python3 - <<'PY' || fail=1
+from e2e import by_frame, check, component, done, find
+
+LS = "MenuCanvas/LevelSelection"
+
+def shown(snap, path):
+    o = find(snap, path)
+    return bool(o and o["activeInHierarchy"])
+
+def text(snap, path):
+    return (component(snap, path, "Text") or {}).get("text")
+
+p = by_frame("pad.out.json")
+check("A on the start screen opens the main menu", p[295]["scene"] == "MainMenu")
+check("the stick and A open the level selection", shown(p[325], LS) and not shown(p[310], LS))
+check("B leaves the level selection", not shown(p[365], LS) and shown(p[365], "Canvas/MainMenuUI/Menu/Buttons"))
+check("A opens it again", shown(p[380], LS))
+check("the d-pad and A show the chapter", shown(p[415], LS + "/Pages/Valley/Card/Cover"))
+check("A on the card's Levels opens it", shown(p[455], LS + "/Pages/Valley/Card/Levels/TrainingGround"))
+check("A on the level opens its play dialog",
+      shown(p[485], LS + "/PlayDialog") and text(p[485], LS + "/PlayDialog/Title") == "Training Ground")
+check("A plays the level", p[660]["scene"] == "TrainingGround", p[660]["scene"])
+
+k = by_frame("keys.out.json")
+check("the main menu offers the first level",
+      text(k[295], "MenuCanvas/ContinueButton/Label") == "Continue: Training Ground")
+check("Enter on Continue opens the first level's play dialog",
+      shown(k[335], LS + "/PlayDialog") and text(k[335], LS + "/PlayDialog/Title") == "Training Ground")
+check("Escape closes the play dialog", not shown(k[345], LS + "/PlayDialog") and shown(k[345], LS))
+check("Escape leaves the level selection", not shown(k[385], LS))
+check("three presses reach the level", k[715]["scene"] == "TrainingGround", k[715]["scene"])
+check("Escape pauses", shown(k[725], "Canvas/PauseUI"))
+check("Down, Down, Enter open the pause settings", shown(k[755], "Canvas/ControlsUI"))
+check("B closes the settings", not shown(k[765], "Canvas/ControlsUI") and shown(k[765], "Canvas/PauseUI"))
+check("B resumes", not shown(k[775], "Canvas/PauseUI") and k[800]["time"] > k[780]["time"])
+done()
+PY
+exit $fail
