@@ -17,6 +17,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshService.h"
+#include "engine/nav/detail/CrowdSetup.h"
 #include "engine/nav/detail/NavGeometry.h"
 #include "engine/nav/detail/NavMeshBuilder.h"
 #include "engine/physics/Collider.h"
@@ -118,7 +119,8 @@ void BM_CrowdUpdateService(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdateService)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The same agents, parameters and requests handed to dtCrowd by hand.
+// The same agents, parameters and requests handed to dtCrowd by hand, set up as the service sets
+// up its own crowd.
 void BM_CrowdUpdateDetour(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     World world;
@@ -131,26 +133,16 @@ void BM_CrowdUpdateDetour(benchmark::State& state) {
         nav::BuildNavMesh(nav::CollectGeometry(world, nav.settings.agentMaxSlope), nav.settings, error);
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     query->init(mesh.get(), 4096);
-    dtCrowd* crowd = dtAllocCrowd();
     int capacity = nav.settings.crowdCapacity;
     while (capacity < n) capacity *= 2;  // what the service grows to
-    crowd->init(capacity, 2.0f * nav.settings.agentRadius, mesh.get());
-    dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
-    dtCrowdAgentParams p{};
-    p.radius = 0.5f;
-    p.height = 2.0f;
-    p.maxAcceleration = 8.0f;
-    p.maxSpeed = 3.5f;
-    p.collisionQueryRange = p.radius * 8.0f;
-    p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags =
-        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+    nav::CrowdPtr crowd = nav::MakeCrowd(capacity, nav.settings.agentRadius, mesh.get());
+    // An agent's own defaults, with avoidance on as the service has it until an agent's last leg.
+    GameObject* probe = GameObject::Create("DefaultAgent");
+    const NavMeshAgent& d = *probe->AddComponent<NavMeshAgent>();
+    const dtCrowdAgentParams p = nav::AgentParams(d.radius, d.height, d.acceleration, d.speed, true);
+    Object::Destroy(probe);
     dtQueryFilter filter;
-    const float ext[3] = {3, 3, 3};
+    const float ext[3] = {nav.settings.queryExtents.x, nav.settings.queryExtents.y, nav.settings.queryExtents.z};
     std::vector<int> slots;
     for (Vector3 s : sc.starts) {
         const float pos[3] = {s.x, s.y, s.z};
@@ -173,7 +165,6 @@ void BM_CrowdUpdateDetour(benchmark::State& state) {
         if (++frame % kRetargetFrames == 0) retarget();
         crowd->update(static_cast<float>(kDt), nullptr);
     }
-    dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
 }
 BENCHMARK(BM_CrowdUpdateDetour)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,17 @@
 // A physics step with 500 trigger volumes and 50 walking character controllers, through the
-// engine and the same Bullet work done directly on the backend (the layer's overhead is the
-// difference); and rays against a level.
+// engine and through Bullet alone (its collision world, ghost objects and kinematic character
+// controller: what the engine adds is the difference); and rays against a level.
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <chrono>
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -15,8 +21,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/detail/BulletWorld.h"
-#include "engine/physics/detail/CapsuleMover.h"
 
 namespace {
 
@@ -117,41 +121,66 @@ void BuildEngineLevel(World& world, const Level& l) {
     }
 }
 
-// The level on the backend alone, moved by the same capsule kernel and searched for the same
-// trigger pairs: no components, transforms, pair bookkeeping or notifications.
+// The level in Bullet alone, set up the way Bullet's own examples do it: a collision world with a
+// dynamic AABB tree, static boxes, triggers that take no contact response, and each walker a
+// pair-caching ghost moved by Bullet's kinematic character controller. Trigger pairs are the
+// manifolds with contacts after the world's collision pass. No components, transforms or
+// notifications: what the engine adds over Bullet is the difference.
 class DirectLevel {
 public:
-    explicit DirectLevel(const Level& l) {
-        for (const BoxDesc& b : l.boxes)
-            Add(std::make_unique<btBoxShape>(detail::ToBullet(b.size * 0.5f)), detail::ToBullet(b.at), b.trigger,
-                false);
-        for (size_t i = 0; i < l.walkers.size(); ++i)
-            movers_.push_back({Add(std::make_unique<btCapsuleShape>(0.5f, 1.0f),
-                                   detail::ToBullet(l.walkers[i] + Vector3{0, 1, 0}), false, true),
-                               l.speeds[i]});
+    explicit DirectLevel(const Level& l) : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {
+        broadphase_.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs_);
+        for (const BoxDesc& b : l.boxes) {
+            auto& o = objects_.emplace_back(std::make_unique<btCollisionObject>());
+            o->setCollisionShape(Keep(std::make_unique<btBoxShape>(Bt(b.size * 0.5f))));
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(b.at)));
+            o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                 (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+            // Static things meet only the walkers, as in the engine (two static colliders never pair).
+            world_.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::CharacterFilter);
+        }
+        for (size_t i = 0; i < l.walkers.size(); ++i) {
+            auto ghost = std::make_unique<btPairCachingGhostObject>();
+            auto* capsule = static_cast<btConvexShape*>(Keep(std::make_unique<btCapsuleShape>(0.5f, 1.0f)));
+            ghost->setCollisionShape(capsule);
+            ghost->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(l.walkers[i] + Vector3{0, 1, 0})));
+            ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+            world_.addCollisionObject(ghost.get(), btBroadphaseProxy::CharacterFilter,
+                                      btBroadphaseProxy::StaticFilter | btBroadphaseProxy::CharacterFilter);
+            auto controller = std::make_unique<btKinematicCharacterController>(ghost.get(), capsule, 0.3f);
+            controller->setGravity(btVector3(0, -9.81f, 0));
+            controller->setMaxSlope(btRadians(45));
+            walkers_.push_back({std::move(ghost), std::move(controller), l.speeds[i]});
+        }
     }
     ~DirectLevel() {
-        for (auto& p : proxies_) bullet_.Remove(*p);
+        for (auto& w : walkers_) world_.removeCollisionObject(w.ghost.get());
+        for (auto& o : objects_) world_.removeCollisionObject(o.get());
     }
 
     void Step() {
-        for (Mover& m : movers_) {
-            btVector3 center = m.proxy->pose.getOrigin();
-            Bounce(detail::FromBullet(center), m.speed);
-            if (m.grounded) m.fall = 0;
-            m.fall -= 9.81f * kDt;
-            detail::CapsuleSettings s;
-            s.grounded = m.grounded;
-            detail::CapsuleMove moved =
-                detail::MoveCapsule(bullet_, detail::SweepFilter{m.proxy, nullptr, nullptr}, s, center,
-                                    btVector3(m.speed.x * kDt, m.fall * kDt, m.speed.z * kDt));
-            m.grounded = (moved.flags & detail::kMoveBelow) != 0;
-            btTransform pose = btTransform::getIdentity();
-            pose.setOrigin(moved.center);
-            bullet_.SetPose(*m.proxy, pose);
+        for (Walker& w : walkers_) {
+            Bounce(FromBt(w.ghost->getWorldTransform().getOrigin()), w.speed);
+            w.controller->setWalkDirection(Bt(w.speed * kDt));
+            w.controller->updateAction(&world_, kDt);
         }
-        bullet_.CollectTriggerPairs(pairs_);
-        pairCount += pairs_.size();
+        world_.performDiscreteCollisionDetection();
+        // A ghost keeps manifolds of its own beside the world's, so a pair may show twice; and a
+        // manifold keeps points a little apart until they break: a pair counts once, touching.
+        touching_.clear();
+        btDispatcher& d = *world_.getDispatcher();
+        for (int i = 0; i < d.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+            const btCollisionObject *a = m->getBody0(), *b = m->getBody1();
+            if (!((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+                continue;
+            for (int c = 0; c < m->getNumContacts(); ++c)
+                if (m->getContactPoint(c).getDistance() <= 0) {
+                    touching_.emplace(std::min(a, b), std::max(a, b));
+                    break;
+                }
+        }
+        pairCount += touching_.size();
     }
 
     // Bullet's own closest-hit ray test, triggers skipped.
@@ -159,43 +188,38 @@ public:
         struct Solid final : btCollisionWorld::ClosestRayResultCallback {
             using ClosestRayResultCallback::ClosestRayResultCallback;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return !detail::ColliderProxy::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject))
-                            ->trigger;
+                return !(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getCollisionFlags() &
+                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
             }
         };
-        btVector3 from = detail::ToBullet(ray.origin), to = detail::ToBullet(ray.GetPoint(length));
+        btVector3 from = Bt(ray.origin), to = Bt(ray.GetPoint(length));
         Solid cb(from, to);
-        bullet_.world().rayTest(from, to, cb);
+        world_.rayTest(from, to, cb);
         return cb.hasHit();
     }
 
     size_t pairCount = 0;
 
 private:
-    struct Mover {
-        detail::ColliderProxy* proxy;
+    struct Walker {
+        std::unique_ptr<btPairCachingGhostObject> ghost;
+        std::unique_ptr<btKinematicCharacterController> controller;
         Vector3 speed;
-        float fall = 0;
-        bool grounded = false;
     };
 
-    detail::ColliderProxy* Add(std::unique_ptr<btCollisionShape> shape, btVector3 at, bool trigger, bool controller) {
-        auto p = std::make_shared<detail::ColliderProxy>();
-        p->order = static_cast<int>(proxies_.size());
-        p->trigger = trigger;
-        p->controller = controller;
-        p->moving = controller;
-        bullet_.SetShape(*p, std::move(shape));
-        p->pose.setOrigin(at);
-        bullet_.Add(*p);
-        proxies_.push_back(p);
-        return p.get();
-    }
+    static btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+    static Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+    btCollisionShape* Keep(std::unique_ptr<btCollisionShape> shape) { return shapes_.emplace_back(std::move(shape)).get(); }
 
-    detail::BulletWorld bullet_;
-    std::vector<std::shared_ptr<detail::ColliderProxy>> proxies_;
-    std::vector<Mover> movers_;
-    std::vector<std::pair<detail::ColliderProxy*, detail::ColliderProxy*>> pairs_;
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btGhostPairCallback ghostPairs_;
+    btCollisionWorld world_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btCollisionObject>> objects_;
+    std::vector<Walker> walkers_;
+    std::set<std::pair<const btCollisionObject*, const btCollisionObject*>> touching_;
 };
 
 int64_t TriggerEvents() {

@@ -16,6 +16,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/detail/CrowdSetup.h"
 #include "engine/nav/detail/NavGeometry.h"
 #include "engine/nav/detail/NavMeshBuilder.h"
 
@@ -39,13 +40,10 @@ constexpr float kRetargetShare = 0.2f;
 // Below this speed (squared, units per second) an agent keeps its heading.
 constexpr float kTurnMinSpeedSqr = 1e-4f;
 
-struct CrowdFree {
-    void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
-};
 struct QueryFree {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 };
-using CrowdPtr = std::unique_ptr<dtCrowd, CrowdFree>;
+using nav::CrowdPtr;
 
 void ToDt(Vector3 v, float* out) {
     out[0] = v.x;
@@ -91,18 +89,8 @@ struct NavMeshService::Impl {
     // On its last leg an agent steers straight: avoidance would shy away from the walls the end of
     // a path often lies against. Other agents still push it aside.
     static dtCrowdAgentParams Params(const NavMeshAgent* a, float maxSpeed) {
-        dtCrowdAgentParams p{};
-        p.radius = std::max(a->radius, 0.01f);
-        p.height = std::max(a->height, 0.01f);
-        p.maxAcceleration = std::max(a->acceleration, 0.0f);
-        p.maxSpeed = std::max(maxSpeed, 0.0f);
-        p.collisionQueryRange = p.radius * 8.0f;
-        p.pathOptimizationRange = p.radius * 30.0f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        if (a->leg_ != NavMeshAgent::Leg::Approach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = 0;
-        p.queryFilterType = 0;
-        return p;
+        return nav::AgentParams(a->radius, a->height, a->acceleration, maxSpeed,
+                                a->leg_ != NavMeshAgent::Leg::Approach);
     }
 
     void EnsureBaked(NavMeshService& self) {
@@ -119,18 +107,7 @@ struct NavMeshService::Impl {
         return dtStatusSucceed(query->findNearestPoly(p, ext, &filter, &ref, out)) && ref != 0;
     }
 
-    CrowdPtr MakeCrowd(int cap) const {
-        CrowdPtr c(dtAllocCrowd());
-        // The crowd's neighbour grid has cells of three times this radius; twice the agent's
-        // keeps a neighbour query to a few cells.
-        if (!c || !c->init(cap, 2.0f * std::max(settings.agentRadius, 0.1f), mesh.get())) return nullptr;
-        dtObstacleAvoidanceParams p = *c->getObstacleAvoidanceParams(0);
-        p.adaptiveDivs = 5;
-        p.adaptiveRings = 2;
-        p.adaptiveDepth = 2;
-        c->setObstacleAvoidanceParams(0, &p);
-        return c;
-    }
+    CrowdPtr MakeCrowd(int cap) const { return nav::MakeCrowd(cap, settings.agentRadius, mesh.get()); }
 
     void Halt(int slot) {
         const float zero[3] = {0, 0, 0};
