@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/detail/PrimitiveOverlap.h"
 
 namespace engine::detail {
 namespace {
@@ -103,6 +104,10 @@ void BulletWorld::Add(ColliderProxy& p) {
 }
 
 void BulletWorld::Remove(ColliderProxy& p) {
+    if (p.pairsPending) {
+        pendingPairs_.erase(std::find(pendingPairs_.begin(), pendingPairs_.end(), &p));
+        p.pairsPending = false;
+    }
     if (!p.registered && !p.parked) return;
     world_.removeCollisionObject(&p.object);
     p.registered = p.parked = false;
@@ -125,7 +130,7 @@ void BulletWorld::Unpark(ColliderProxy& p) {
     ++p.activation;
     p.object.setWorldTransform(p.pose);
     world_.updateSingleAabb(&p.object);
-    PairNow(p);
+    PairLater(p);
     PlaceSolid(p);
 }
 
@@ -133,9 +138,15 @@ void BulletWorld::Refilter(ColliderProxy& p) {
     if (!p.registered) return;
     // Pairs the new flags refuse stay in the cache and are passed over by the pair rule at each
     // step (taking them out would walk every pair of the world); pairs they now admit are looked
-    // up at once.
-    PairNow(p);
+    // up before the next pairs are collected.
+    PairLater(p);
     PlaceSolid(p);
+}
+
+void BulletWorld::PairLater(ColliderProxy& p) {
+    if (p.pairsPending) return;
+    p.pairsPending = true;
+    pendingPairs_.push_back(&p);
 }
 
 void BulletWorld::PairNow(ColliderProxy& p) {
@@ -175,6 +186,12 @@ void BulletWorld::SetShape(ColliderProxy& p, std::unique_ptr<btCollisionShape> s
 
 void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, ColliderProxy*>>& out) {
     out.clear();
+    for (ColliderProxy* p : pendingPairs_) {
+        p->pairsPending = false;
+        // One parked since it asked meets nothing until it is back, and then asks again.
+        if (p->registered) PairNow(*p);
+    }
+    pendingPairs_.clear();
     broadphase_.calculateOverlappingPairs(&dispatcher_);
     // Once a step, a little rebalancing keeps the solid tree good as things move.
     solids_.optimizeIncremental(1);
@@ -194,8 +211,11 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
         ob->getCollisionShape()->getAabb(ob->getWorldTransform(), loB, hiB);
         if (!TestAabbAgainstAabb2(loA, hiA, loB, hiB)) continue;
         bool overlapping = false;
-        if (!oa->getCollisionShape()->isConvex() || !ob->getCollisionShape()->isConvex() ||
-            !ConvexOverlap(*oa, *ob, overlapping)) {
+        if (const std::optional<bool> exact = PrimitiveOverlap(*oa->getCollisionShape(), oa->getWorldTransform(),
+                                                                *ob->getCollisionShape(), ob->getWorldTransform())) {
+            overlapping = *exact;
+        } else if (!oa->getCollisionShape()->isConvex() || !ob->getCollisionShape()->isConvex() ||
+                   !ConvexOverlap(*oa, *ob, overlapping)) {
             // Triangle meshes (and what GJK could not settle) take Bullet's contact algorithm,
             // kept on the pair like the dispatcher would.
             btCollisionObjectWrapper wa(nullptr, oa->getCollisionShape(), oa, oa->getWorldTransform(), -1, -1);

@@ -50,6 +50,7 @@ struct ColliderProxy : std::enable_shared_from_this<ColliderProxy> {
     // entry, so that switching it on again (a sword at each strike) rebuilds nothing.
     bool parked = false;
     unsigned activation = 0;  // counts the times it was switched on: a new activation is a new pair
+    bool pairsPending = false;  // its broadphase pairs are to be looked up before the next pairs are collected
     bool trigger = false;
     bool moving = false;  // a character controller, or attached to a Rigidbody
     bool controller = false;
@@ -108,10 +109,10 @@ public:
     void Add(ColliderProxy& p);
     void Remove(ColliderProxy& p);
     // Takes a registered proxy out of pairs and queries but keeps its broadphase entry; Unpark
-    // puts it back at its current pose, with its pairs found at once.
+    // puts it back at its current pose, its pairs found when the next pairs are collected.
     void Park(ColliderProxy& p);
     void Unpark(ColliderProxy& p);
-    // Pairs the proxy again after its flags changed.
+    // Pairs the proxy again, when the next pairs are collected, after its flags changed.
     void Refilter(ColliderProxy& p);
     void SetPose(ColliderProxy& p, const btTransform& pose);
     void SetShape(ColliderProxy& p, std::unique_ptr<btCollisionShape> shape,
@@ -139,6 +140,9 @@ private:
     void PlaceSolid(ColliderProxy& p);
     // Adds the broadphase pairs of the proxy's present bounds that the pair rule admits.
     void PairNow(ColliderProxy& p);
+    // Asks for PairNow before the next pairs are collected: a sword switched on and given its
+    // body in one frame is looked up once, and one switched off before that not at all.
+    void PairLater(ColliderProxy& p);
 
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_;
@@ -147,6 +151,7 @@ private:
     btCollisionWorld world_;
     PairFilter filter_;
     btManifoldArray manifolds_;
+    std::vector<ColliderProxy*> pendingPairs_;  // those with pairsPending, in the order asked
     // The solid colliders alone, exact bounds: sweeps and most rays never meet a trigger, and
     // levels hold many more trigger volumes than walls.
     btDbvt solids_;
