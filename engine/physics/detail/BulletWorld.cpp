@@ -38,6 +38,22 @@ bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b, bool&
     return true;
 }
 
+// The flags of the pair rule, mirrored on each broadphase entry's filter group so that the
+// step's walk over the pair cache refuses most pairs without reaching their proxies: in a crowd
+// most cached pairs belong to parked swords, which keep theirs until they come back.
+constexpr int kInPairs = 1, kTrigger = 2, kMoving = 4;
+
+
+int PairBits(const ColliderProxy& p) {
+    return (p.registered ? kInPairs : 0) | (p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0);
+}
+
+// Never refuses what TriggerPairAdmitted admits; that rule (bodies apart) has the last word.
+// An order as an unsigned number that sorts as the signed one does.
+uint32_t SortableOrder(int order) { return static_cast<uint32_t>(order) ^ 0x80000000u; }
+
+bool PairBitsAdmit(int a, int b) { return (a & b & kInPairs) && ((a | b) & kTrigger) && ((a | b) & kMoving); }
+
 }  // namespace
 
 bool SweepFilter::Blocks(const ColliderProxy* p) const {
@@ -99,8 +115,12 @@ void BulletWorld::Add(ColliderProxy& p) {
     p.object.setWorldTransform(p.pose);
     // Registered first: the broadphase pairs a new entry at once, through the pair rule.
     p.registered = true;
-    world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_.addCollisionObject(&p.object, PairBits(p), btBroadphaseProxy::AllFilter);
     PlaceSolid(p);
+}
+
+void BulletWorld::MarkPairing(ColliderProxy& p) {
+    if (btBroadphaseProxy* handle = p.object.getBroadphaseHandle()) handle->m_collisionFilterGroup = PairBits(p);
 }
 
 void BulletWorld::Remove(ColliderProxy& p) {
@@ -116,10 +136,10 @@ void BulletWorld::Remove(ColliderProxy& p) {
 
 void BulletWorld::Park(ColliderProxy& p) {
     if (!p.registered) return;
-    // Its pairs stay in the cache, refused by the pair rule until it is back: taking them out
-    // would walk every pair of the world, and a parked entry comes back soon.
     p.registered = false;
     p.parked = true;
+    MarkPairing(p);
+    UnpairNow(p);
     PlaceSolid(p);
 }
 
@@ -128,8 +148,13 @@ void BulletWorld::Unpark(ColliderProxy& p) {
     p.parked = false;
     p.registered = true;
     ++p.activation;
+    MarkPairing(p);
     p.object.setWorldTransform(p.pose);
+    // Its bounds go back into the tree now, for queries; its pairs wait for the step, when the
+    // rest of its object (its body above all, switched on after it) has told its flags.
+    broadphase_.m_deferedcollide = true;
     world_.updateSingleAabb(&p.object);
+    broadphase_.m_deferedcollide = false;
     PairLater(p);
     PlaceSolid(p);
 }
@@ -139,6 +164,7 @@ void BulletWorld::Refilter(ColliderProxy& p) {
     // Pairs the new flags refuse stay in the cache and are passed over by the pair rule at each
     // step (taking them out would walk every pair of the world); pairs they now admit are looked
     // up before the next pairs are collected.
+    MarkPairing(p);
     PairLater(p);
     PlaceSolid(p);
 }
@@ -163,6 +189,25 @@ void BulletWorld::PairNow(ColliderProxy& p) {
     adder.cache = broadphase_.getOverlappingPairCache();
     const btDbvtVolume volume = btDbvtVolume::FromMM(adder.self->m_aabbMin, adder.self->m_aabbMax);
     for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, volume, adder);
+}
+
+void BulletWorld::UnpairNow(ColliderProxy& p) {
+    // The pairs of the entry's tree leaf, each looked up in the cache's hash; a pair whose
+    // bounds had already parted is left to the broadphase's own clean-up.
+    struct PairRemover : btDbvt::ICollide {
+        btBroadphaseProxy* self = nullptr;
+        btOverlappingPairCache* cache = nullptr;
+        btDispatcher* dispatcher = nullptr;
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+            if (other != self) cache->removeOverlappingPair(self, other, dispatcher);
+        }
+    } remover;
+    auto* entry = static_cast<btDbvtProxy*>(p.object.getBroadphaseHandle());
+    remover.self = entry;
+    remover.cache = broadphase_.getOverlappingPairCache();
+    remover.dispatcher = &dispatcher_;
+    for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, entry->leaf->volume, remover);
 }
 
 void BulletWorld::SetPose(ColliderProxy& p, const btTransform& pose) {
@@ -198,6 +243,7 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
     btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& pair = pairs[i];
+        if (!PairBitsAdmit(pair.m_pProxy0->m_collisionFilterGroup, pair.m_pProxy1->m_collisionFilterGroup)) continue;
         auto* oa = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* ob = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         auto* a = ColliderProxy::Of(oa);
@@ -231,12 +277,13 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
         }
         if (!overlapping) continue;
         if (b->order < a->order) std::swap(a, b);
-        out.emplace_back(a, b);
+        keyed_.push_back({(uint64_t{SortableOrder(a->order)} << 32) | SortableOrder(b->order), a, b});
     }
-    std::sort(out.begin(), out.end(), [](const auto& x, const auto& y) {
-        if (x.first->order != y.first->order) return x.first->order < y.first->order;
-        return x.second->order < y.second->order;
-    });
+    // Sorted on keys packed beside the pointers: the proxies stay out of the comparisons.
+    std::sort(keyed_.begin(), keyed_.end(), [](const KeyedPair& x, const KeyedPair& y) { return x.key < y.key; });
+    out.reserve(keyed_.size());
+    for (const KeyedPair& k : keyed_) out.emplace_back(k.a, k.b);
+    keyed_.clear();
 }
 
 }  // namespace engine::detail

@@ -4,6 +4,7 @@
 // the module sees a Bullet type.
 #include <btBulletCollisionCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -138,10 +139,15 @@ private:
     };
     // Keeps the proxy's leaf in the solid tree in step with its pose, shape and flags.
     void PlaceSolid(ColliderProxy& p);
+    // Takes the proxy's pairs out of the broadphase's cache, so that the step does not walk the
+    // pairs of every parked sword; the pairs it meets when it is back are found again.
+    void UnpairNow(ColliderProxy& p);
+    // Copies the proxy's pair flags onto its broadphase entry.
+    void MarkPairing(ColliderProxy& p);
     // Adds the broadphase pairs of the proxy's present bounds that the pair rule admits.
     void PairNow(ColliderProxy& p);
-    // Asks for PairNow before the next pairs are collected: a sword switched on and given its
-    // body in one frame is looked up once, and one switched off before that not at all.
+    // Asks for PairNow before the next pairs are collected: an entry switched on and given its
+    // body in one frame is looked up once, and one parked before that not at all.
     void PairLater(ColliderProxy& p);
 
     btDefaultCollisionConfiguration config_;
@@ -152,6 +158,11 @@ private:
     PairFilter filter_;
     btManifoldArray manifolds_;
     std::vector<ColliderProxy*> pendingPairs_;  // those with pairsPending, in the order asked
+    struct KeyedPair {
+        uint64_t key;  // the two orders, first in the high half
+        ColliderProxy *a, *b;
+    };
+    std::vector<KeyedPair> keyed_;  // the step's overlapping pairs while they are sorted
     // The solid colliders alone, exact bounds: sweeps and most rays never meet a trigger, and
     // levels hold many more trigger volumes than walls.
     btDbvt solids_;
