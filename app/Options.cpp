@@ -20,7 +20,7 @@ std::string Usage(bool windowed) {
         "usage: halvex [--headless] [--content DIR] [--data-dir DIR] [--scene NAME] [--frames N]\n"
         "              [--seed N] [--clock TIME] [--input FILE] [--dump FILE] [--dump-every N]\n"
         "              [--record FILE] [--log FILE]";
-    if (windowed) text += " [--screenshot FILE] [--fixed-step] [--window WxH]";
+    if (windowed) text += " [--screenshot FILE] [--capture DIR] [--fixed-step] [--window WxH]";
     return text + "\n";
 }
 
@@ -47,6 +47,7 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
                             : flag == "--input"      ? &o.inputFile
                             : flag == "--dump"       ? &o.dumpFile
                             : flag == "--screenshot" ? &o.screenshotFile
+                            : flag == "--capture"    ? &o.captureDir
                             : flag == "--log"        ? &o.logFile
                             : flag == "--record"     ? &o.recordFile
                                                      : nullptr;
@@ -85,9 +86,11 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& o) {
         return "unknown flag '" + flag + "'";
     }
     if (o.dumpEvery > 0 && o.dumpFile.empty()) return "--dump-every needs --dump";
-    // A recording replays exactly only when its frames are the replay's 1/60 s.
-    if (!o.recordFile.empty()) o.fixedStep = true;
+    // A recording replays exactly only when its frames are the replay's 1/60 s; captured frames
+    // make a movie of even 1/60 s steps.
+    if (!o.recordFile.empty() || !o.captureDir.empty()) o.fixedStep = true;
     if (o.headless && !o.screenshotFile.empty()) return "--screenshot needs the window (not --headless)";
+    if (o.headless && !o.captureDir.empty()) return "--capture needs the window (not --headless)";
     if (o.headless && o.windowWidth > 0) return "--window needs the window (not --headless)";
     return std::nullopt;
 }

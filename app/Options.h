@@ -18,6 +18,9 @@ struct Options {
     std::string dumpFile;
     long long dumpEvery = 0;
     std::string screenshotFile;
+    // --capture DIR: in a window, every drawn frame as DIR/frame-NNNNNN.png (numbered by frame),
+    // in fixed steps; what the cinematic clips are made from.
+    std::string captureDir;
     // --window WIDTHxHEIGHT: the window's size in points; 0 for the size remembered from the
     // last interactive run (1280x720 at first).
     int windowWidth = 0, windowHeight = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -51,7 +52,16 @@ std::string SummaryLine(long long frame, const FrameStats::Summary& s, const Ren
 
 // The window's size and fullscreen choice, in the preferences, are those of the last run played
 // by hand: scripted runs, screenshots and an explicit --window neither use nor change them.
-bool RemembersWindow(const Options& o) { return o.inputFile.empty() && o.screenshotFile.empty() && o.windowWidth == 0; }
+bool RemembersWindow(const Options& o) {
+    return o.inputFile.empty() && o.screenshotFile.empty() && o.captureDir.empty() && o.windowWidth == 0;
+}
+
+// DIR/frame-000042.png
+std::string CapturePath(const std::string& dir, long long frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06lld.png", frame);
+    return (std::filesystem::path(dir) / name).string();
+}
 
 void RecallWindow(const Options& o, Window::Config& config) {
     if (o.windowWidth > 0) {
@@ -88,12 +98,13 @@ int RunWindowed(const Options& o) {
     // The preferences live in the data folder, which must be known before the window opens.
     if (!o.dataDir.empty()) engine::Storage::SetDataDirOverride(o.dataDir);
     Window::Config config;
-    config.allowOffscreen = !o.screenshotFile.empty();
+    const bool drawsFiles = !o.screenshotFile.empty() || !o.captureDir.empty();
+    config.allowOffscreen = drawsFiles;
     RecallWindow(o, config);
     std::unique_ptr<Window> window = Window::Open(config, error);
     if (!window) {
-        if (!o.screenshotFile.empty()) {
-            std::cerr << "halvex: cannot open a window for --screenshot: " << error << '\n';
+        if (drawsFiles) {
+            std::cerr << "halvex: cannot open a window for --screenshot or --capture: " << error << '\n';
             return 1;
         }
         std::cerr << "halvex: no window (" << error << "); running headless\n";
@@ -138,6 +149,11 @@ int RunWindowed(const Options& o) {
 
     FrameStats frames;
     double drawSeconds = 0;
+    bool captureFailed = false;
+    if (!o.captureDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.captureDir, ec);
+    }
     std::vector<uint8_t> shot;
     int shotWidth = 0, shotHeight = 0;
     auto drawFrame = [&](bool capture) {
@@ -154,7 +170,13 @@ int RunWindowed(const Options& o) {
         const Uint64 start = SDL_GetPerformanceCounter();
         // Read from the input model, so a scripted F1 shows the overlay too.
         if (engine::Input::GetKeyDown(engine::KeyCode::F1)) overlay.Toggle();
-        drawFrame(!o.screenshotFile.empty() && (session->NextIsLast() || world.quitRequested));
+        const bool captured = !o.captureDir.empty();
+        drawFrame(captured || (!o.screenshotFile.empty() && (session->NextIsLast() || world.quitRequested)));
+        if (captured && !WritePng(CapturePath(o.captureDir, session->frame() + 1), shotWidth, shotHeight, shot)) {
+            std::cerr << "halvex: cannot write a frame into '" << o.captureDir << "'\n";
+            captureFailed = true;
+            world.quitRequested = true;
+        }
         drawSeconds += Seconds(SDL_GetPerformanceCounter() - start);
     };
     auto frameTime = [&world] { return 1.0 / (world.targetFrameRate > 0 ? world.targetFrameRate : kDefaultFrameRate); };
@@ -225,6 +247,7 @@ int RunWindowed(const Options& o) {
         std::cerr << "halvex: cannot write the screenshot '" << o.screenshotFile << "'\n";
         status = status ? status : 1;
     }
+    if (captureFailed) status = status ? status : 1;
     engine::VideoPlayer::SetDecoding(false);
     return status;
 }

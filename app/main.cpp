@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
 #ifdef HALVEX_HAS_WINDOW
     return Halvex::App::RunWindowed(options);
 #else
-    if (!options.screenshotFile.empty()) {
-        std::cerr << "halvex: --screenshot needs the window, and this build has none\n";
+    if (!options.screenshotFile.empty() || !options.captureDir.empty()) {
+        std::cerr << "halvex: --screenshot and --capture need the window, and this build has none\n";
         return 2;
     }
     std::cerr << "halvex: this build has no window; running headless\n";

@@ -4,6 +4,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/World.h"
 #include "engine/io/detail/FieldJson.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioService.h"
+#include "engine/media/AudioSource.h"
 
 namespace engine {
 namespace {
@@ -74,6 +77,26 @@ void DumpObject(const World& world, const GameObject* g, Json& out) {
     for (Transform* child : g->transform()->children()) DumpObject(world, child->gameObject(), out);
 }
 
+// What the run has started and what sounds now, for runs that have no audio device to hear.
+Json AudioState(const World& world) {
+    Json audio = Json::object();
+    Json started = Json::object();
+    Json playing = Json::array();
+    if (const AudioService* service = world.FindService<AudioService>()) {
+        for (const auto& [clip, s] : service->started())
+            started[clip] = {{"count", s.count}, {"firstFrame", s.firstFrame}, {"lastFrame", s.lastFrame}};
+        for (const AudioSource* source : service->sources())
+            for (const AudioSource::Sounding& sound : source->sounding())
+                playing.push_back({{"source", source->transform()->Path()},
+                                   {"clip", sound.clip->name},
+                                   {"loop", sound.loop},
+                                   {"volume", detail::FloatForJson(sound.volume)}});
+    }
+    audio["started"] = std::move(started);
+    audio["playing"] = std::move(playing);
+    return audio;
+}
+
 }  // namespace
 
 std::string DumpState(const World& world, const DumpOptions& options) {
@@ -86,6 +109,7 @@ std::string DumpState(const World& world, const DumpOptions& options) {
         if (s)
             for (const GameObject* r : s->roots) DumpObject(world, r, objects);
     d["objects"] = std::move(objects);
+    d["audio"] = AudioState(world);
     d["log"] = Debug::Lines();
     d["screenLog"] = options.screenLog ? options.screenLog() : std::vector<std::string>{};
     // Texts from saves, servers and logs may hold any bytes: invalid UTF-8 becomes U+FFFD rather

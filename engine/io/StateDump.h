@@ -2,8 +2,10 @@
 // JSON snapshots of a running world, the stable format tools and end-to-end tests read:
 //   {"frame", "time", "scene", "objects": [{"path", "name", "tag", "active", "activeInHierarchy",
 //    "position", "rotation", "localScale", "components": [{"type", "enabled", "fields": {...}}]}],
-//    "log": [...], "screenLog": [...]}
-// Objects kept across loads come first, then the active scene, each hierarchy in order.
+//    "audio": {"started": {clip: {"count", "firstFrame", "lastFrame"}}, "playing": [{"source",
+//    "clip", "loop", "volume"}]}, "log": [...], "screenLog": [...]}
+// "started" counts every sound a source began (muted or not); "playing" lists what the enabled
+// sources sound at the snapshot. Objects kept across loads come first, then the active scene, each hierarchy in order.
 // Enumerations appear by member name, references as the target's path (templates as
 // "prefab:Name/Child") or null, assets as "kind/name", rotations as Euler degrees. An Animator's
 // entry also has "state" (the state it plays) and "parameters" ({name: value}, typed as declared).

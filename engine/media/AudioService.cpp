@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+#include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 
 namespace engine {
@@ -11,6 +13,13 @@ void AudioService::Add(AudioSource* source) {
 }
 
 void AudioService::Remove(AudioSource* source) { std::erase(sources_, source); }
+
+void AudioService::NoteStarted(const AudioClip& clip) {
+    Started& s = started_[clip.name];
+    const long long frame = world_.frameCount();
+    if (s.count++ == 0) s.firstFrame = frame;
+    s.lastFrame = frame;
+}
 
 void AudioService::PostUpdate(double) {
     for (AudioSource* s : sources_) s->Refresh();

@@ -3,7 +3,9 @@
 // audio output. The windowed app installs an output (SDL2_mixer); headless runs have none, so
 // they are silent while every source keeps its state.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Service.h"
@@ -30,7 +32,7 @@ public:
 class AudioService final : public Service {
 public:
     static constexpr ServiceOrder kOrder = ServiceOrder::Audio;
-    explicit AudioService(World&) {}
+    explicit AudioService(World& world) : world_(world) {}
     // Sounds already playing stay with the previous output; nullptr silences new ones.
     void SetOutput(std::shared_ptr<AudioOutput> output) { output_ = std::move(output); }
     AudioOutput* output() const { return output_.get(); }
@@ -41,12 +43,24 @@ public:
     // Sources join while enabled and active.
     void Add(AudioSource* source);
     void Remove(AudioSource* source);
+    const std::vector<AudioSource*>& sources() const { return sources_; }
     uint64_t NewVoice() { return ++lastVoice_; }
+
+    // Which clips were started in this world, and when: what a silent run still shows of its
+    // sound (state dumps, tests). One entry per clip name, so it stays small over long runs.
+    struct Started {
+        long long count = 0;
+        long long firstFrame = 0, lastFrame = 0;
+    };
+    void NoteStarted(const AudioClip& clip);
+    const std::map<std::string, Started>& started() const { return started_; }
 
 private:
     std::shared_ptr<AudioOutput> output_;
     std::vector<AudioSource*> sources_;
     uint64_t lastVoice_ = 0;
+    World& world_;
+    std::map<std::string, Started> started_;
 };
 
 }  // namespace engine

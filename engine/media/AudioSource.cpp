@@ -30,7 +30,7 @@ HALVEX_REGISTER(AudioSource, Component) {
     t.Method("UnPause", &AudioSource::UnPause);
 }
 
-bool AudioSource::Sounding(const Voice& v, double now) const {
+bool AudioSource::IsSounding(const Voice& v, double now) const {
     if (!v.id || !v.clock.running()) return false;
     return v.loop || v.clock.Position(now) < v.clip->lengthSeconds() - kTolerance;
 }
@@ -44,6 +44,7 @@ void AudioSource::StartVoice(Voice& v, const std::shared_ptr<AudioClip>& c, bool
     v.volumeScale = volumeScale;
     v.clock.Start(0, std::fabs(pitch), Now());
     v.sentVolume = EffectiveVolume(v);
+    service.NoteStarted(*c);
     if (AudioOutput* out = service.output()) out->Start(v.id, c, v.sentVolume, pitch, looping);
 }
 
@@ -106,8 +107,17 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const {
     double now = Now();
-    if (Sounding(main_, now)) return true;
-    return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const Voice& v) { return Sounding(v, now); });
+    if (IsSounding(main_, now)) return true;
+    return std::any_of(oneShots_.begin(), oneShots_.end(), [&](const Voice& v) { return IsSounding(v, now); });
+}
+
+std::vector<AudioSource::Sounding> AudioSource::sounding() const {
+    const double now = Now();
+    std::vector<Sounding> out;
+    if (IsSounding(main_, now)) out.push_back({main_.clip, main_.loop, EffectiveVolume(main_)});
+    for (const Voice& v : oneShots_)
+        if (IsSounding(v, now)) out.push_back({v.clip, v.loop, EffectiveVolume(v)});
+    return out;
 }
 
 float AudioSource::time() const {
@@ -124,7 +134,7 @@ void AudioSource::Refresh() {
     AudioOutput* out = Audio().output();
     auto refresh = [&](Voice& v) {
         if (!v.id) return;
-        if (!Sounding(v, now)) {
+        if (!IsSounding(v, now)) {
             EndVoice(v);
             return;
         }

@@ -39,6 +39,14 @@ public:
     // Seconds into `clip` (within the current pass when looping); 0 when stopped.
     float time() const;
 
+    // The sounds this source makes now: its clip, then its one-shots.
+    struct Sounding {
+        std::shared_ptr<AudioClip> clip;
+        bool loop = false;
+        float volume = 0;  // as sent to the output (mute gives 0)
+    };
+    std::vector<Sounding> sounding() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -53,7 +61,7 @@ private:
         float volumeScale = 1;
         float sentVolume = -1;  // last volume given to the output
     };
-    bool Sounding(const Voice& v, double now) const;
+    bool IsSounding(const Voice& v, double now) const;
     void StartVoice(Voice& v, const std::shared_ptr<AudioClip>& c, bool looping, float volumeScale);
     void EndVoice(Voice& v);
     // Drops voices that have run out and sends volume changes; called once per frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/ai/BaseAI.h"
 #include "game/managers/PrefabManager.h"
@@ -37,6 +38,8 @@ HALVEX_REGISTER(BossBaseAI, Characters::Character) {
     t.Field("secondMaterial", &BossBaseAI::secondMaterial);
     t.Field("flashID", &BossBaseAI::flashID);
     t.Method("TakeDamage", &BossBaseAI::TakeDamage);
+    t.Field("fightMusic", &BossBaseAI::fightMusic);
+    t.Field("calmMusic", &BossBaseAI::calmMusic);
     t.Method("RemoveEnemyCount", &BossBaseAI::RemoveEnemyCount);
     t.Method("RemoveThreadHoldHealth", &BossBaseAI::RemoveThreadHoldHealth);
     t.Method("FlashOnImpact", &BossBaseAI::FlashOnImpact);
@@ -71,6 +74,27 @@ void BossBaseAI::UpdateStates() {
         case State::Jump: JumpState(); break;
     }
     if (const int clip = ClipOf(state); clip != kNoClip) SetAnimState(StateAnimator(), clip);
+    DriveMusic();
+}
+
+void BossBaseAI::DriveMusic() {
+    if (!fightMusic) return;
+    const float dt = engine::Time::deltaTime();
+    SetMusicLevel(FightRuns() ? std::min(1.0f, musicLevel + dt / kMusicSwellSeconds)
+                           : std::max(0.0f, musicLevel - dt / kMusicFadeSeconds));
+}
+
+void BossBaseAI::SetMusicLevel(float level) {
+    musicLevel = level;
+    if (fightMusic) fightMusic->volume = level;
+    if (!calmMusic) return;
+    if (calmVolume < 0) calmVolume = calmMusic->volume;
+    calmMusic->volume = calmVolume * (1 - level);
+}
+
+// A boss taken out of the scene mid-fight leaves the level to its own music.
+void BossBaseAI::OnDisable() {
+    if (musicLevel > 0) SetMusicLevel(0);
 }
 
 int BossBaseAI::ClipOf(State) const { return kNoClip; }

@@ -10,6 +10,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Coroutine.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -63,6 +64,12 @@ public:
     bool useSec = false;                         // the renderer carries secondMaterial in slot 0 and cacheMat in slot 1
     std::shared_ptr<engine::Material> secondMaterial;
     int flashID = 0;  // material slot of ren that the hit flash writes to
+    // The level's looping boss music (volume 0 at rest): it swells while the fight runs and fades
+    // once the boss is dead, and the level's own music (`calmMusic`) gives way to it meanwhile.
+    engine::Ref<engine::AudioSource> fightMusic;
+    engine::Ref<engine::AudioSource> calmMusic;
+    static constexpr float kMusicSwellSeconds = 2;
+    static constexpr float kMusicFadeSeconds = 3;
 
     engine::Animator* Ani() const { return ani.get(); }
     void SetAni(engine::Animator* a) { ani = a; }
@@ -103,6 +110,8 @@ public:
 protected:
     // The clip `s` shows (the boss's table), or kNoClip.
     virtual int ClipOf(State s) const;
+    // Whether the fight has begun (and the boss still stands): what the fight music follows.
+    virtual bool FightRuns() const { return ready && state != State::Dead; }
     // The animator that the clips play on.
     virtual engine::Animator* StateAnimator() const { return Ani(); }
     template <class Clip, size_t N>
@@ -112,12 +121,19 @@ protected:
         return kNoClip;
     }
     void SetAgent(bool on);
+    void OnDisable() override;
     // Sets the animator's "State" parameter when there is an animator.
     static void SetAnimState(engine::Animator* animator, int value);
     void ShowHitEffect();
 
 private:
     engine::Coroutine FlashSequence(std::shared_ptr<engine::Material> material);
+    // One step of the fight music's swell or fade, and the level music's answer.
+    void DriveMusic();
+    void SetMusicLevel(float level);
+
+    float musicLevel = 0;     // 0 calm .. 1 the fight's music at full volume
+    float calmVolume = -1;    // the level music's own volume, read at the first step
 
     engine::Ref<engine::Animator> ani;
     engine::Ref<engine::NavMeshAgent> navMesh;

@@ -127,6 +127,7 @@ protected:
     void FixedUpdate() override;
     void Update() override;
     int ClipOf(State s) const override;
+    bool FightRuns() const override { return ready && AIState() != State::Dead; }
 
 private:
     engine::Coroutine SpawnCreeps();

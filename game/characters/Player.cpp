@@ -88,6 +88,8 @@ HALVEX_REGISTER(Player, Character) {
     t.Field("spell3ManaCost", &Player::spell3ManaCost);
     t.Field("swordEffect", &Player::swordEffect);
     t.Field("footEffect", &Player::footEffect);
+    t.Field("rollEffect", &Player::rollEffect);
+    t.Field("potionEffect", &Player::potionEffect);
     t.Field("swordA", &Player::swordA);
     t.Field("swordB", &Player::swordB);
     t.Field("trackRange", &Player::trackRange);
@@ -250,7 +252,7 @@ void Player::Running_State() {
     transform()->SetRotation(
         engine::Quaternion::Slerp(transform()->rotation(), lookRot, cProps->lookSpeed * engine::Time::deltaTime()));
     if (++footSFXwaitTime >= kFootstepSteps) {
-        if (audioSource && footEffect) audioSource->PlayOneShot(footEffect);
+        PlayEffect(footEffect);
         footSFXwaitTime = 0;
     }
 }
@@ -324,7 +326,7 @@ void Player::AttackInput() {
 engine::Coroutine Player::DoDamage() {
     co_await waitDoDamageTime;
     if (actionBrake) co_return;
-    if (audioSource && swordEffect) audioSource->PlayOneShot(swordEffect);
+    PlayEffect(swordEffect);
     if (dz) dz->gameObject()->SetActive(true);
     engine::GameObject* slash = attackID == 0 ? swordslashA.get() : swordslashB.get();
     if (slash) slash->SetActive(true);
@@ -367,6 +369,7 @@ void Player::RollingInput() {
     actionBrake = true;
     state = State::Rolling;
     cProps->mana -= kRollManaCost;
+    PlayEffect(rollEffect);
     StartCoroutine(ExitRollingState());
     SelectCameraClip(CameraClip::Action);
 }
@@ -508,7 +511,12 @@ void Player::SpawnSpellAfterAnimation(float duration, Spell::SpellType spellType
 
 // --- potions and collection ---
 
+void Player::PlayEffect(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (audioSource && clip) audioSource->PlayOneShot(clip);
+}
+
 void Player::SpendPotion(int Props::*count) {
+    PlayEffect(potionEffect);
     if (!dataManager) {
         (*cProps).*count -= 1;
         return;

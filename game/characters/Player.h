@@ -124,6 +124,8 @@ public:
     float spell3ManaCost = 0;
     std::shared_ptr<engine::AudioClip> swordEffect;
     std::shared_ptr<engine::AudioClip> footEffect;
+    std::shared_ptr<engine::AudioClip> rollEffect;    // as a roll starts
+    std::shared_ptr<engine::AudioClip> potionEffect;  // as a potion is drunk
     engine::Ref<engine::GameObject> swordA;  // shown while not fighting
     engine::Ref<engine::GameObject> swordB;  // shown while attacking or casting
     // World units: TrackToNearest turns only to an enemy this near, so a swing never snaps the
@@ -179,6 +181,8 @@ private:
     void ShowManaWarning();
     // One potion fewer on the live and the saved stats, saved at once.
     void SpendPotion(int CharacterProperties::*count);
+    // One of the hero's sounds on its own source, over whatever else it plays.
+    void PlayEffect(const std::shared_ptr<engine::AudioClip>& clip);
     void Stand();
     void ReturnToMoveState();
     void DeathHandOff();

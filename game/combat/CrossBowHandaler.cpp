@@ -16,13 +16,17 @@ HALVEX_REGISTER(CrossBowHandaler, engine::Behaviour) {
     t.Field("ani", &CrossBowHandaler::ani);
     t.Field("launched", &CrossBowHandaler::launched);
     t.Field("effectPosition", &CrossBowHandaler::effectPosition);
+    t.Field("shotSound", &CrossBowHandaler::shotSound);
     t.Method("StartAction", &CrossBowHandaler::StartAction);
     t.Method("CancelAction", &CrossBowHandaler::CancelAction);
     t.Method("ExitAction", &CrossBowHandaler::ExitAction);
     t.Method("LaunchedEvent", &CrossBowHandaler::LaunchedEvent);
 }
 
-void CrossBowHandaler::Start() { ani = GetComponent<engine::Animator>(); }
+void CrossBowHandaler::Start() {
+    ani = GetComponent<engine::Animator>();
+    audioSource = GetComponent<engine::AudioSource>();
+}
 
 void CrossBowHandaler::StartAction() {
     Managers::SetState(ani, Clip::Operated);
@@ -39,6 +43,7 @@ void CrossBowHandaler::CancelAction() {
 
 void CrossBowHandaler::ExitAction() {
     launched = true;
+    if (audioSource && shotSound) audioSource->PlayOneShot(shotSound);
     if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.releaseCrossBowButton, false);
     if (Player* hero = GameManager::LevelHero()) hero->state = Player::State::Idle;
     GameManager* gm = GameManager::instance.get();

@@ -1,12 +1,16 @@
 #pragma once
+#include <memory>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
 
 namespace Halvex::v1::Conbact {
 
 // The animated part of a crossbow. Its animator's integer "State" (Clip) is Operated while
 // operated and firing, Rest at rest; the firing clip calls ExitAction at the firing moment and LaunchedEvent at
-// the end of reloading.
+// the end of reloading. The shot sounds at the firing moment, whether or not a boss is there.
 class CrossBowHandaler : public engine::Behaviour {
     HALVEX_TYPE(CrossBowHandaler)
 public:
@@ -17,6 +21,7 @@ public:
 
     bool launched = false;   // fired and reloading: it cannot be operated
     int effectPosition = 0;  // the boss path (1 or 2) this crossbow covers
+    std::shared_ptr<engine::AudioClip> shotSound;  // the bolt loosed, on this object's sound source
 
     void StartAction();
     void CancelAction();
@@ -28,6 +33,7 @@ protected:
 
 private:
     engine::Ref<engine::Animator> ani;
+    engine::Ref<engine::AudioSource> audioSource;
 };
 
 }  // namespace Halvex::v1::Conbact

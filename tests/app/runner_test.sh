@@ -29,6 +29,7 @@ check "dump-every writes an array" bash -c "'$game' --headless --content content
 check "unknown flag" fails_with 2 "unknown flag '--bogus'" --headless --bogus
 check "bad frame count" fails_with 2 "--frames needs a whole number" --headless --frames ten
 check "screenshot needs the window" fails_with 2 "--screenshot needs the window" --headless --screenshot "$tmp/x.png" --frames 1
+check "capture needs the window" fails_with 2 "--capture needs the window" --headless --capture "$tmp/frames" --frames 1
 check "bad clock" fails_with 2 "--clock needs a local time" --headless --clock yesterday --frames 1
 check "unknown scene" fails_with 1 "unknown scene 'Nowhere'" --headless --content content --scene Nowhere --frames 1
 check "missing content" fails_with 1 "does not exist" --headless --content "$tmp/none" --frames 1

@@ -70,6 +70,16 @@ check "the screenshot is a 1280x720 PNG" test "$size" = 1280x720
 check "the screenshot shows a scene ($colours colours, $changed off the background)" \
   awk -v c="$colours" -v f="$changed" 'BEGIN { exit !(c > 200 && f > 0.3) }'
 
+# Every frame of a captured run, numbered by frame, each a picture of the scene.
+captured() {
+  fresh
+  "$game" --content content --data-dir "$tmp/data" --scene Demo --frames 6 --window 320x180 --capture "$tmp/frames" &&
+    test "$(ls "$tmp/frames")" = "$(printf 'frame-%06d.png\n' 1 2 3 4 5 6)"
+}
+check "a captured run writes each frame" captured
+read -r size colours _ <<<"$("$probe" "$tmp/frames/frame-000006.png")"
+check "a captured frame is the window's picture ($size, $colours colours)" test "$size" = 320x180 -a "$colours" -gt 50
+
 # Two runs alike but for F1: the frames are the same, so any difference is the overlay.
 echo '[]' >"$tmp/plain.json"
 echo '[{"frame": 2, "key": "F1", "down": true}, {"frame": 3, "key": "F1", "down": false}]' >"$tmp/overlay.json"

@@ -4,6 +4,7 @@
 // Effects are short synthesised noises and tones; the music loops are four bars that end where
 // they begin, so they loop without a click. The same build always writes the same files.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -125,6 +126,41 @@ Sound BossVoice() {
     });
 }
 
+// A boss's roar as a phase turns: a growl of filtered noise over a falling saw.
+Sound BossRoar() {
+    Noise n;
+    LowPass lp;
+    return Make(1.2, kEffectRate, [&](double t, double len) {
+        double f = 90 - 35 * t;
+        double saw = 2 * std::fmod(f * t, 1.0) - 1;
+        double growl = lp(n.Next(), 700, kEffectRate) * 3 * (0.6 + 0.4 * std::sin(2 * kPi * 24 * t));
+        return std::clamp(0.5 * (saw + growl) * Swell(t, 0.15, len), -1.0, 1.0);
+    });
+}
+
+// A boss's entrance: three rising horn notes (A, E, A).
+Sound BossIntro() {
+    return Make(1.8, kEffectRate, [](double t, double len) {
+        const int note = std::min(2, static_cast<int>(t / 0.45));
+        const double f = std::array<double, 3>{110.0, 164.81, 220.0}[static_cast<size_t>(note)];
+        const double local = t - note * 0.45;
+        double horn = 0;
+        for (int h = 1; h <= 5; ++h) horn += std::sin(2 * kPi * f * h * t) / h;
+        const double env = std::min(1.0, local / 0.04) * (note < 2 ? Decay(local, 2) : 1.0);
+        return 0.35 * horn * env * Swell(t, 0.02, len);
+    });
+}
+
+// A boss's fall: a long tone sinking two octaves.
+Sound BossDefeat() {
+    return Make(1.6, kEffectRate, [](double t, double) {
+        // The phase of a glide from 220 Hz down by a factor of four over the clip.
+        const double k = std::log(4.0) / 1.6;
+        const double phase = 220 * (1 - std::exp(-k * t)) / k;
+        return 0.5 * (std::sin(2 * kPi * phase) + 0.3 * std::sin(4 * kPi * phase)) * Decay(t, 1.6);
+    });
+}
+
 // Music: a bass note per beat, an arpeggio in eighths over a chord per bar, soft pads.
 struct Style {
     double bpm;
@@ -207,6 +243,9 @@ int main(int argc, char** argv) {
         {"Roll", Roll()},
         {"Crossbow", Crossbow()},
         {"BossVoice", BossVoice()},
+        {"BossRoar", BossRoar()},
+        {"BossIntro", BossIntro()},
+        {"BossDefeat", BossDefeat()},
         // A minor, calm; C major, walking; D minor, driving; E Phrygian, heavy.
         {"MusicMenu", Music({84, {{0, 3, 7, 12}, {-4, 0, 3, 8}, {-7, -4, 0, 5}, {-5, -1, 2, 7}}, 0.2})},
         {"MusicLevel", Music({104, {{3, 7, 10, 15}, {8, 12, 15, 20}, {5, 8, 12, 17}, {10, 14, 17, 22}}, 0.5})},

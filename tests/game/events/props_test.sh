@@ -71,6 +71,8 @@ check("the hero's swings kill the hog", hog_dead < 800)
 check("the hog's 3 or 4 coins fly to the hero and count 5 each", coin(800) - coin(hog_dead - 10) in (15, 20))
 parked = [o for o in snaps[-1]["objects"] if o["path"] == "ObjectCaches/Coin(Clone)"]
 check("collected coins are parked under ObjectCaches, switched off", parked and not any(o["active"] for o in parked))
+chimes = lambda f: at[f]["audio"]["started"].get("Coin", {}).get("count", 0)
+check("each coin taken chimes", chimes(800) - chimes(hog_dead - 10) == (coin(800) - coin(hog_dead - 10)) // 5)
 
 chest = lambda f: next(c for c in objects(at[f])["Props/Chest"]["components"] if c["type"] == "Animator")
 check("walking into the chest opens it", chest(950)["parameters"]["State"] == 0 and chest(1020)["state"] == "Open")
