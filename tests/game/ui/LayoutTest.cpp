@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -73,9 +74,9 @@ bool Above(engine::GameObject* ancestor, engine::GameObject* g) {
 }
 
 // In drawing order (canvases by sorting order, each parents first); what a screen-wide dimming
-// layer covers belongs to the screen below, so only the topmost layer and what follows it count,
-// and a widget that an opaque picture drawn later wholly covers (a chapter's cover over its level
-// buttons) is not seen.
+// layer or picture (a cinematic) covers belongs to the screen below, so only the topmost layer
+// and what follows it count, and a widget that an opaque picture drawn later wholly covers (a
+// chapter's cover over its level buttons) is not seen.
 std::vector<Shown> ShownWidgets() {
     std::vector<engine::Canvas*> roots;
     for (engine::Canvas* c : engine::Object::FindObjectsOfType<engine::Canvas>())
@@ -87,7 +88,9 @@ std::vector<Shown> ShownWidgets() {
                               static_cast<float>(engine::Screen::height())};
     for (size_t i = out.size(); i-- > 0;) {
         auto* image = out[i].object->GetComponent<engine::Image>();
-        if (image && image->color.a >= 0.3f && !out[i].control && Holds(out[i].rect, screen)) {
+        auto* picture = out[i].object->GetComponent<engine::RawImage>();
+        const bool covers = (image && image->color.a >= 0.3f) || (picture && picture->color.a >= 0.3f);
+        if (covers && !out[i].control && Holds(out[i].rect, screen)) {
             out.erase(out.begin(), out.begin() + static_cast<long>(i));
             break;
         }
@@ -202,6 +205,9 @@ TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
         s.Expect("loading");
         StepFrames(s.boot.world, 150);
         ASSERT_EQ(s.boot.scene(), "TrainingGround");
+        s.Expect("opening clip");
+        s.Click("Canvas/Cinematic/SkipButton");
+        StepFrames(s.boot.world, 2);
         s.Expect("level HUD");
         s.Tap("Canvas/GameUI/PauseButton", 2);
         s.Expect("pause");
