@@ -134,6 +134,17 @@ def walk_out(plan, objs, gap_z, gap_x):
     return "acted"
 
 
+def walk(g, plan, points):
+    """Walks through the points in turn (the trail's bends), each within a unit."""
+    for x, z in points:
+        while True:
+            h = g.look(plan)["Hero"]["position"]
+            d = math.hypot(x - h[0], z - h[2])
+            if d < 1:
+                break
+            plan.move(x - h[0], z - h[2], max(2, min(30, int(d / 6.5 * 60))))
+
+
 def natsayar(g):
     p = Plan()
     p.move(0, 1, 110)  # up the corridor into the shrine gate
@@ -167,7 +178,7 @@ def natsayar(g):
 def payit(g):
     bows = {1: ["CrossBow1", "CrossBow2"], 2: ["CrossBow3", "CrossBow4"]}
     p = Plan()
-    p.move(0, 1, 230)  # up the trail into the arena: the intro
+    walk(g, p, [(9, -9), (9, -0.5), (-9, -0.5), (-9, 6), (0, 16)])  # up the trail into the arena: the intro
     p.wait(560)
     drunk = [0]
     while p.f < 12000:
