@@ -3,19 +3,22 @@
 # north into the zone, whose blocker closes the way; between fights it keeps pushing north
 # against the blocker, which holds until the last enemy of the last wave is dead; then the zone
 # fades out with its blocker and the hero walks on past where it stood, to the level's checkpoint.
-# Arguments: the game, the source folder, the level, the zone's object, the blocker's z, waves.
+# Arguments: the game, the source folder, the level, the zone's object, the blocker's z, waves,
+# and for a level whose way on is no straight walk (a river to cross) the z where the walk ends.
 source "$(dirname "$0")/../../e2e.sh" "$@"
 level=$3
 zone=$4
 blocker_z=$5
 waves=$6
+stop_z=${7:-}
 cd "$tmp"
-PYTHONPATH="$root/tests/game/events:$PYTHONPATH" python3 - "$game" "$level" "$zone" "$blocker_z" "$waves" <<'PY'
+PYTHONPATH="$root/tests/game/events:$PYTHONPATH" python3 - "$game" "$level" "$zone" "$blocker_z" "$waves" "$stop_z" <<'PY'
 import sys
 from wave_bot import Bot, Checks, fields
 
 game, level, ZONE = sys.argv[1], sys.argv[2], sys.argv[3]
 BLOCKER_Z, WAVES = float(sys.argv[4]), int(sys.argv[5])  # the blocker's middle; it is one unit thick
+STOP_Z = float(sys.argv[6]) if sys.argv[6] else None
 bot = Bot(game, ["--content", "content", "--data-dir", "data", "--scene", level, "--seed", "5",
                         "--clock", "2026-03-01T10:00:00"])
 frame, history, pushes, ended_at = 30, [], 0, None
@@ -30,7 +33,7 @@ while frame < 20000:
     if ended_at is None and not v["zoneActive"]:
         ended_at = frame
     checkpoint = fields(v["objects"]["CheckPoint"], "CheckPoint")
-    if checkpoint["levelDone"]:
+    if checkpoint["levelDone"] or (STOP_Z is not None and ended_at is not None and v["hero"][2] > STOP_Z):
         break
     step = bot.fight(frame, v) if zone["triggered"] else None
     if step is None:
@@ -54,7 +57,8 @@ check("all %d waves were fought" % WAVES, fought and fought[-1]["zone"]["waveInd
 check("the zone ended and switched off with its blocker", ended_at is not None)
 check("then the hero walked on past it (%.2f)" % max(v["hero"][2] for v in history),
       max(v["hero"][2] for v in history) > BLOCKER_Z + 4)
-check("and won the level at its checkpoint (%d stars)" % checkpoint["starCount"], checkpoint["levelDone"])
+if STOP_Z is None:
+    check("and won the level at its checkpoint (%d stars)" % checkpoint["starCount"], checkpoint["levelDone"])
 check("the hero lived through it", all(v["player"]["state"] != "Dead" for v in history))
 check("no errors in the debug log", not [l for l in snap["log"] if "rror" in l])
 sys.exit(1 if check.failures else 0)
