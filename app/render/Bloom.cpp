@@ -95,7 +95,9 @@ void Bloom::Ensure(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void Bloom::BeginSource(int sceneWidth, int sceneHeight) {
+void Bloom::BeginSource(int sceneWidth, int sceneHeight, glm::vec2 lo, glm::vec2 hi) {
+    lo_ = glm::clamp(lo, glm::vec2(-1), glm::vec2(1));
+    hi_ = glm::clamp(hi, glm::vec2(-1), glm::vec2(1));
     Ensure(std::max(1, sceneWidth / kDownscale), std::max(1, sceneHeight / kDownscale));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]);
     glViewport(0, 0, width_, height_);
@@ -126,7 +128,18 @@ void Bloom::Blur() {
 int Bloom::Composite(int width, int height) {
     if (!pending_) return 0;
     pending_ = false;
+    if (hi_.x <= lo_.x || hi_.y <= lo_.y) return 0;
     glViewport(0, 0, width, height);
+    // Only around what glows, as far as the blur spreads it: a software renderer pays for every
+    // pixel of a full-screen pass.
+    const float reach = 2 * 3.3f * kSpread * kDownscale;
+    const int x0 = std::max(0, static_cast<int>((lo_.x * 0.5f + 0.5f) * width - reach));
+    const int y0 = std::max(0, static_cast<int>((lo_.y * 0.5f + 0.5f) * height - reach));
+    const int x1 = std::min(width, static_cast<int>((hi_.x * 0.5f + 0.5f) * width + reach) + 1);
+    const int y1 = std::min(height, static_cast<int>((hi_.y * 0.5f + 0.5f) * height + reach) + 1);
+    if (x1 <= x0 || y1 <= y0) return 0;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -140,6 +153,7 @@ int Bloom::Composite(int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     return 1;
 }
 

@@ -156,6 +156,7 @@ struct Mesh {
     GLuint vertices = 0, indices = 0;
     GLsizei indexCount = 0;
     Surface surface = kPlain;
+    glm::vec3 lo{0}, hi{0};  // bounds of the vertices
     GLuint vao[kPasses] = {}, instances[kPasses] = {};
 };
 
@@ -185,11 +186,14 @@ struct SceneRenderer::Impl {
     std::vector<ParticleEmitter> emitters;
     std::vector<WorldText> texts;
     int glowing = 0;  // solid renderers giving off light this frame
+    glm::mat4 viewProjection{1};
+    glm::vec2 glowLo{1}, glowHi{-1};  // where on screen they are (normalised device coordinates)
 
     ~Impl();
     bool Init(bool gles, std::string& error);
     void Collect(engine::World& world, glm::vec3 eye);
     void Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited);
+    void AddGlowBounds(const glm::mat4& world, const Mesh& mesh);
     int AddMesh(const MeshData& data, Surface surface = kPlain);
     int Kind(const engine::MeshRenderer& r);
     void Upload(Pass pass, size_t kind, const Instance* data, size_t count);
@@ -301,6 +305,11 @@ bool SceneRenderer::Impl::Init(bool gles, std::string& error) {
 int SceneRenderer::Impl::AddMesh(const MeshData& data, Surface surface) {
     Mesh& m = meshes.emplace_back();
     m.surface = surface;
+    if (!data.vertices.empty()) m.lo = m.hi = glm::vec3(data.vertices[0].px, data.vertices[0].py, data.vertices[0].pz);
+    for (const MeshVertex& v : data.vertices) {
+        m.lo = glm::min(m.lo, glm::vec3(v.px, v.py, v.pz));
+        m.hi = glm::max(m.hi, glm::vec3(v.px, v.py, v.pz));
+    }
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glGenBuffers(1, &m.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
@@ -410,7 +419,10 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
                 dissolving[kind].push_back(in);
             } else {
                 opaque[kind].push_back(in);
-                if (in.effects[0] > 0 || in.effects[1] > 0 || in.effects[3] > 0) ++glowing;
+                if (in.effects[0] > 0 || in.effects[1] > 0 || in.effects[3] > 0) {
+                    ++glowing;
+                    AddGlowBounds(world, meshes[kind]);
+                }
             }
             // Dissolving things cast no shadow: the cut-away parts would still darken the ground.
             // Nor do ground and water, whose tops rise and fall where the shadow map cannot see.
@@ -436,6 +448,23 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
     for (engine::Transform* child : g->transform()->children()) Visit(child->gameObject(), world, eye, below);
 }
 
+// Grows the screen area the bloom covers by the mesh's box as the camera sees it; a box reaching
+// behind the camera covers the whole screen.
+void SceneRenderer::Impl::AddGlowBounds(const glm::mat4& world, const Mesh& mesh) {
+    const glm::mat4 toClip = viewProjection * world;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 p((corner & 1) ? mesh.hi.x : mesh.lo.x, (corner & 2) ? mesh.hi.y : mesh.lo.y,
+                          (corner & 4) ? mesh.hi.z : mesh.lo.z);
+        const glm::vec4 c = toClip * glm::vec4(p, 1);
+        if (c.w <= 1e-4f) {
+            glowLo = glm::vec2(-1), glowHi = glm::vec2(1);
+            return;
+        }
+        glowLo = glm::min(glowLo, glm::vec2(c) / c.w);
+        glowHi = glm::max(glowHi, glm::vec2(c) / c.w);
+    }
+}
+
 void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
     for (size_t k = 0; k < meshes.size(); ++k) {
         opaque[k].clear();
@@ -446,6 +475,7 @@ void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
     emitters.clear();
     texts.clear();
     glowing = 0;
+    glowLo = glm::vec2(1e9f), glowHi = glm::vec2(-1e9f);
     for (const engine::Scene* s : {world.persistentScene(), world.activeScene()})
         if (s)
             for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye, glm::vec3(0));
@@ -575,6 +605,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
             : glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
     const glm::mat4 viewProjection = projection * view;
 
+    d.viewProjection = viewProjection;
     d.Collect(world, eye);
     const double now = world.time();
     float dt = d.lastTime < 0 ? 0.0f : static_cast<float>(std::clamp(now - d.lastTime, 0.0, 0.25));
@@ -683,7 +714,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
 
     // The bloom's source: the solid things again, small, only their glow showing.
     if (target.bloom && d.glowing > 0) {
-        target.bloom->BeginSource(target.width, target.height);
+        target.bloom->BeginSource(target.width, target.height, d.glowLo, d.glowHi);
         glEnable(GL_CULL_FACE);
         use(d.glowSource);
         for (size_t k = 0; k < d.meshes.size(); ++k) counts[k] = d.opaque[k].size();
