@@ -199,6 +199,9 @@ private:
     // current scene then stays.
     [[nodiscard]] bool DoSceneLoad(const std::string& name, std::string& error);
     void Resume(const std::shared_ptr<CoroutineTask>& task);
+    // Keeps a new task, counted on its owner; End marks it finished or stopped, once.
+    void Track(std::shared_ptr<CoroutineTask> task);
+    static void End(CoroutineTask& task, bool stopped);
     template <class F>
     void Guarded(const char* phase, F&& f);
     template <class F>

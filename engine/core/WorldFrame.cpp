@@ -135,7 +135,7 @@ CoroutineId World::StartCoroutine(Behaviour* owner, Coroutine co) {
     task->owner = owner;
     task->handle = h;
     h.promise().task = task.get();
-    tasks_.push_back(task);
+    Track(task);
     Resume(task);
     return CoroutineId{task->id};
 }
@@ -147,7 +147,7 @@ std::shared_ptr<CoroutineTask> World::StartNested(CoroutineTask* parent, Corouti
     task->owner = parent ? parent->owner : nullptr;
     task->handle = child;
     child.promise().task = task.get();
-    tasks_.push_back(task);
+    Track(task);
     Resume(task);
     return task;
 }
@@ -157,7 +157,7 @@ void World::Resume(const std::shared_ptr<CoroutineTask>& task) {
     task->handle.resume();
     task->running = false;
     if (task->handle.done()) {
-        task->finished = true;
+        End(*task, false);
         if (auto err = task->handle.promise().error) {
             try {
                 std::rethrow_exception(err);
@@ -170,14 +170,26 @@ void World::Resume(const std::shared_ptr<CoroutineTask>& task) {
     }
 }
 
+void World::Track(std::shared_ptr<CoroutineTask> task) {
+    if (task->owner) ++task->owner->runningTasks_;
+    tasks_.push_back(std::move(task));
+}
+
+void World::End(CoroutineTask& task, bool stopped) {
+    if (!task.ended() && task.owner) --task.owner->runningTasks_;
+    (stopped ? task.stopped : task.finished) = true;
+}
+
 void World::StopCoroutine(Behaviour* owner, CoroutineId id) {
+    if (!owner || owner->runningTasks_ == 0) return;
     for (auto& t : tasks_)
-        if (t->id == id.value && t->owner == owner && !t->isInvoke()) t->stopped = true;
+        if (t->id == id.value && t->owner == owner && !t->isInvoke()) End(*t, true);
 }
 
 void World::StopCoroutines(Behaviour* owner) {
+    if (!owner || owner->runningTasks_ == 0) return;
     for (auto& t : tasks_)
-        if (t->owner == owner && !t->isInvoke()) t->stopped = true;
+        if (t->owner == owner && !t->isInvoke()) End(*t, true);
 }
 
 void World::Invoke(Behaviour* owner, const std::string& method, double delay, double repeat) {
@@ -192,15 +204,17 @@ void World::Invoke(Behaviour* owner, const std::string& method, double delay, do
     task->due = time_ + delay;
     task->repeat = repeat;
     task->setFrame = frameCount_;
-    tasks_.push_back(std::move(task));
+    Track(std::move(task));
 }
 
 void World::CancelInvoke(Behaviour* owner, const std::string* method) {
+    if (!owner || owner->runningTasks_ == 0) return;
     for (auto& t : tasks_)
-        if (t->owner == owner && t->isInvoke() && (!method || t->method == *method)) t->stopped = true;
+        if (t->owner == owner && t->isInvoke() && (!method || t->method == *method)) End(*t, true);
 }
 
 bool World::IsInvoking(const Behaviour* owner, const std::string& method) const {
+    if (!owner || owner->runningTasks_ == 0) return false;
     for (auto& t : tasks_)
         if (t->owner == owner && t->isInvoke() && !t->ended() && t->method == method) return true;
     return false;
@@ -216,7 +230,7 @@ void World::RunSequences() {
                 t->due += t->repeat;
                 t->setFrame = frameCount_;
             } else {
-                t->finished = true;
+                End(*t, false);
             }
             Behaviour* b = t->owner;
             const MethodDesc* m = b->type()->FindMethod(t->method);

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -176,7 +177,9 @@ struct PhysicsWorld::State {
     detail::BulletWorld bullet;
     std::vector<std::shared_ptr<ColliderProxy>> proxies;
     std::vector<Rigidbody*> bodies;  // in the order they joined
-    std::unordered_map<const GameObject*, Rigidbody*> bodyOf;
+    std::unordered_set<const Rigidbody*> joined;  // the same bodies, for asking
+    std::unordered_map<const GameObject*, Rigidbody*> bodyOf;  // an object's first body to join
+    std::unordered_map<const GameObject*, int> bodiesOn;       // how many bodies each object has
     std::vector<ColliderProxy*> bodyColliders;  // solid colliders attached to a body, during a step
     std::vector<PairRecord> pairs;              // overlapping trigger pairs of the last step
     // Entries of disabled colliders, until they are enabled again or destroyed.
@@ -457,27 +460,33 @@ void PhysicsWorld::Forget(Collider* c) {
 }
 
 void PhysicsWorld::Add(Rigidbody* b) {
-    if (!b || std::find(state_->bodies.begin(), state_->bodies.end(), b) != state_->bodies.end()) return;
+    if (!b || !state_->joined.insert(b).second) return;
     state_->bodies.push_back(b);
     state_->bodyOf.try_emplace(b->gameObject(), b);
+    ++state_->bodiesOn[b->gameObject()];
     // A body changes only the colliders at and below its object.
     for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
         if (c->proxy_) static_cast<Proxy*>(c->proxy_)->bodyStale = true;
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
+    if (!b || state_->joined.erase(b) == 0) return;
     auto& bodies = state_->bodies;
-    auto it = std::find(bodies.begin(), bodies.end(), b);
-    if (it == bodies.end()) return;
-    bodies.erase(it);
-    auto at = state_->bodyOf.find(b->gameObject());
+    bodies.erase(std::find(bodies.begin(), bodies.end(), b));
+    const GameObject* object = b->gameObject();
+    auto on = state_->bodiesOn.find(object);
+    const bool others = --on->second > 0;
+    if (!others) state_->bodiesOn.erase(on);
+    auto at = state_->bodyOf.find(object);
     if (at != state_->bodyOf.end() && at->second == b) {
         state_->bodyOf.erase(at);
-        for (Rigidbody* other : bodies)
-            if (other->gameObject() == b->gameObject()) {
-                state_->bodyOf.emplace(other->gameObject(), other);
-                break;
-            }
+        // The next to have joined of the object's other bodies, if it has any.
+        if (others)
+            for (Rigidbody* other : bodies)
+                if (other->gameObject() == object) {
+                    state_->bodyOf.emplace(object, other);
+                    break;
+                }
     }
     // Colliders it carried are static from now on, or belong to a body further up: the next
     // sync looks that up.
