@@ -14,22 +14,23 @@ struct Swept {
 };
 
 struct Box {
-    btTransform pose;
+    const btTransform& pose;
     btVector3 half;
 };
 
-std::optional<Swept> SweptOf(const btCollisionShape& s, const btTransform& pose) {
+bool SweptOf(const btCollisionShape& s, const btTransform& pose, Swept& out) {
     if (s.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        const auto& sphere = static_cast<const btSphereShape&>(s);
-        return Swept{pose.getOrigin(), pose.getOrigin(), sphere.getRadius()};
+        out = {pose.getOrigin(), pose.getOrigin(), static_cast<const btSphereShape&>(s).getRadius()};
+        return true;
     }
     if (s.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
         const auto& capsule = static_cast<const btCapsuleShape&>(s);
         btVector3 axis(0, 0, 0);
         axis[capsule.getUpAxis()] = capsule.getHalfHeight();
-        return Swept{pose * -axis, pose * axis, capsule.getRadius()};
+        out = {pose * -axis, pose * axis, capsule.getRadius()};
+        return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 btScalar PointBoxDistanceSq(const btVector3& p, const btVector3& half) {
@@ -109,16 +110,18 @@ btScalar SegmentSegmentDistanceSq(const btVector3& p1, const btVector3& q1, cons
 bool BoxesOverlap(const Box& a, const Box& b) {
     const btMatrix3x3& ra = a.pose.getBasis();
     const btMatrix3x3& rb = b.pose.getBasis();
+    const btVector3 axesA[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
+    const btVector3 axesB[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
     btScalar r[3][3], absR[3][3];
     // A little slack keeps near-parallel edges from yielding a false axis.
     constexpr btScalar kParallel = btScalar(1e-6);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+            r[i][j] = axesA[i].dot(axesB[j]);
             absR[i][j] = std::fabs(r[i][j]) + kParallel;
         }
     const btVector3 tw = b.pose.getOrigin() - a.pose.getOrigin();
-    const btVector3 t(tw.dot(ra.getColumn(0)), tw.dot(ra.getColumn(1)), tw.dot(ra.getColumn(2)));
+    const btVector3 t(tw.dot(axesA[0]), tw.dot(axesA[1]), tw.dot(axesA[2]));
     const btVector3 &ea = a.half, &eb = b.half;
     for (int i = 0; i < 3; ++i)
         if (std::fabs(t[i]) > ea[i] + eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2]) return false;
@@ -130,17 +133,12 @@ bool BoxesOverlap(const Box& a, const Box& b) {
         const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
         for (int j = 0; j < 3; ++j) {
             const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const btScalar ra_ = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
-            const btScalar rb_ = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
-            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra_ + rb_) return false;
+            const btScalar reachA = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
+            const btScalar reachB = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reachA + reachB) return false;
         }
     }
     return true;
-}
-
-std::optional<Box> BoxOf(const btCollisionShape& s, const btTransform& pose) {
-    if (s.getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
-    return Box{pose, static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin()};
 }
 
 bool BoxSweptOverlap(const Box& box, const Swept& s) {
@@ -148,21 +146,30 @@ bool BoxSweptOverlap(const Box& box, const Swept& s) {
     return SegmentBoxDistanceSq(toBox * s.p, toBox * s.q, box.half) <= s.radius * s.radius;
 }
 
+bool SweptOverlap(const Swept& a, const Swept& b) {
+    const btScalar reach = a.radius + b.radius;
+    return SegmentSegmentDistanceSq(a.p, a.q, b.p, b.q) <= reach * reach;
+}
+
+bool HalfExtentsOf(const btCollisionShape& s, btVector3& out) {
+    if (s.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    out = static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin();
+    return true;
+}
+
 }  // namespace
 
 std::optional<bool> PrimitiveOverlap(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
                                      const btTransform& poseB) {
-    const std::optional<Box> boxA = BoxOf(a, poseA), boxB = BoxOf(b, poseB);
-    const std::optional<Swept> sweptA = boxA ? std::nullopt : SweptOf(a, poseA);
-    const std::optional<Swept> sweptB = boxB ? std::nullopt : SweptOf(b, poseB);
-    if (boxA && boxB) return BoxesOverlap(*boxA, *boxB);
-    if (boxA && sweptB) return BoxSweptOverlap(*boxA, *sweptB);
-    if (sweptA && boxB) return BoxSweptOverlap(*boxB, *sweptA);
-    if (sweptA && sweptB) {
-        const btScalar reach = sweptA->radius + sweptB->radius;
-        return SegmentSegmentDistanceSq(sweptA->p, sweptA->q, sweptB->p, sweptB->q) <= reach * reach;
-    }
-    return std::nullopt;
+    btVector3 halfA, halfB;
+    const bool boxA = HalfExtentsOf(a, halfA), boxB = HalfExtentsOf(b, halfB);
+    Swept sweptA, sweptB;
+    if (boxA && boxB) return BoxesOverlap({poseA, halfA}, {poseB, halfB});
+    if (boxA) return SweptOf(b, poseB, sweptB) ? std::optional(BoxSweptOverlap({poseA, halfA}, sweptB)) : std::nullopt;
+    if (!SweptOf(a, poseA, sweptA)) return std::nullopt;
+    if (boxB) return BoxSweptOverlap({poseB, halfB}, sweptA);
+    if (!SweptOf(b, poseB, sweptB)) return std::nullopt;
+    return SweptOverlap(sweptA, sweptB);
 }
 
 }  // namespace engine::detail
