@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/ai/BaseAI.h"
+#include "game/managers/MusicBlend.h"
 #include "game/managers/PrefabManager.h"
 
 namespace Halvex::v1::AI {
@@ -86,10 +87,7 @@ void BossBaseAI::DriveMusic() {
 
 void BossBaseAI::SetMusicLevel(float level) {
     musicLevel = level;
-    if (fightMusic) fightMusic->volume = level;
-    if (!calmMusic) return;
-    if (calmVolume < 0) calmVolume = calmMusic->volume;
-    calmMusic->volume = calmVolume * (1 - level);
+    Managers::BlendMusic(fightMusic.get(), calmMusic.get(), calmVolume, level);
 }
 
 // A boss taken out of the scene mid-fight leaves the level to its own music.

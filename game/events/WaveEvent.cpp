@@ -11,6 +11,7 @@
 #include "game/ai/BaseAI.h"
 #include "game/characters/Player.h"
 #include "game/managers/GameManager.h"
+#include "game/managers/MusicBlend.h"
 #include "game/managers/UIRecords.h"
 
 namespace Halvex::v1::Events {
@@ -43,6 +44,7 @@ HALVEX_REGISTER(WaveEvent, engine::Behaviour) {
     t.Field("triggered", &WaveEvent::triggered);
     t.Field("gManager", &WaveEvent::gManager);
     t.Field("battleAudio", &WaveEvent::battleAudio);
+    t.Field("calmMusic", &WaveEvent::calmMusic);
     t.Field("audioThreadhold", &WaveEvent::audioThreadhold);
     t.Field("endWave", &WaveEvent::endWave);
     t.Method("ActivateWave", &WaveEvent::ActivateWave);
@@ -166,7 +168,7 @@ void WaveEvent::Update() {
         audioThreadhold += kMusicRise;
     }
     audioThreadhold = engine::Mathf::Clamp01(audioThreadhold);
-    if (battleAudio) battleAudio->volume = audioThreadhold;
+    Managers::BlendMusic(battleAudio.get(), calmMusic.get(), calmVolume, audioThreadhold);
 }
 
 }  // namespace Halvex::v1::Events

@@ -56,6 +56,7 @@ public:
     engine::Ref<engine::GameObject> waveBlocker;       // shown at the trigger, never hidden by the zone
     std::vector<engine::Ref<AI::BaseAI>> lastEnemies;  // carried over and still alive
     engine::Ref<engine::AudioSource> battleAudio;      // already playing; only its volume is driven
+    engine::Ref<engine::AudioSource> calmMusic;        // the level's music, giving way to the battle's
 
     // Spawns the next enemy of whichever wave is current when it runs, and schedules itself
     // again while that wave has enemies left to spawn.
@@ -85,6 +86,7 @@ private:
     bool triggered = false;
     engine::Ref<Managers::GameManager> gManager;
     float audioThreadhold = 0;  // music volume, 0..1
+    float calmVolume = -1;      // calmMusic's own volume, read at the first step
     bool endWave = false;
 };
 

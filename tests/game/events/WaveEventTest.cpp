@@ -229,6 +229,23 @@ TEST(WaveEvent, MusicRisesPerFrameWhileFightingAndFallsFasterAtTheEnd) {
     EXPECT_NEAR(music->volume, before - 0.07f, 0.001f);
 }
 
+TEST(WaveEvent, TheLevelsMusicGivesWayToTheBattleMusicAndComesBackOnceTheZoneIsOff) {
+    ZoneWorld w({1});
+    engine::GameObject* level = w.world.NewObject("Music", w.world.activeScene(), nullptr);
+    auto* calm = level->AddComponent<engine::AudioSource>();
+    calm->volume = 0.4f;
+    w.zone->calmMusic = calm;
+    auto* battle = w.zoneObject->GetComponent<engine::AudioSource>();
+    w.Enter();
+    ASSERT_GT(w.StepsUntilSpawned(1), 0);
+    w.Steps(100);
+    EXPECT_NEAR(calm->volume, 0.4f * (1 - battle->volume), 1e-5f);
+    w.KillCounted(w.Spawned()[0]);
+    w.Steps(60);
+    ASSERT_FALSE(w.zoneObject->activeSelf()) << "the battle music has faded out";
+    EXPECT_FLOAT_EQ(calm->volume, 0.4f);
+}
+
 TEST(WaveEvent, TheDeathOfAnEnemyFromOutsideTheZoneCountsForNothing) {
     ZoneWorld w({3});
     AI::MeleeAI* stray = w.AddEnemy<AI::MeleeAI>("Stray", {0, 0, -10});
