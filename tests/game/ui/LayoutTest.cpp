@@ -188,6 +188,10 @@ TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
         s.Expect("daily reward");
         s.Tap("MenuCanvas/DailyReward/CloseButton", 30);
         s.Expect("main menu again");
+        s.Tap("MenuCanvas/ContinueButton", 30);
+        s.Expect("the play dialog Continue opens");
+        s.Click(std::string(kLevels) + "/PlayDialog/CloseButton");
+        s.Tap(std::string(kLevels) + "/CloseButton", 30);
         s.Tap("MenuCanvas/LevelsButton", 10);
         s.Expect("level selection");
         s.Tap(std::string(kLevels) + "/Tabs/ValleyTab", 30);

@@ -7,7 +7,7 @@
 #  2. the keyboard the short way: Enter on the start screen, Enter on Continue (the first level's
 #     play dialog), Escape closes the dialog, Escape leaves the level selection, Enter on Continue
 #     again and Enter plays; in the level Escape pauses, Down, Down and Enter open the pause
-#     settings, B closes them, B resumes.
+#     settings, B closes them, B resumes; the hero dies and Enter on the lose panel respawns him.
 E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 e2e_content content shipped
@@ -35,12 +35,13 @@ cat >keys.json <<JSON
 [ $(press 180 Return), $(press 300 Return), $(press 340 Escape), $(press 350 Escape),
   $(press 390 Return), $(press 430 Return),
   $(press 720 Escape), $(press 730 Down), $(press 740 Down), $(press 750 Return),
-  $(press 760 PadB), $(press 770 PadB) ]
+  $(press 760 PadB), $(press 770 PadB),
+  {"frame": 800, "call": "Hero", "method": "TakeDamage", "arg": 5000}, $(press 960 Return) ]
 JSON
-run keys 800
+run keys 980
 
 python3 - <<'PY' || fail=1
-from e2e import by_frame, check, component, done, find
+from e2e import by_frame, check, component, done, find, hero
 
 LS = "MenuCanvas/LevelSelection"
 
@@ -74,6 +75,10 @@ check("Escape pauses", shown(k[725], "Canvas/PauseUI"))
 check("Down, Down, Enter open the pause settings", shown(k[755], "Canvas/ControlsUI"))
 check("B closes the settings", not shown(k[765], "Canvas/ControlsUI") and shown(k[765], "Canvas/PauseUI"))
 check("B resumes", not shown(k[775], "Canvas/PauseUI") and k[800]["time"] > k[780]["time"])
+check("the lose panel shows", shown(k[955], "Canvas/LoseUI"))
+check("Enter respawns from the lose panel",
+      hero(k[955])["state"] == "Dead" and not shown(k[970], "Canvas/LoseUI")
+      and hero(k[975])["state"] != "Dead")
 done()
 PY
 exit $fail
