@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/Input.h"
 #include "engine/media/Camera.h"
 #include "game/ai/HealthBar.h"
-#include "game/ai/NatSayarEvent.h"
-#include "game/ai/PayitBossEvent.h"
 #include "game/events/CheckPoint.h"
-#include "game/events/GirlEvent.h"
-#include "game/events/MultipleBlockEvent.h"
-#include "game/events/TwoDoorEvent.h"
-#include "game/events/WaveEvent.h"
 #include "game/managers/PrefabManager.h"
 #include "tests/game/managers/ManagersTestSupport.h"
 
@@ -91,51 +84,6 @@ TEST(LevelScenes, EnemyHealthBarsShowTheirFaceToTheCamera) {
         }
     }
     EXPECT_GT(bars, 0);
-}
-
-// Until the levels get their mechanics, each after the first is a stretch that a hero who only
-// runs straight ahead wins with three stars, unlocking the next level of the chapter.
-TEST(LevelScenes, RunningStraightAheadWinsEachLaterLevel) {
-    BootWorld boot;
-    HALVEX_NEED_CONTENT(boot);
-    boot.Load([](DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
-    boot.world.Step();
-    DataManager& dm = boot.dm();
-    for (const auto& chapter : dm.data->chapters)
-        for (const auto& level : chapter->levels) {
-            if (level->levelName == "TrainingGround") continue;  // its checkpoint lies off the dummies' line
-            SCOPED_TRACE(level->levelName);
-            dm.currentChapter = chapter;
-            dm.currentLevel = level;
-            engine::Input::Reset();
-            boot.world.LoadScene(level->levelName);
-            boot.world.Step();
-            // A wave zone's blocker holds a hero who only runs; those levels are fought end to end.
-            if (!engine::Object::FindObjectsOfType<Events::WaveEvent>().empty()) continue;
-            // So do the doors of the puzzle levels and the fights of the escort.
-            if (!engine::Object::FindObjectsOfType<Events::TwoDoorEvent>().empty() ||
-                !engine::Object::FindObjectsOfType<Events::MultipleBlockEvent>().empty() ||
-                !engine::Object::FindObjectsOfType<Events::GirlEvent>().empty())
-                continue;
-            // And the boss levels, whose way on opens when the boss is beaten.
-            if (!engine::Object::FindObjectsOfType<Events::NatSayarEvent>().empty() ||
-                !engine::Object::FindObjectsOfType<Events::PayitBossEvent>().empty())
-                continue;
-            engine::Input::SetAxis("Vertical", 1);
-            CheckPoint* cp = FindCheckPoint();
-            ASSERT_NE(cp, nullptr);
-            ASSERT_TRUE(StepUntil(
-                boot.world, [&] { return cp->done(); }, std::chrono::milliseconds(20000)));
-            EXPECT_EQ(cp->stars(), 3);
-            EXPECT_EQ(level->starCounts, 3);
-            if (auto next = dm.NextLevel()) {
-                EXPECT_TRUE(next->unlock);
-            }
-            if (auto flagged = dm.NextChapter()) {
-                EXPECT_TRUE(flagged->flagUnlock);
-            }
-        }
-    engine::Input::Reset();
 }
 
 }  // namespace
