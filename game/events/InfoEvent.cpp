@@ -18,9 +18,14 @@ void InfoEvent::Update() {
     UIManager* ui = UIManager::instance.get();
     if (!hero || !ui) return;
     distance = engine::Vector3::Distance(transform()->position(), hero->transform()->position());
-    bool near = distance < activateDistance;
-    Managers::Show(ui->infoUI.UI, near);
-    if (near) Managers::SetText(ui->infoUI.infoText, infoText);
+    const bool near = distance < activateDistance;
+    if (near) {
+        Managers::Show(ui->infoUI.UI, true);
+        Managers::SetText(ui->infoUI.infoText, infoText);
+    } else if (inRange && (!ui->infoUI.infoText || ui->infoUI.infoText->text == infoText)) {
+        Managers::Show(ui->infoUI.UI, false);
+    }
+    inRange = near;
 }
 
 }  // namespace Halvex::v1::Events

@@ -1,7 +1,8 @@
 #pragma once
 // A proximity hint: while the hero is closer than `activateDistance` the info panel shows
-// `infoText`, otherwise the panel is hidden. Hints share the one panel, so with several hints in a
-// scene the one updated last in a frame decides.
+// `infoText`. Hints share the one panel, so a hint hides it only as the hero walks out of its own
+// range, and only while the panel still shows its text: a far hint never hides a near one's, and
+// of two hints in range the one updated last in a frame shows.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -19,6 +20,7 @@ protected:
 
 private:
     float distance = 0;
+    bool inRange = false;  // the hero was in range last frame
 };
 
 }  // namespace Halvex::v1::Events

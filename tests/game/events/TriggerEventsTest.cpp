@@ -98,7 +98,7 @@ TEST(Hide, VanishesWhenTheHeroTouchesIt) {
     EXPECT_FALSE(zone->activeSelf());
 }
 
-TEST(InfoEvent, HintsShareOnePanelAndTheLastUpdatedDecides) {
+TEST(InfoEvent, HintsShareOnePanelAndOnlyTheOneShowingHidesIt) {
     EventWorld w;
     w.Start();
     auto* near = w.Object("Near", {0, 0, 2})->AddComponent<InfoEvent>();
@@ -107,14 +107,24 @@ TEST(InfoEvent, HintsShareOnePanelAndTheLastUpdatedDecides) {
     w.Steps(1);
     EXPECT_TRUE(w.Shown(w.h.ui->infoUI.UI));
     EXPECT_EQ(w.h.ui->infoUI.infoText->text, "Press the plate");
-    // A second hint far away runs after the first and hides the panel again.
+    // A second hint far away runs after the first and leaves the near one's panel alone.
     auto* far = w.Object("Far", {0, 0, 40})->AddComponent<InfoEvent>();
     far->activateDistance = 4;
+    far->infoText = "Pull the stone";
+    w.Steps(2);
+    EXPECT_TRUE(w.Shown(w.h.ui->infoUI.UI));
+    EXPECT_EQ(w.h.ui->infoUI.infoText->text, "Press the plate");
+    // Walking from one to the other: the first hides its panel as the hero leaves, the second shows.
+    w.HeroAt(0, 20);
     w.Steps(1);
     EXPECT_FALSE(w.Shown(w.h.ui->infoUI.UI));
-    far->gameObject()->SetActive(false);
-    w.HeroAt(0, 30);
+    w.HeroAt(0, 38);
     w.Steps(1);
+    EXPECT_TRUE(w.Shown(w.h.ui->infoUI.UI));
+    EXPECT_EQ(w.h.ui->infoUI.infoText->text, "Pull the stone");
+    // Leaving the second hint's range hides it again, and the first, long out of range, stays quiet.
+    w.HeroAt(0, 60);
+    w.Steps(2);
     EXPECT_FALSE(w.Shown(w.h.ui->infoUI.UI));
 }
 
