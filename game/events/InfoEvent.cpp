@@ -18,7 +18,8 @@ void InfoEvent::Update() {
     UIManager* ui = UIManager::instance.get();
     if (!hero || !ui) return;
     distance = engine::Vector3::Distance(transform()->position(), hero->transform()->position());
-    const bool near = distance < activateDistance;
+    // Hints belong to play: while the HUD is away (a panel, a cut-scene, death) none shows.
+    const bool near = distance < activateDistance && (!ui->gameUI.UI || ui->gameUI.UI->activeSelf());
     if (near) {
         Managers::Show(ui->infoUI.UI, true);
         Managers::SetText(ui->infoUI.infoText, infoText);

@@ -1,8 +1,8 @@
 #pragma once
-// A proximity hint: while the hero is closer than `activateDistance` the info panel shows
-// `infoText`. Hints share the one panel, so a hint hides it only as the hero walks out of its own
-// range, and only while the panel still shows its text: a far hint never hides a near one's, and
-// of two hints in range the one updated last in a frame shows.
+// A proximity hint: while the hero is closer than `activateDistance` and the HUD is up, the info
+// panel shows `infoText`. Hints share the one panel, so a hint hides it only as the hero walks
+// out of its range (or the HUD goes), and only while the panel still shows its text: a far hint
+// never hides a near one's, and of two hints in range the one updated last in a frame shows.
 #include <string>
 
 #include "engine/core/Behaviour.h"

@@ -122,6 +122,13 @@ TEST(InfoEvent, HintsShareOnePanelAndOnlyTheOneShowingHidesIt) {
     w.Steps(1);
     EXPECT_TRUE(w.Shown(w.h.ui->infoUI.UI));
     EXPECT_EQ(w.h.ui->infoUI.infoText->text, "Pull the stone");
+    // A panel taking the HUD's place (the win or lose panel) takes the hint with it.
+    w.h.ui->ToggleInGameUI(false);
+    w.Steps(1);
+    EXPECT_FALSE(w.Shown(w.h.ui->infoUI.UI));
+    w.h.ui->ToggleInGameUI(true);
+    w.Steps(1);
+    EXPECT_TRUE(w.Shown(w.h.ui->infoUI.UI));
     // Leaving the second hint's range hides it again, and the first, long out of range, stays quiet.
     w.HeroAt(0, 60);
     w.Steps(2);

@@ -4,21 +4,25 @@
 # against the blocker, which holds until the last enemy of the last wave is dead; then the zone
 # fades out with its blocker and the hero walks on past where it stood, to the level's checkpoint.
 # Arguments: the game, the source folder, the level, the zone's object, the blocker's z, waves,
-# and for a level whose way on is no straight walk (a river to cross) the z where the walk ends.
+# for a level whose way on is no straight walk (a river to cross) the z where the walk ends ("-"
+# for none), and the x of the way on past the blocker (0 unless given).
 source "$(dirname "$0")/../../e2e.sh" "$@"
 level=$3
 zone=$4
 blocker_z=$5
 waves=$6
 stop_z=${7:-}
+[ "$stop_z" = - ] && stop_z=
+way_x=${8:-0}
 cd "$tmp"
-PYTHONPATH="$root/tests/game/events:$PYTHONPATH" python3 - "$game" "$level" "$zone" "$blocker_z" "$waves" "$stop_z" <<'PY'
+PYTHONPATH="$root/tests/game/events:$PYTHONPATH" python3 - "$game" "$level" "$zone" "$blocker_z" "$waves" "$stop_z" "$way_x" <<'PY'
 import sys
 from wave_bot import Bot, Checks, fields
 
 game, level, ZONE = sys.argv[1], sys.argv[2], sys.argv[3]
 BLOCKER_Z, WAVES = float(sys.argv[4]), int(sys.argv[5])  # the blocker's middle; it is one unit thick
 STOP_Z = float(sys.argv[6]) if sys.argv[6] else None
+WAY_X = float(sys.argv[7])
 bot = Bot(game, ["--content", "content", "--data-dir", "data", "--scene", level, "--seed", "5",
                         "--clock", "2026-03-01T10:00:00"])
 frame, history, pushes, ended_at = 30, [], 0, None
@@ -37,9 +41,9 @@ while frame < 20000:
         break
     step = bot.fight(frame, v) if zone["triggered"] else None
     if step is None:
-        # North, into the zone and then against its blocker; once it is gone, back to the
-        # middle of the way and on to the checkpoint.
-        h = 0 if ended_at is None or abs(v["hero"][0]) < 0.5 else (-1 if v["hero"][0] > 0 else 1)
+        # North, into the zone and then against its blocker; once it is gone, over to the way
+        # on and along it to the checkpoint.
+        h = 0 if ended_at is None or abs(v["hero"][0] - WAY_X) < 0.5 else (-1 if v["hero"][0] > WAY_X else 1)
         bot.axes(frame, h, 1)
         bot.axes(frame + 30, 0, 0)
         pushes += zone["triggered"] and v["zoneActive"]
