@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# End-to-end run of the first level with its enemies left alone: the hog charges the standing
-# hero across the field, its strike knocks the hero back and hurts it; the fighters, the
-# standing archer and the exploder stay where they wait, out of their wake-up distances.
+# End-to-end run of the first level with its enemies left alone: while the hero stands in the
+# meadow, the sword fighters and the standing archer wait in the field behind the gate, out of
+# their wake-up distances, and the hero is unhurt.
 source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 "$game" --headless --content content --data-dir data --scene TrainingGround --frames 900 --seed 1 \
@@ -15,15 +15,14 @@ def comp(s, path, kind):
     return o, next(c for c in o["components"] if c["type"] == kind)["fields"]
 first, last = snaps[0], snaps[-1]
 states = [comp(s, "Hero", "Player")[1]["state"] for s in snaps]
-check("the hog's strike knocks the hero back", "HogImpact" in states)
-check("and hurts it by the hog's damage", comp(last, "Hero", "Player")[1]["baseProperties"]["health"]
-      == comp(first, "Hero", "Player")[1]["baseProperties"]["health"] - comp(first, "Enemies/Hog", "HogAI")[1]["baseProperties"]["damage"])
-for path, kind, state in [("Enemies/SwordFighter1", "MeleeAI", "Idle"), ("Enemies/Archer", "RangeAI", "Idle"),
-                          ("Enemies/Exploder", "ExplodeAI", "Spawn")]:
+check("the hero stands unhurt", set(states) == {"Idle"} and comp(last, "Hero", "Player")[1]["baseProperties"]["health"]
+      == comp(first, "Hero", "Player")[1]["baseProperties"]["health"])
+for path, kind, state in [("Enemies/SwordFighter1", "MeleeAI", "Idle"), ("Enemies/SwordFighter2", "MeleeAI", "Idle"),
+                          ("Enemies/Archer", "RangeAI", "Idle")]:
     o, f = comp(last, path, kind)
     check(path + " waits out of range", f["state"] == state and o["position"] == comp(first, path, kind)[0]["position"])
-check("the spawned enemies are listed for the hero's aim",
-      len(comp(last, "GameManager", "GameManager")[1]["spawnedEnemies"]) == 4)
+check("the fighters are listed for the hero's aim, the standing archer is not",
+      comp(last, "GameManager", "GameManager")[1]["spawnedEnemies"] == ["Enemies/SwordFighter1", "Enemies/SwordFighter2"])
 check("no errors in the debug log", not [l for l in last["log"] if "rror" in l])
 done()
 PY

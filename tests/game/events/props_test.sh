@@ -1,57 +1,71 @@
 #!/usr/bin/env bash
 # End-to-end runs of the traps and pickups with a hero steered by player input alone (stick,
-# keys, HUD clicks). TrainingGround: the hero kills the charging hog and its coins fly to him,
-# opens the chest, breaks the three pots (the first always drops a coin), shakes the mango tree,
-# steps back while the mango drops in front of him and walks up to eat it. SunkenHall: the hero walks into the spike pit, dies, and respawns at the
-# pit's respawn point for 200 coins from the lose panel.
+# keys, HUD clicks). TrainingGround: the hero breaks the three pots by the stream (the first
+# always drops a coin), strikes the gate's lever, walks through to the orchard and into the
+# chest, shakes the mango tree, steps back while the mango drops in front of him and walks up to
+# eat it, and in the field kills the sword fighter that comes at him, whose coins fly to him.
+# SunkenHall: the hero walks into the spike pit, dies, and respawns at the pit's respawn point
+# for 200 coins from the lose panel.
 source "$(dirname "$0")/../../e2e.sh" "$@"
-cat >"$tmp/training.json" <<'JSON'
-[ {"frame": 10, "axis": "Horizontal", "value": 1.0},
-  {"frame": 110, "axis": "Horizontal", "value": 0.0},
-  {"frame": 110, "axis": "Vertical", "value": 1.0},
-  {"frame": 270, "axis": "Vertical", "value": 0.0},
-  {"frame": 271, "key": "Space", "down": true},
-  {"frame": 800, "key": "Space", "down": false},
-  {"frame": 830, "axis": "Vertical", "value": -1.0},
-  {"frame": 952, "axis": "Vertical", "value": 0.0},
-  {"frame": 952, "axis": "Horizontal", "value": -1.0},
-  {"frame": 967, "axis": "Horizontal", "value": 0.0},
-  {"frame": 1100, "axis": "Vertical", "value": -1.0},
-  {"frame": 1115, "axis": "Vertical", "value": 0.0},
-  {"frame": 1115, "axis": "Horizontal", "value": -1.0},
-  {"frame": 1278, "axis": "Horizontal", "value": 0.0},
-  {"frame": 1280, "axis": "Vertical", "value": 1.0},
-  {"frame": 1290, "axis": "Vertical", "value": 0.0},
-  {"frame": 1300, "key": "Space", "down": true},
-  {"frame": 1302, "key": "Space", "down": false},
-  {"frame": 1400, "axis": "Horizontal", "value": -1.0},
-  {"frame": 1418, "axis": "Horizontal", "value": 0.0},
-  {"frame": 1425, "key": "Space", "down": true},
-  {"frame": 1427, "key": "Space", "down": false},
-  {"frame": 1500, "axis": "Horizontal", "value": -1.0},
-  {"frame": 1512, "axis": "Horizontal", "value": 0.0},
-  {"frame": 1512, "axis": "Vertical", "value": 1.0},
-  {"frame": 1583, "axis": "Vertical", "value": 0.0},
-  {"frame": 1590, "key": "Space", "down": true},
-  {"frame": 1592, "key": "Space", "down": false},
-  {"frame": 1640, "axis": "Vertical", "value": -1.0},
-  {"frame": 1655, "axis": "Vertical", "value": 0.0},
-  {"frame": 1810, "axis": "Vertical", "value": 1.0},
-  {"frame": 1825, "axis": "Vertical", "value": 0.0} ]
-JSON
+python3 - "$tmp/training.json" "$tmp/marks.json" <<'PY'
+# The walk through the first level as stick pushes, presses and waits; prints the input file and
+# the frames of the moments the checks look at.
+import json, math, sys
+# The hero's run, units a frame: sideways at his full speed; up and down the screen the camera's
+# pitch (20 degrees) shortens the stick's push along the ground.
+STEP = {False: 6.5 / 60, True: 6.5 / 60 * math.cos(math.radians(20))}
+inputs, marks, frame = [], {}, 10
+def stick(h, v, units):
+    global frame
+    n = round(units / STEP[h == 0])
+    inputs.extend([{"frame": frame, "axis": "Horizontal", "value": h}, {"frame": frame, "axis": "Vertical", "value": v}])
+    frame += n
+    inputs.extend([{"frame": frame, "axis": "Horizontal", "value": 0.0}, {"frame": frame, "axis": "Vertical", "value": 0.0}])
+    frame += 1
+def press(key="Space", hold=2):
+    global frame
+    inputs.extend([{"frame": frame, "key": key, "down": True}, {"frame": frame + hold, "key": key, "down": False}])
+    frame += hold + 1
+def wait(n):
+    global frame
+    frame += n
+def mark(name):
+    marks[name] = frame
+# The pots by the stream, struck one after the other.
+stick(-1, 0, 7); stick(0, 1, 2.7); mark("pots"); press(); wait(80)
+for _ in range(2):
+    stick(0, -1, 1.2); stick(-1, 0, 1.5); stick(0, 1, 1.2); press(); wait(80)
+wait(10); mark("potsGone")
+# Up to the lever from the south, until it stops the hero; a blow, and the gate sinks.
+stick(0, 1, 15.3); stick(1, 0, 13.55); stick(0, 1, 6); mark("lever"); press(); wait(190); mark("gateOpen")
+# Through the gate and the lane, across the yard into the orchard and into the chest.
+stick(-1, 0, 3.5); stick(0, 1, 24); stick(1, 0, 17); stick(0, 1, 13.5); mark("chest"); stick(1, 0, 9.5); wait(60)
+mark("chestOpen"); wait(130); mark("chestDone")
+# The mango tree from the south, until it stops the hero: a blow, a step back while the mango
+# drops, a step up to eat it.
+stick(-1, 0, 1.02); stick(0, 1, 10); wait(10); mark("tree"); press(); wait(48)
+stick(0, -1, 4.5); wait(150); stick(0, 1, 4.5); wait(22); mark("treeDone")
+# Into the field, where the sword fighters come: swings until they fall.
+stick(-1, 0, 4); stick(0, 1, 16.9); mark("fight")
+inputs.append({"frame": frame, "key": "Space", "down": True}); wait(700)
+inputs.append({"frame": frame, "key": "Space", "down": False}); wait(60); mark("end")
+json.dump(inputs, open(sys.argv[1], "w"))
+json.dump(marks, open(sys.argv[2], "w"))
+PY
 cat >"$tmp/sunken.json" <<'JSON'
 [ {"frame": 10, "axis": "Horizontal", "value": -0.49}, {"frame": 10, "axis": "Vertical", "value": 0.87},
   {"frame": 300, "axis": "Horizontal", "value": 0.0}, {"frame": 300, "axis": "Vertical", "value": 0.0},
   {"frame": 330, "click": "Canvas/LoseUI/RespawnButton"} ]
 JSON
 cd "$tmp"
-for run in "TrainingGround training 1860" "SunkenHall sunken 400"; do
+for run in "TrainingGround training $(python3 -c "import json; print(json.load(open('marks.json'))['end'])")" \
+           "SunkenHall sunken 400"; do
   set -- $run
   "$game" --headless --content content --data-dir "data-$2" --scene "$1" --frames "$3" --seed 1 \
     --clock 2026-03-01T10:00:00 --input "$2.json" --dump "$2-out.json" --dump-every 10 || { echo "FAILED: run $1"; exit 1; }
 done
 python3 - "$tmp" <<'PY'
-import json, sys
+import json, math, sys
 tmp = sys.argv[1]
 from e2e import check, done
 def objects(s):
@@ -64,42 +78,56 @@ def hero(s):
 
 snaps = json.load(open(tmp + "/training-out.json"))
 at = {s["frame"]: s for s in snaps}
-coin = lambda f: hero(at[f])["cProps"]["coin"]
+m = json.load(open(tmp + "/marks.json"))
+# The dumps come every 10 frames: a moment's snapshot is the last one at or before it.
+snap = lambda f: at[f - f % 10]
+coin = lambda f: hero(snap(f))["cProps"]["coin"]
 check("the level is loaded and stays", all(s["scene"] == "TrainingGround" for s in snaps))
-hog_dead = next(f for f in sorted(at) if "Enemies/Hog" not in objects(at[f]) or fields(at[f], "Enemies/Hog", "HogAI")["state"] == "Dead")
-check("the hero's swings kill the hog", hog_dead < 800)
-check("the hog's 3 or 4 coins fly to the hero and count 5 each", coin(800) - coin(hog_dead - 10) in (15, 20))
-parked = [o for o in snaps[-1]["objects"] if o["path"] == "ObjectCaches/Coin(Clone)"]
-check("collected coins are parked under ObjectCaches, switched off", parked and not any(o["active"] for o in parked))
-chimes = lambda f: at[f]["audio"]["started"].get("Coin", {}).get("count", 0)
-check("each coin taken chimes", chimes(800) - chimes(hog_dead - 10) == (coin(800) - coin(hog_dead - 10)) // 5)
 
-chest = lambda f: next(c for c in objects(at[f])["Props/Chest"]["components"] if c["type"] == "Animator")
-check("walking into the chest opens it", chest(950)["parameters"]["State"] == 0 and chest(1020)["state"] == "Open")
-p0, p1 = hero(at[950])["cProps"], hero(at[1020])["cProps"]
+pots = ("Props/Pot1", "Props/Pot2", "Props/Pot3")
+check("the pots stand until struck", all(p in objects(snap(m["pots"])) for p in pots))
+check("the sword breaks the pots and they are removed", not any(p in objects(snap(m["potsGone"])) for p in pots))
+check("their coins (one at least from the first) fly to the hero", coin(m["potsGone"]) - coin(m["pots"]) >= 5)
+
+leaf = lambda f: objects(snap(f))["Gate/Leaf"]["position"][1]
+check("the gate stands shut until its lever is struck", leaf(m["lever"]) == 1.5)
+check("and then sinks out of the way", leaf(m["gateOpen"]) < -3)
+
+chest = lambda f: next(c for c in objects(snap(f))["Props/Chest"]["components"] if c["type"] == "Animator")
+check("walking into the chest opens it", chest(m["chest"])["parameters"]["State"] == 0 and chest(m["chestOpen"])["state"] == "Open")
+p0, p1 = hero(snap(m["chest"]))["cProps"], hero(snap(m["chestOpen"]))["cProps"]
 gains = (p1["healthPortionAmount"] - p0["healthPortionAmount"], p1["manaPortionAmount"] - p0["manaPortionAmount"],
          p1["coin"] - p0["coin"])
-check("the chest gives one of its rewards", gains in ((1, 0, 0), (0, 1, 0), (0, 0, 50)))
-message = lambda f: fields(at[f], "Canvas/GameUI/ChestRewardUI/Text", "Text")["text"]
-check("the HUD announces it", objects(at[1020])["Canvas/GameUI/ChestRewardUI"]["active"]
-      and message(1020) in ("You got a health portion", "You got a mana portion", "You got 50 coins"))
-check("its gold burst shows and is gone by itself", "GoldBurst(Clone)" in objects(at[1020]) and "GoldBurst(Clone)" not in objects(at[1150]))
-check("and clears the message 2 s later", not objects(at[1150])["Canvas/GameUI/ChestRewardUI"]["active"] and message(1150) == "")
+check("the chest gives one of its rewards", gains in ((1, 0, 0), (0, 1, 0), (0, 0, 50)), str(gains))
+message = lambda f: fields(snap(f), "Canvas/GameUI/ChestRewardUI/Text", "Text")["text"]
+check("the HUD announces it", objects(snap(m["chestOpen"]))["Canvas/GameUI/ChestRewardUI"]["active"]
+      and message(m["chestOpen"]) in ("You got a health portion", "You got a mana portion", "You got 50 coins"))
+check("its gold burst shows and is gone by itself",
+      "GoldBurst(Clone)" in objects(snap(m["chestOpen"])) and "GoldBurst(Clone)" not in objects(snap(m["chestDone"])))
+check("and clears the message 2 s later",
+      not objects(snap(m["chestDone"]))["Canvas/GameUI/ChestRewardUI"]["active"] and message(m["chestDone"]) == "")
 
-check("the pots stand until struck", all(p in objects(at[1290]) for p in ("Props/Pot1", "Props/Pot2", "Props/Pot3")))
-check("the sword breaks the pots and they are removed", not any(p in objects(at[1500]) for p in ("Props/Pot1", "Props/Pot2", "Props/Pot3")))
-check("their coins (one at least from the first) fly to the hero", coin(1500) - coin(1290) >= 5)
-
-tree = lambda f: fields(at[f], "Props/MangoTree", "MangoTreeEvent")
-check("the tree's first blow shakes it", not tree(1590)["collected"] and tree(1630)["collected"])
-check("its glow stays until the mango drops", objects(at[1720])["Props/MangoTree/Glow"]["active"]
-      and not objects(at[1760])["Props/MangoTree/Glow"]["active"])
-mango = lambda f: objects(at[f]).get("Mango(Clone)") or objects(at[f]).get("ObjectCaches/Mango(Clone)")
+t = m["tree"]
+tree = lambda f: fields(snap(f), "Props/MangoTree", "MangoTreeEvent")
+check("the tree's first blow shakes it", not tree(t)["collected"] and tree(t + 40)["collected"])
+check("its glow stays until the mango drops", objects(snap(t + 130))["Props/MangoTree/Glow"]["active"]
+      and not objects(snap(t + 170))["Props/MangoTree/Glow"]["active"])
+mango = lambda f: objects(snap(f)).get("Mango(Clone)") or objects(snap(f)).get("ObjectCaches/Mango(Clone)")
 check("one mango drops 2 s after the blow and falls to the ground",
-      mango(1720) is None and mango(1740) is not None and abs(mango(1800)["position"][1] - 0.35) < 0.01)
-health = lambda f: hero(at[f])["baseProperties"]["health"]
-check("eating it heals 250", health(1860) == health(1800) + 250)
-check("the eaten mango is parked", objects(at[1860]).get("ObjectCaches/Mango(Clone)", {}).get("active") is False)
+      mango(t + 130) is None and mango(t + 170) is not None and abs(mango(t + 230)["position"][1] - 0.35) < 0.01)
+health = lambda f: hero(snap(f))["baseProperties"]["health"]
+check("eating it heals 250", health(m["treeDone"]) == health(t + 230) + 250)
+check("the eaten mango is parked", objects(snap(m["treeDone"])).get("ObjectCaches/Mango(Clone)", {}).get("active") is False)
+
+state = lambda f, name: (fields(snap(f), "Enemies/" + name, "MeleeAI") or {"state": "Dead"})["state"]
+dead = next((f for f in sorted(at) if f >= m["fight"] and state(f, "SwordFighter2") == "Dead"), None)
+check("the hero's swings kill the sword fighter that comes at him", dead is not None)
+check("the other fighter, further off, stays where it waits", state(m["end"], "SwordFighter1") == "Idle")
+check("the fighter's 3 or 4 coins fly to the hero and count 5 each", dead and coin(m["end"]) - coin(dead - 10) in (15, 20))
+chimes = lambda f: snap(f)["audio"]["started"].get("Coin", {}).get("count", 0)
+check("each coin taken chimes", dead and chimes(m["end"]) - chimes(dead - 10) == (coin(m["end"]) - coin(dead - 10)) // 5)
+parked = [o for o in snaps[-1]["objects"] if o["path"] == "ObjectCaches/Coin(Clone)"]
+check("collected coins are parked under ObjectCaches, switched off", parked and not any(o["active"] for o in parked))
 check("no errors in the debug log", not [l for l in snaps[-1]["log"] if "rror" in l])
 
 snaps = json.load(open(tmp + "/sunken-out.json"))

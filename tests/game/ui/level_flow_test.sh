@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end runs of the level flow, headless:
 #  1. from a fresh save: start screen, main menu, level selection, the first level, the walk to
-#     its checkpoint, the win panel with its summary and stars, the next level; there the hero
+#     its checkpoint (a blow at the gate's lever on the way), the win panel with its summary and stars, the next level; there the hero
 #     dies twice (respawn prices 200 and 400) and respawns once in between;
 #  2. a respawn with exactly the price, from a save with 200 coins;
 #  3. after a save made inside a level (the P key), a respawn, the two potions and, back in the
@@ -26,21 +26,39 @@ run() {  # content data-dir input dump frames [scene]
 }
 
 LS=MenuCanvas/LevelSelection
-cat >flow.json <<JSON
-[ {"frame": 180, "click": "Canvas/MainMenuUI/PlayButton"},
-  {"frame": 290, "click": "MenuCanvas/LevelsButton"},
-  {"frame": 300, "click": "$LS/Tabs/ValleyTab"},
-  {"frame": 330, "click": "$LS/Pages/Valley/Card/Cover"},
-  {"frame": 360, "click": "$LS/Pages/Valley/Card/Levels/TrainingGround"},
-  {"frame": 370, "click": "$LS/PlayDialog/PlayButton"},
-  {"frame": 480, "axis": "Vertical", "value": 1.0}, {"frame": 480, "axis": "Horizontal", "value": 0.7},
-  {"frame": 790, "axis": "Vertical", "value": 0.0}, {"frame": 790, "axis": "Horizontal", "value": 0.0},
-  {"frame": 1080, "click": "Canvas/WinUI/NextLevelButton"},
-  {"frame": 1230, "call": "Hero", "method": "TakeDamage", "arg": 5000},
-  {"frame": 1380, "click": "Canvas/LoseUI/RespawnButton"},
-  {"frame": 1430, "call": "Hero", "method": "TakeDamage", "arg": 5000} ]
-JSON
-run content flow flow.json flow.out.json 1580
+# The walk through the first level: up to the gate's lever and a blow, then through the lane,
+# the yard, the orchard and the field to the checkpoint, fighting nothing. Everything after it
+# is timed from its end (flow.end).
+python3 - "$LS" >flow.json <<'PY'
+import json, math, sys
+LS = sys.argv[1]
+STEP = {False: 6.5 / 60, True: 6.5 / 60 * math.cos(math.radians(20))}  # sideways; up the screen
+inputs = [{"frame": 180, "click": "Canvas/MainMenuUI/PlayButton"}, {"frame": 290, "click": "MenuCanvas/LevelsButton"},
+          {"frame": 300, "click": LS + "/Tabs/ValleyTab"}, {"frame": 330, "click": LS + "/Pages/Valley/Card/Cover"},
+          {"frame": 360, "click": LS + "/Pages/Valley/Card/Levels/TrainingGround"},
+          {"frame": 370, "click": LS + "/PlayDialog/PlayButton"}]
+frame = 480
+def stick(h, v, units):
+    global frame
+    n = round(units / STEP[h == 0])
+    inputs.extend([{"frame": frame, "axis": "Horizontal", "value": h}, {"frame": frame, "axis": "Vertical", "value": v}])
+    frame += n
+    inputs.extend([{"frame": frame, "axis": "Horizontal", "value": 0.0}, {"frame": frame, "axis": "Vertical", "value": 0.0}])
+    frame += 1
+stick(0, 1, 18); stick(1, 0, 3.5); stick(0, 1, 5)
+inputs.extend([{"frame": frame, "key": "Space", "down": True}, {"frame": frame + 2, "key": "Space", "down": False}])
+frame += 190
+stick(-1, 0, 3.5); stick(0, 1, 24); stick(1, 0, 17); stick(0, 1, 28.4); stick(-1, 0, 12); stick(0, 1, 20)
+end = -(-frame // 10) * 10  # on a dumped frame
+inputs += [{"frame": end + 290, "click": "Canvas/WinUI/NextLevelButton"},
+           {"frame": end + 440, "call": "Hero", "method": "TakeDamage", "arg": 5000},
+           {"frame": end + 590, "click": "Canvas/LoseUI/RespawnButton"},
+           {"frame": end + 640, "call": "Hero", "method": "TakeDamage", "arg": 5000}]
+print(json.dumps(inputs))
+open("flow.end", "w").write(str(end))
+PY
+end=$(cat flow.end)
+run content flow flow.json flow.out.json $((end + 790))
 "$save_tool" dump flow/halvex.QK >flow.save.json || { echo "FAILED: no save file"; fail=1; }
 
 cat >respawn.json <<'JSON'
@@ -119,6 +137,7 @@ def save(f):
     return props, levels, chapters
 
 f = snaps("flow.out.json")
+E = int(open("flow.end").read())  # the end of the walk to the checkpoint
 scenes = [f[k]["scene"] for k in sorted(f)]
 def first(scene):
     return next(k for k in sorted(f) if f[k]["scene"] == scene)
@@ -135,26 +154,26 @@ check("the play dialog shows the title and three quest lines",
       and comp(f[360], "MenuCanvas/LevelSelection/PlayDialog/Quests", "Text")["text"].count("\n- ") == 2)
 win = next(k for k in sorted(f) if f[k]["scene"] == "TrainingGround" and shown(f[k], "Canvas/WinUI"))
 info = comp(f[win], "Canvas/WinUI/Information", "Text")["text"]
-check("the win panel opens in the first level", win < 1080)
+check("the win panel opens in the first level", win < E + 290)
 check("its summary: coins at the start and the gain, then the experience",
       info == "Coin : 2300<color=Green>+0</color>\nTotal Exp : 0")
 check("3 s later the plain totals", comp(f[win + 190], "Canvas/WinUI/Information", "Text")["text"] == "Coin : 2300\nTotal Exp : 0")
-check("three stars for a quick walk at full health",
-      all(shown(f[1070], "Canvas/WinUI/Stars/Star%d" % i) for i in (1, 2, 3)))
-check("the HUD is hidden at the checkpoint", not shown(f[1070], "Canvas/GameUI"))
+check("three stars for a quick walk that fights nothing",
+      all(shown(f[E + 280], "Canvas/WinUI/Stars/Star%d" % i) for i in (1, 2, 3)))
+check("the HUD is hidden at the checkpoint", not shown(f[E + 280], "Canvas/GameUI"))
 gm = lambda s: comp(s, "GameManager", "GameManager")
 def price_shown(s, price, balance):
     return (shown(s, "Canvas/LoseUI/RespawnUI/CoinCost") and shown(s, "Canvas/LoseUI/RespawnUI/TotalCoin")
             and comp(s, "Canvas/LoseUI/RespawnUI/CoinCost", "Text")["text"] == "%d Coins" % price
             and comp(s, "Canvas/LoseUI/RespawnUI/TotalCoin", "Text")["text"] == "You have %d Coins" % balance)
-check("first death: the respawn costs 200", gm(f[1370])["spawnCost"] == 200 and shown(f[1370], "Canvas/LoseUI"))
-check("the lose panel shows the price and the saved balance", price_shown(f[1370], 200, 2300))
-check("the respawn revives the hero with the HUD back", comp(f[1400], "Hero", "Player")["state"] == "Idle"
-      and shown(f[1400], "Canvas/GameUI") and not shown(f[1400], "Canvas/LoseUI"))
-check("the respawned hero stands upright", abs(obj(f[1370], "Hero/Body")["rotation"][0]) > 45
-      and obj(f[1400], "Hero/Body")["rotation"][0] == 0)
-check("second death: the respawn costs 400, shown with the balance left", gm(f[1580])["spawnCost"] == 400
-      and price_shown(f[1580], 400, 2100))
+check("first death: the respawn costs 200", gm(f[E + 580])["spawnCost"] == 200 and shown(f[E + 580], "Canvas/LoseUI"))
+check("the lose panel shows the price and the saved balance", price_shown(f[E + 580], 200, 2300))
+check("the respawn revives the hero with the HUD back", comp(f[E + 610], "Hero", "Player")["state"] == "Idle"
+      and shown(f[E + 610], "Canvas/GameUI") and not shown(f[E + 610], "Canvas/LoseUI"))
+check("the respawned hero stands upright", abs(obj(f[E + 580], "Hero/Body")["rotation"][0]) > 45
+      and obj(f[E + 610], "Hero/Body")["rotation"][0] == 0)
+check("second death: the respawn costs 400, shown with the balance left", gm(f[E + 790])["spawnCost"] == 400
+      and price_shown(f[E + 790], 400, 2100))
 props, levels, chapters = save("flow.save.json")
 check("the save holds the first level's three stars", levels["TrainingGround"]["starCounts"] == 3)
 check("the save holds the second level unlocked", levels["RiverCrossing"]["unlock"] is True)

@@ -1,5 +1,7 @@
-// Fights in the first level as shipped: its navmesh, physics, prefabs and animation clips. Each
-// test keeps one enemy awake (the others are switched off) and puts the hero next to it.
+// Fights in shipped levels: their navmesh, physics, prefabs and animation clips. The first level
+// holds the sword fighters and the archer; the hog and the exploder are met standalone on
+// EscortPath. Each test keeps one enemy awake (the level's others are switched off) and puts the
+// hero next to it.
 #include <gtest/gtest.h>
 
 #include "game/ai/ExplodeAI.h"
@@ -16,27 +18,24 @@ namespace {
 using AIState = AI::BaseAI::State;
 using Characters::Player;
 
-const char* const kEnemies[] = {"SwordFighter1", "SwordFighter2", "Archer", "Exploder", "Hog"};
-
 struct Level {
-    Level() {
+    explicit Level(const char* scene = "TrainingGround") {
         if (!boot.available()) return;
         boot.Load([](Managers::DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
         boot.world.Step();
-        boot.world.LoadSceneNow("TrainingGround");
+        boot.world.LoadSceneNow(scene);
         boot.world.Step();
         hero = Managers::GameManager::instance->player.get();
     }
-    // Leaves only `name` awake and puts the hero at `heroAt`.
+    // Leaves only "Enemies/`name`" awake and puts the hero at `heroAt`.
     template <class T>
     T* Only(const std::string& name, engine::Vector3 heroAt) {
         T* kept = nullptr;
-        for (const char* e : kEnemies) {
-            engine::GameObject* g = boot.Find(std::string("Enemies/") + e);
-            if (name == e)
-                kept = g->GetComponent<T>();
+        for (engine::Transform* e : boot.Find("Enemies")->transform()->children()) {
+            if (e->gameObject()->name == name)
+                kept = e->gameObject()->GetComponent<T>();
             else
-                g->SetActive(false);
+                e->gameObject()->SetActive(false);
         }
         hero->transform()->SetPosition(heroAt);
         return kept;
@@ -54,19 +53,19 @@ struct Level {
     Player* hero = nullptr;
 };
 
-TEST(TrainingGroundFight, SwordFighterWalksAroundTheRockAndItsStrikeLands) {
+TEST(LevelFight, SwordFighterWalksAroundTheRockAndItsStrikeLands) {
     Level level;
     HALVEX_NEED_CONTENT(level.boot);
-    // The rock stands at (8, 6), 3 x 3: straight between the fighter and the hero.
-    auto* f = level.Only<AI::MeleeAI>("SwordFighter1", {8, 0, 2.5f});
-    ASSERT_TRUE(f->NavMesh()->Warp({8, 0, 10}));
-    f->transform()->SetPosition({8, 0, 10});
+    // The rock in the field stands at (18, 70), 3 x 3: straight between the fighter and the hero.
+    auto* f = level.Only<AI::MeleeAI>("SwordFighter1", {18, 0, 66.5f});
+    ASSERT_TRUE(f->NavMesh()->Warp({18, 0, 74}));
+    f->transform()->SetPosition({18, 0, 74});
     const float health = level.hero->baseProperties.health;
     bool hunted = false, struck = false;
     for (int i = 0; i < 600 && !struck; ++i) {
         level.Steps(1);
         const engine::Vector3 p = f->transform()->position();
-        EXPECT_FALSE(p.x > 6.6f && p.x < 9.4f && p.z > 4.6f && p.z < 7.4f) << "walked through the rock at frame " << i;
+        EXPECT_FALSE(p.x > 16.6f && p.x < 19.4f && p.z > 68.6f && p.z < 71.4f) << "walked through the rock at frame " << i;
         hunted |= f->AIstate() == AIState::Hunt;
         struck = level.hero->baseProperties.health < health;
     }
@@ -76,10 +75,10 @@ TEST(TrainingGroundFight, SwordFighterWalksAroundTheRockAndItsStrikeLands) {
     EXPECT_LE(f->distance, f->properties.attackDistance);
 }
 
-TEST(TrainingGroundFight, ArchersArrowHitsAndAHitDuringTheDrawCancelsIt) {
+TEST(LevelFight, ArchersArrowHitsAndAHitDuringTheDrawCancelsIt) {
     Level level;
     HALVEX_NEED_CONTENT(level.boot);
-    auto* a = level.Only<AI::RangeAI>("Archer", {0, 0, 19});
+    auto* a = level.Only<AI::RangeAI>("Archer", {15, 0, 79});
     const float health = level.hero->baseProperties.health;
     int frames = 0;
     while (level.hero->baseProperties.health == health && frames < 400) {
@@ -99,10 +98,10 @@ TEST(TrainingGroundFight, ArchersArrowHitsAndAHitDuringTheDrawCancelsIt) {
     EXPECT_FLOAT_EQ(level.hero->baseProperties.health, afterHit);
 }
 
-TEST(TrainingGroundFight, ExploderBlastHurtsAndRemovesItWithNoReward) {
-    Level level;
+TEST(LevelFight, ExploderBlastHurtsAndRemovesItWithNoReward) {
+    Level level("EscortPath");
     HALVEX_NEED_CONTENT(level.boot);
-    auto* e = level.Only<AI::ExplodeAI>("Exploder", {-20, 0, 12.5f});
+    auto* e = level.Only<AI::ExplodeAI>("Exploder", {1, 0, 14.5f});
     engine::Ref<AI::ExplodeAI> ref = e;
     const int damage = e->baseProperties.damage;
     const float health = level.hero->baseProperties.health;
@@ -115,10 +114,10 @@ TEST(TrainingGroundFight, ExploderBlastHurtsAndRemovesItWithNoReward) {
     EXPECT_EQ(level.hero->totalExp, exp);
 }
 
-TEST(TrainingGroundFight, HogStrikeKnocksTheHeroBackAndItsDeathPays) {
-    Level level;
+TEST(LevelFight, HogStrikeKnocksTheHeroBackAndItsDeathPays) {
+    Level level("EscortPath");
     HALVEX_NEED_CONTENT(level.boot);
-    auto* h = level.Only<AI::HogAI>("Hog", {22, 0, 17});
+    auto* h = level.Only<AI::HogAI>("Hog", {2, 0, 45});
     bool knocked = false;
     for (int i = 0; i < 400 && !knocked; ++i) {
         level.Steps(1);
@@ -146,10 +145,10 @@ TEST(TrainingGroundFight, HogStrikeKnocksTheHeroBackAndItsDeathPays) {
     EXPECT_EQ(level.hero->totalExp, exp + reward) << "a hog always gives experience";
 }
 
-TEST(TrainingGroundFight, AHogStaggeredDuringItsSpawnClipCanBeHurtAfterwards) {
-    Level level;
+TEST(LevelFight, AHogStaggeredDuringItsSpawnClipCanBeHurtAfterwards) {
+    Level level("EscortPath");
     HALVEX_NEED_CONTENT(level.boot);
-    auto* h = level.Only<AI::HogAI>("Hog", {22, 0, 17});
+    auto* h = level.Only<AI::HogAI>("Hog", {2, 0, 45});
     ASSERT_EQ(h->AIstate(), AIState::Spawn);
     ASSERT_TRUE(h->miss) << "the shipped hog is unhurtable while it spawns";
     const float health = h->baseProperties.health;
@@ -162,16 +161,18 @@ TEST(TrainingGroundFight, AHogStaggeredDuringItsSpawnClipCanBeHurtAfterwards) {
     EXPECT_FLOAT_EQ(h->baseProperties.health, health - 10);
 }
 
-TEST(TrainingGroundFight, EnemiesHoldStillInIdleWhileTheHeroIsDead) {
+TEST(LevelFight, EnemiesHoldStillInIdleWhileTheHeroIsDead) {
     struct Case {
+        const char* scene;
         const char* name;
         engine::Vector3 heroAt;
         bool moveEnemy;
         engine::Vector3 enemyAt;
-    } cases[] = {{"Hog", {22, 0, 17}, false, {}}, {"SwordFighter1", {8, 0, 2.5f}, true, {8, 0, 10}}};
+    } cases[] = {{"EscortPath", "Hog", {2, 0, 45}, false, {}},
+                 {"TrainingGround", "SwordFighter1", {18, 0, 66.5f}, true, {18, 0, 74}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Level level;
+        Level level(c.scene);
         HALVEX_NEED_CONTENT(level.boot);
         auto* e = level.Only<AI::BaseAI>(c.name, c.heroAt);
         if (c.moveEnemy) {
@@ -193,7 +194,7 @@ TEST(TrainingGroundFight, EnemiesHoldStillInIdleWhileTheHeroIsDead) {
     }
 }
 
-TEST(TrainingGroundFight, KilledSwordFighterDropsCoinsWhereItStood) {
+TEST(LevelFight, KilledSwordFighterDropsCoinsWhereItStood) {
     Level level;
     HALVEX_NEED_CONTENT(level.boot);
     auto* f = level.Only<AI::MeleeAI>("SwordFighter2", {0, 0, -10});
