@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end runs of what the game asks to hear (the dump's "audio" record: every clip started,
 # and what sounds at each snapshot), since a headless run has no audio device:
-# - the first level: its music loops; a roll, a potion, a swing, an exploder's blast and a
-#   fighter's death each sound at their moment (coins chime in the pickups' run);
+# - the first level: its music loops; a roll, a potion, a swing and a fighter's death each sound
+#   at their moment (coins chime in the pickups' run); on EscortPath an exploder's blast does;
 # - the peak: Payit's entrance and fall cues, a crossbow's shot at its firing moment, and the boss
 #   music that swells over the level's music while the fight runs;
 # - the main menu's music, silenced by the settings' music switch; a level played afterwards
@@ -18,10 +18,11 @@ key() { echo "{\"frame\": $1, \"key\": \"$2\", \"down\": true}, {\"frame\": $(($
 
 cat >level.json <<JSON
 [ $(key 60 R), $(key 120 Q), $(key 180 Space),
-  {"frame": 240, "call": "Enemies/Exploder", "method": "ExitDamageEvent"},
   {"frame": 300, "call": "Enemies/SwordFighter1", "method": "TakeDamage", "arg": 1000} ]
 JSON
 run level fresh TrainingGround 600 level.json
+echo '[{"frame": 240, "call": "Enemies/Exploder", "method": "ExitDamageEvent"}]' >blast.json
+run blast fresh-blast EscortPath 300 blast.json
 
 cat >peak.json <<JSON
 [ {"frame": 30, "call": "Payit", "method": "ExitWalk0Event"},
@@ -63,11 +64,13 @@ def playing(snap, clip=None):
 at, audio = runs("level")
 music = playing(at[100], "MusicLevel")
 check("the level's music loops from the start", music and music[0]["loop"] and music[0]["source"] == "Music", music)
-for clip, after, before in [("Roll", 60, 63), ("Potion", 119, 123), ("SwordSwing", 180, 220), ("Explosion", 239, 240),
-                            ("Hit", 300, 330)]:
+for clip, after, before in [("Roll", 60, 63), ("Potion", 119, 123), ("SwordSwing", 180, 220), ("Hit", 300, 330)]:
     check(f"{clip} sounds at its moment (after frame {after})", started(audio, clip, after, before),
           audio["started"].get(clip))
 check("no error in the level run", not errors(at[600]), errors(at[600]))
+at, audio = runs("blast")
+check("Explosion sounds at its moment (after frame 239)", started(audio, "Explosion", 239, 240),
+      audio["started"].get("Explosion"))
 
 at, audio = runs("peak")
 for clip, after, before in [("BossIntro", 29, 30), ("Crossbow", 99 + 48, 99 + 50), ("BossDefeat", 399, 400)]:
