@@ -1,7 +1,8 @@
-"""Queries on the JSON dumps of end-to-end runs (one snapshot, or a list with --dump-every) and
-the reporting of their checks: each check prints "ok: NAME" or "FAILED: NAME", and done() exits
-with 1 when any failed."""
+"""Queries on the JSON dumps of end-to-end runs (one snapshot, or a list with --dump-every), the
+reporting of their checks (each check prints "ok: NAME" or "FAILED: NAME", and done() exits with 1
+when any failed), and Walk, the scripted player's stick and keys for an input file."""
 import json
+import math
 import sys
 
 _failures = 0
@@ -56,3 +57,41 @@ def hero(snap):
 def errors(snap):
     """Lines of the debug log that report an error."""
     return [l for l in snap["log"] if "rror" in l]
+
+
+class Walk:
+    """A scripted player's input, built in order: stick pushes given in world units, key presses
+    and waits. `inputs` is the input file's list, `frame` the next free frame, `marks` the frames
+    named along the way. Steering is camera-relative: a push sideways runs the hero's full 6.5
+    units a second, one up or down the screen a little less, as the camera's 20 degree pitch
+    shortens it along the ground."""
+    SPEED = {True: 6.5 / 60, False: 6.5 / 60 * math.cos(math.radians(20))}  # by sideways
+
+    def __init__(self, frame):
+        self.inputs, self.frame, self.marks = [], frame, {}
+
+    def _axes(self, h, v):
+        self.inputs += [{"frame": self.frame, "axis": "Horizontal", "value": h},
+                        {"frame": self.frame, "axis": "Vertical", "value": v}]
+
+    def stick(self, h, v, units):
+        """Pushes the stick along one axis (h or v is 0) for as long as `units` takes, then lets go."""
+        self._axes(h, v)
+        self.frame += round(units / self.SPEED[v == 0])
+        self._axes(0.0, 0.0)
+        self.frame += 1
+
+    def key(self, name, down):
+        self.inputs.append({"frame": self.frame, "key": name, "down": down})
+
+    def press(self, name="Space", hold=2):
+        self.key(name, True)
+        self.frame += hold
+        self.key(name, False)
+        self.frame += 1
+
+    def wait(self, frames):
+        self.frame += frames
+
+    def mark(self, name):
+        self.marks[name] = self.frame

@@ -8,49 +8,29 @@
 # for 200 coins from the lose panel.
 source "$(dirname "$0")/../../e2e.sh" "$@"
 python3 - "$tmp/training.json" "$tmp/marks.json" <<'PY'
-# The walk through the first level as stick pushes, presses and waits; prints the input file and
-# the frames of the moments the checks look at.
-import json, math, sys
-# The hero's run, units a frame: sideways at his full speed; up and down the screen the camera's
-# pitch (20 degrees) shortens the stick's push along the ground.
-STEP = {False: 6.5 / 60, True: 6.5 / 60 * math.cos(math.radians(20))}
-inputs, marks, frame = [], {}, 10
-def stick(h, v, units):
-    global frame
-    n = round(units / STEP[h == 0])
-    inputs.extend([{"frame": frame, "axis": "Horizontal", "value": h}, {"frame": frame, "axis": "Vertical", "value": v}])
-    frame += n
-    inputs.extend([{"frame": frame, "axis": "Horizontal", "value": 0.0}, {"frame": frame, "axis": "Vertical", "value": 0.0}])
-    frame += 1
-def press(key="Space", hold=2):
-    global frame
-    inputs.extend([{"frame": frame, "key": key, "down": True}, {"frame": frame + hold, "key": key, "down": False}])
-    frame += hold + 1
-def wait(n):
-    global frame
-    frame += n
-def mark(name):
-    marks[name] = frame
-# The pots by the stream, struck one after the other.
-stick(-1, 0, 7); stick(0, 1, 2.7); mark("pots"); press(); wait(80)
+# The walk through the first level; the checks look at the frames it marks.
+import json, sys
+from e2e import Walk
+w = Walk(10)
+# The pots by the stream, each struck from the south.
+w.stick(-1, 0, 7); w.stick(0, 1, 2.7); w.mark("pots"); w.press(); w.wait(80)
 for _ in range(2):
-    stick(0, -1, 1.2); stick(-1, 0, 1.5); stick(0, 1, 1.2); press(); wait(80)
-wait(10); mark("potsGone")
+    w.stick(0, -1, 1.2); w.stick(-1, 0, 1.5); w.stick(0, 1, 1.2); w.press(); w.wait(80)
+w.wait(10); w.mark("potsGone")
 # Up to the lever from the south, until it stops the hero; a blow, and the gate sinks.
-stick(0, 1, 15.3); stick(1, 0, 13.55); stick(0, 1, 6); mark("lever"); press(); wait(190); mark("gateOpen")
+w.stick(0, 1, 15.3); w.stick(1, 0, 13.55); w.stick(0, 1, 6); w.mark("lever"); w.press(); w.wait(190); w.mark("gateOpen")
 # Through the gate and the lane, across the yard into the orchard and into the chest.
-stick(-1, 0, 3.5); stick(0, 1, 24); stick(1, 0, 17); stick(0, 1, 13.5); mark("chest"); stick(1, 0, 9.5); wait(60)
-mark("chestOpen"); wait(130); mark("chestDone")
+w.stick(-1, 0, 3.5); w.stick(0, 1, 24); w.stick(1, 0, 17); w.stick(0, 1, 13.5); w.mark("chest"); w.stick(1, 0, 9.5)
+w.wait(60); w.mark("chestOpen"); w.wait(130); w.mark("chestDone")
 # The mango tree from the south, until it stops the hero: a blow, a step back while the mango
 # drops, a step up to eat it.
-stick(-1, 0, 1.02); stick(0, 1, 10); wait(10); mark("tree"); press(); wait(48)
-stick(0, -1, 4.5); wait(150); stick(0, 1, 4.5); wait(22); mark("treeDone")
-# Into the field, where the sword fighters come: swings until they fall.
-stick(-1, 0, 4); stick(0, 1, 16.9); mark("fight")
-inputs.append({"frame": frame, "key": "Space", "down": True}); wait(700)
-inputs.append({"frame": frame, "key": "Space", "down": False}); wait(60); mark("end")
-json.dump(inputs, open(sys.argv[1], "w"))
-json.dump(marks, open(sys.argv[2], "w"))
+w.stick(-1, 0, 1.02); w.stick(0, 1, 10); w.wait(10); w.mark("tree"); w.press(); w.wait(48)
+w.stick(0, -1, 4.5); w.wait(150); w.stick(0, 1, 4.5); w.wait(22); w.mark("treeDone")
+# Into the field, where a sword fighter comes: swings until it falls.
+w.stick(-1, 0, 4); w.stick(0, 1, 16.9); w.mark("fight")
+w.key("Space", True); w.wait(700); w.key("Space", False); w.wait(60); w.mark("end")
+json.dump(w.inputs, open(sys.argv[1], "w"))
+json.dump(w.marks, open(sys.argv[2], "w"))
 PY
 cat >"$tmp/sunken.json" <<'JSON'
 [ {"frame": 10, "axis": "Horizontal", "value": -0.49}, {"frame": 10, "axis": "Vertical", "value": 0.87},

@@ -30,31 +30,22 @@ LS=MenuCanvas/LevelSelection
 # the yard, the orchard and the field to the checkpoint, fighting nothing. Everything after it
 # is timed from its end (flow.end).
 python3 - "$LS" >flow.json <<'PY'
-import json, math, sys
+import json, sys
+from e2e import Walk
 LS = sys.argv[1]
-STEP = {False: 6.5 / 60, True: 6.5 / 60 * math.cos(math.radians(20))}  # sideways; up the screen
-inputs = [{"frame": 180, "click": "Canvas/MainMenuUI/PlayButton"}, {"frame": 290, "click": "MenuCanvas/LevelsButton"},
-          {"frame": 300, "click": LS + "/Tabs/ValleyTab"}, {"frame": 330, "click": LS + "/Pages/Valley/Card/Cover"},
-          {"frame": 360, "click": LS + "/Pages/Valley/Card/Levels/TrainingGround"},
-          {"frame": 370, "click": LS + "/PlayDialog/PlayButton"}]
-frame = 480
-def stick(h, v, units):
-    global frame
-    n = round(units / STEP[h == 0])
-    inputs.extend([{"frame": frame, "axis": "Horizontal", "value": h}, {"frame": frame, "axis": "Vertical", "value": v}])
-    frame += n
-    inputs.extend([{"frame": frame, "axis": "Horizontal", "value": 0.0}, {"frame": frame, "axis": "Vertical", "value": 0.0}])
-    frame += 1
-stick(0, 1, 18); stick(1, 0, 3.5); stick(0, 1, 5)
-inputs.extend([{"frame": frame, "key": "Space", "down": True}, {"frame": frame + 2, "key": "Space", "down": False}])
-frame += 190
-stick(-1, 0, 3.5); stick(0, 1, 24); stick(1, 0, 17); stick(0, 1, 28.4); stick(-1, 0, 12); stick(0, 1, 20)
-end = -(-frame // 10) * 10  # on a dumped frame
-inputs += [{"frame": end + 290, "click": "Canvas/WinUI/NextLevelButton"},
-           {"frame": end + 440, "call": "Hero", "method": "TakeDamage", "arg": 5000},
-           {"frame": end + 590, "click": "Canvas/LoseUI/RespawnButton"},
-           {"frame": end + 640, "call": "Hero", "method": "TakeDamage", "arg": 5000}]
-print(json.dumps(inputs))
+w = Walk(480)
+w.inputs = [{"frame": 180, "click": "Canvas/MainMenuUI/PlayButton"}, {"frame": 290, "click": "MenuCanvas/LevelsButton"},
+            {"frame": 300, "click": LS + "/Tabs/ValleyTab"}, {"frame": 330, "click": LS + "/Pages/Valley/Card/Cover"},
+            {"frame": 360, "click": LS + "/Pages/Valley/Card/Levels/TrainingGround"},
+            {"frame": 370, "click": LS + "/PlayDialog/PlayButton"}]
+w.stick(0, 1, 18); w.stick(1, 0, 3.5); w.stick(0, 1, 5); w.press(); w.wait(190)
+w.stick(-1, 0, 3.5); w.stick(0, 1, 24); w.stick(1, 0, 17); w.stick(0, 1, 28.4); w.stick(-1, 0, 12); w.stick(0, 1, 20)
+end = -(-w.frame // 10) * 10  # on a dumped frame
+w.inputs += [{"frame": end + 290, "click": "Canvas/WinUI/NextLevelButton"},
+             {"frame": end + 440, "call": "Hero", "method": "TakeDamage", "arg": 5000},
+             {"frame": end + 590, "click": "Canvas/LoseUI/RespawnButton"},
+             {"frame": end + 640, "call": "Hero", "method": "TakeDamage", "arg": 5000}]
+print(json.dumps(w.inputs))
 open("flow.end", "w").write(str(end))
 PY
 end=$(cat flow.end)
