@@ -30,6 +30,14 @@ float Crossed(float before, float now) {
 
 }  // namespace
 
+bool MenuNavigation::HudPlayed(const engine::Focus& focus) const {
+    if (!hud || !hud->activeInHierarchy() || engine::World::current()->paused()) return false;
+    for (engine::Selectable* s : focus.Reachable())
+        for (engine::Transform* t = s->transform(); t; t = t->parent())
+            if (t->gameObject() == hud.get()) return true;
+    return false;
+}
+
 void MenuNavigation::LateUpdate() {
     const float horizontal = engine::Input::GetAxisRaw("Horizontal");
     const float vertical = engine::Input::GetAxisRaw("Vertical");
@@ -38,11 +46,11 @@ void MenuNavigation::LateUpdate() {
     vertical_ = vertical;
 
     engine::World& world = *engine::World::current();
-    if (hud && hud->activeInHierarchy() && !world.paused()) return;
+    engine::Focus& focus = world.GetService<engine::UIService>().focus();
+    if (HudPlayed(focus)) return;
     if (controls && controls->listening()) return;
     if (pauseMenu && pauseMenu->tookKeysThisFrame()) return;
 
-    engine::Focus& focus = world.GetService<engine::UIService>().focus();
     engine::Vector2 keys{(GetKeyDown(KeyCode::Right) ? 1.0f : 0.0f) - (GetKeyDown(KeyCode::Left) ? 1.0f : 0.0f),
                          (GetKeyDown(KeyCode::Up) ? 1.0f : 0.0f) - (GetKeyDown(KeyCode::Down) ? 1.0f : 0.0f)};
     // An arrow key moves the axes too (in a window); the key then makes the one step.

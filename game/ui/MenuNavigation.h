@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Focus.h"
 
 namespace Halvex::v1::UI {
 
@@ -10,7 +11,8 @@ class PauseMenu;
 // Menus without the pointer: the arrow keys, the controller's d-pad or a stick pushed past half
 // way move the focus between the shown screen's buttons, Enter or A presses the focused one (or
 // the screen's first button when none is focused), Escape or B presses the screen's back or close
-// button. It stands aside while the level's HUD is played (A attacks there), while the bindings
+// button. It stands aside while the level's HUD is played (A attacks there: a HUD button can be
+// reached, so no clip or panel covers the HUD and the game is not paused), while the bindings
 // panel waits for a key, and in a frame whose keys the pause menu took.
 class MenuNavigation : public engine::Behaviour {
     HALVEX_TYPE(MenuNavigation)
@@ -24,6 +26,7 @@ protected:
     void LateUpdate() override;
 
 private:
+    bool HudPlayed(const engine::Focus& focus) const;
     float horizontal_ = 0, vertical_ = 0;  // the axes last frame
 };
 

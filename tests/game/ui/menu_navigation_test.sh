@@ -6,8 +6,9 @@
 #     its play dialog; A plays;
 #  2. the keyboard the short way: Enter on the start screen, Enter on Continue (the first level's
 #     play dialog), Escape closes the dialog, Escape leaves the level selection, Enter on Continue
-#     again and Enter plays; in the level Escape pauses, Down, Down and Enter open the pause
-#     settings, B closes them, B resumes; the hero dies and Enter on the lose panel respawns him.
+#     again and Enter plays; Enter skips the level's opening clip; Escape pauses, Down, Down and
+#     Enter open the pause settings, B closes them, B resumes; the hero dies and Enter on the lose
+#     panel respawns him.
 E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 e2e_content content shipped
@@ -33,7 +34,7 @@ run pad 660
 
 cat >keys.json <<JSON
 [ $(press 180 Return), $(press 300 Return), $(press 340 Escape), $(press 350 Escape),
-  $(press 390 Return), $(press 430 Return),
+  $(press 390 Return), $(press 430 Return), $(press 600 Return),
   $(press 720 Escape), $(press 730 Down), $(press 740 Down), $(press 750 Return),
   $(press 760 PadB), $(press 770 PadB),
   {"frame": 800, "call": "Hero", "method": "TakeDamage", "arg": 5000}, $(press 960 Return) ]
@@ -70,7 +71,8 @@ check("Enter on Continue opens the first level's play dialog",
       shown(k[335], LS + "/PlayDialog") and text(k[335], LS + "/PlayDialog/Title") == "Training Ground")
 check("Escape closes the play dialog", not shown(k[345], LS + "/PlayDialog") and shown(k[345], LS))
 check("Escape leaves the level selection", not shown(k[385], LS))
-check("three presses reach the level", k[715]["scene"] == "TrainingGround", k[715]["scene"])
+check("three presses reach the level", k[590]["scene"] == "TrainingGround", k[590]["scene"])
+check("Enter skips the opening clip", shown(k[595], "Canvas/Cinematic") and not shown(k[610], "Canvas/Cinematic"))
 check("Escape pauses", shown(k[725], "Canvas/PauseUI"))
 check("Down, Down, Enter open the pause settings", shown(k[755], "Canvas/ControlsUI"))
 check("B closes the settings", not shown(k[765], "Canvas/ControlsUI") and shown(k[765], "Canvas/PauseUI"))
