@@ -52,6 +52,9 @@ std::shared_ptr<Asset> LoadSprite(const std::string& dir, const std::string& nam
             throw std::runtime_error(where + ": unknown key '" + it.key() + "'");
         }
     }
+    // A sprite with a border is a frame, so a picture: its file missing is the renderer's to report.
+    const Vector4 b = sprite->border;
+    if (sprite->texturePath.empty() && b.x + b.y + b.z + b.w > 0) sprite->texturePath = base + ".png";
     return sprite;
 }
 

@@ -3,8 +3,8 @@
 // (the picture) and, optionally beside it, <name>.json describing it:
 //   {"color": "#rrggbb[aa]", "texture": "file.png", "border": [left, bottom, right, top],
 //    "pixelsPerUnit": 2}
-// every key optional. Without a picture (no PNG beside it and no "texture") the sprite is a
-// plain colour. "border" (picture pixels) marks the edges a sliced image keeps unstretched;
+// every key optional. Without a picture (no PNG beside it, no "texture" and no "border") the
+// sprite is a plain colour. "border" (picture pixels) marks the edges a sliced image keeps unstretched;
 // "pixelsPerUnit" says how many picture pixels make one canvas unit there (pictures drawn at
 // twice their size stay sharp on large screens). Only the description is loaded here; the
 // renderer reads the picture file, so headless runs never need it.

@@ -160,5 +160,20 @@ check "the edit shows after F5" grep -q '"path": "ReloadMarker"' "$tmp/reload.js
 check "the broken file is refused, naming it" grep -q "reload refused: .*TrainingGround.json.*NoSuchType" "$tmp/reload.log"
 check "and the scene runs on" grep -q '"scene": "TrainingGround"' "$tmp/reload.json"
 
+# UI pictures are read by the window only: a broken one and a missing one leave headless runs as
+# they are, and in a window each is named in the log and its widget drawn as a plain frame.
+cp -r content "$tmp/art"
+echo "not a picture" >"$tmp/art/sprites/ui/Coin.png"
+rm "$tmp/art/sprites/ui/BarTrack.png"
+broken_art() {
+  fresh
+  "$game" --content "$tmp/art" --data-dir "$tmp/data" --scene TrainingGround --frames 20 "$@" >"$tmp/art.out" 2>&1
+}
+check "a headless run does not read the UI pictures" broken_art --headless
+check "a windowed run with a broken and a missing UI picture" broken_art --log "$tmp/art.log" --screenshot "$tmp/art.png"
+check "names the broken one" grep -q "cannot read the picture .*sprites/ui/Coin.png of sprite 'ui/Coin'" "$tmp/art.log"
+check "and the missing one" grep -q "cannot read the picture .*sprites/ui/BarTrack.png of sprite 'ui/BarTrack'" "$tmp/art.log"
+check "and still draws the HUD" "$probe" "$tmp/art.png"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -49,6 +49,10 @@ TEST_F(SpriteTest, ADescriptionBesideAPictureGivesItsBorderAndScale) {
     EXPECT_EQ(icon->border.x + icon->border.y + icon->border.z + icon->border.w, 0);
     EXPECT_EQ(icon->pixelsPerUnit, 1);
 
+    // A frame whose picture is missing still names it, for the renderer to report.
+    Write("ui/Lost.json", R"({"border": [8, 8, 8, 8]})");
+    EXPECT_EQ(Assets::Load<Sprite>("sprite/ui/Lost")->texturePath, (dir / "sprites" / "ui" / "Lost.png").string());
+
     auto plain = Assets::Load<Sprite>("sprite/Plain");
     EXPECT_TRUE(plain->texturePath.empty());
     EXPECT_EQ(plain->color.a, 128 / 255.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,10 @@ std::vector<std::string> Overlaps() {
     return out;
 }
 
+// The UI's type sizes (canvas units): caption (log, version), small (hints, notes), body
+// (buttons, messages), heading (amounts, dialog texts), title (panel titles).
+constexpr int kTypeSizes[] = {14, 18, 22, 28, 36};
+
 struct Resolution {
     int width, height;
 };
@@ -146,8 +151,13 @@ public:
         Click(path);
         StepFrames(boot.world, frames);
     }
+    // No overlaps, and every shown text in one of the UI's type sizes.
     void Expect(const std::string& screen) {
         for (const std::string& o : Overlaps()) ADD_FAILURE() << label << ", " << screen << ": " << o;
+        for (const Shown& w : ShownWidgets())
+            if (auto* text = w.object->GetComponent<engine::Text>();
+                text && std::find(std::begin(kTypeSizes), std::end(kTypeSizes), text->fontSize) == std::end(kTypeSizes))
+                ADD_FAILURE() << label << ", " << screen << ": " << w.path << " has type size " << text->fontSize;
     }
 
     BootWorld boot;

@@ -62,9 +62,34 @@ TEST(LoadingUI, ShowOneLoadsTheChosenLevelAndLeavesTheSoundToIt) {
     dm.currentChapter = dm.data->chapters[0];
     dm.currentLevel = dm.currentChapter->levels[1];
     w.loading->Show(LoadingUI::kLevel);
-    EXPECT_EQ(w.FramesUntilLeaving("StartScreen"), 30);
+    // The level's name and picture, and a bar that fills with the wait.
+    EXPECT_EQ(w.loading->title->text, "River Crossing");
+    ASSERT_TRUE(w.loading->picture->sprite);
+    EXPECT_EQ(w.loading->picture->sprite->name, "levels/RiverCrossing");
+    EXPECT_TRUE(w.loading->pictureFrame->activeSelf());
+    EXPECT_EQ(w.loading->progress->fillAmount(), 0);
+    StepFrames(w.boot.world, 15);
+    const float half = w.loading->progress->fillAmount();
+    EXPECT_NEAR(half, 0.5f, 0.05f);
+    EXPECT_EQ(w.FramesUntilLeaving("StartScreen"), 15);
     EXPECT_EQ(w.boot.scene(), "RiverCrossing");
     EXPECT_FALSE(w.audio->enabled());
+}
+
+TEST(LoadingUI, ALevelWithoutAPictureShowsItsNameAlone) {
+    LoadingWorld w;
+    HALVEX_NEED_CONTENT(w.boot);
+    DataManager& dm = w.boot.dm();
+    dm.currentLevel = std::make_shared<DataManager::Level>();
+    dm.currentLevel->levelName = "Wave Terrain";
+    w.loading->Show(LoadingUI::kLevel);
+    EXPECT_EQ(w.loading->title->text, "Wave Terrain");
+    EXPECT_FALSE(w.loading->pictureFrame->activeSelf());
+    w.loading->Show(LoadingUI::kMainMenu);
+    EXPECT_EQ(w.loading->title->text, "Main menu");
+    EXPECT_FALSE(w.loading->pictureFrame->activeSelf());
+    for (auto [name, shown] : {std::pair{"NatSayarShrine", "Nat Sayar Shrine"}, {"TwinGates", "Twin Gates"}, {"", ""}})
+        EXPECT_EQ(LoadingUI::DisplayName(name), shown);
 }
 
 TEST(LoadingUI, ALevelThatCannotBeLoadedGivesTheMenuBackWithItsSound) {
