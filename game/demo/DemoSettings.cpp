@@ -7,10 +7,18 @@ namespace Halvex::Demo {
 
 HALVEX_REGISTER(DemoSettings, engine::Behaviour) {
     t.Method("SetQuality", &DemoSettings::SetQuality);
+    t.Method("SetBloom", &DemoSettings::SetBloom);
     t.Method("SetFog", &DemoSettings::SetFog);
 }
 
 void DemoSettings::SetQuality(int level) { engine::QualitySettings::SetQualityLevel(level); }
+
+void DemoSettings::SetBloom(bool on) {
+    const engine::QualityProfile& now = engine::QualitySettings::current();
+    auto profile = engine::QualityProfile::Make(now.name, now.resolutionScale, now.msaa, now.shadows);
+    profile->bloom = on;
+    engine::QualitySettings::SetActiveProfile(profile);
+}
 
 void DemoSettings::SetFog(bool on) { engine::RenderSettings::fog = on; }
 

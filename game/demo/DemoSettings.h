@@ -3,11 +3,14 @@
 
 namespace Halvex::Demo {
 
-// Switches the render settings from input files and buttons: the quality profile and fog.
+// Switches the render settings from input files and buttons: the quality profile, its bloom and
+// fog.
 class DemoSettings : public engine::Behaviour {
     HALVEX_TYPE(DemoSettings)
 public:
     void SetQuality(int level);
+    // The current profile, but with the bloom on or off.
+    void SetBloom(bool on);
     void SetFog(bool on);
 };
 

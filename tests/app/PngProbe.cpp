@@ -1,32 +1,73 @@
-// Describes a PNG for the windowed end-to-end test: "WIDTHxHEIGHT COLOURS CHANGED", the number
-// of distinct colours and the share of pixels that differ from the top-left one (the
-// background). Exits 1 when the file is not a readable PNG.
+// Describes PNGs for the windowed end-to-end test.
+//   png_probe FILE.png      "WIDTHxHEIGHT COLOURS CHANGED": the number of distinct colours and the
+//                           share of pixels that differ from the top-left one (the background)
+//   png_probe A.png B.png   "BRIGHTER DARKER": the shares of pixels where B is brighter, or
+//                           darker, than A by more than a rounding step (pictures of one size)
+// Exits 1 when a file is not a readable PNG or the two differ in size.
 #include <stb_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: png_probe FILE.png\n");
-        return 2;
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    unsigned char* p = nullptr;
+    explicit Picture(const char* path) {
+        int n = 0;
+        p = stbi_load(path, &w, &h, &n, 4);
+        if (!p) std::fprintf(stderr, "png_probe: %s: %s\n", path, stbi_failure_reason());
     }
-    int w = 0, h = 0, n = 0;
-    unsigned char* p = stbi_load(argv[1], &w, &h, &n, 4);
-    if (!p) {
-        std::fprintf(stderr, "png_probe: %s: %s\n", argv[1], stbi_failure_reason());
-        return 1;
-    }
+    ~Picture() { stbi_image_free(p); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    long pixels() const { return static_cast<long>(w) * h; }
+};
+
+int Describe(const Picture& a) {
     std::set<unsigned> colours;
     long changed = 0;
-    for (long i = 0; i < static_cast<long>(w) * h; ++i) {
+    for (long i = 0; i < a.pixels(); ++i) {
         unsigned c;
-        std::memcpy(&c, p + i * 4, 4);
+        std::memcpy(&c, a.p + i * 4, 4);
         colours.insert(c);
-        if (std::memcmp(p + i * 4, p, 4) != 0) ++changed;
+        if (std::memcmp(a.p + i * 4, a.p, 4) != 0) ++changed;
     }
-    std::printf("%dx%d %zu %.3f\n", w, h, colours.size(), static_cast<double>(changed) / (static_cast<double>(w) * h));
-    stbi_image_free(p);
+    std::printf("%dx%d %zu %.3f\n", a.w, a.h, colours.size(), static_cast<double>(changed) / a.pixels());
     return 0;
+}
+
+int Compare(const Picture& a, const Picture& b) {
+    if (a.w != b.w || a.h != b.h) {
+        std::fprintf(stderr, "png_probe: the pictures differ in size\n");
+        return 1;
+    }
+    constexpr int kStep = 6;  // summed over the three channels
+    long brighter = 0, darker = 0;
+    for (long i = 0; i < a.pixels(); ++i) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += b.p[i * 4 + c] - a.p[i * 4 + c];
+        brighter += d > kStep;
+        darker += d < -kStep;
+    }
+    std::printf("%.4f %.4f\n", static_cast<double>(brighter) / a.pixels(), static_cast<double>(darker) / a.pixels());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: png_probe FILE.png | png_probe A.png B.png\n");
+        return 2;
+    }
+    Picture a(argv[1]);
+    if (!a.p) return 1;
+    if (argc == 2) return Describe(a);
+    Picture b(argv[2]);
+    if (!b.p) return 1;
+    return Compare(a, b);
 }

@@ -90,6 +90,14 @@ check "the overlay is drawn" bash -c "! cmp -s '$tmp/plain.png' '$tmp/overlay.pn
 check "the log names the OpenGL in use" grep -q "^window: 1280x720 pixels (x11), " "$tmp/overlay.log"
 check "the log splits the frame time" grep -q "frames/s, simulation .* ms, drawing .* ms per frame" "$tmp/overlay.log"
 
+# Two runs alike but for the bloom: the demo's glowing beacon gets a halo, which only adds light,
+# and only around what glows.
+echo '[{"frame": 2, "call": "Settings", "method": "SetBloom", "arg": false}]' >"$tmp/glowless.json"
+check "a run without the bloom" shoot glowless
+read -r brighter darker <<<"$("$probe" "$tmp/glowless.png" "$tmp/plain.png")"
+check "the bloom brightens the glow's surroundings ($brighter of the picture) and darkens nothing ($darker)" \
+  awk -v b="$brighter" -v d="$darker" 'BEGIN { exit !(b > 0.002 && b < 0.15 && d < 0.0005) }'
+
 # Keys go to the window once the level runs: the start-up's version check logs at 0.5 s of game
 # time, whatever the machine's speed.
 running() {  # running LOG : waits for that line in the --log file
