@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIService.h"
+#include "game/managers/QKLogger.h"
 #include "game/ui/PauseMenu.h"
 #include "tests/game/managers/ManagersTestSupport.h"
 
@@ -223,6 +224,13 @@ TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
         s.Click("Canvas/Cinematic/SkipButton");
         StepFrames(s.boot.world, 2);
         s.Expect("level HUD");
+        // A tutorial line at the top while the on-screen log shows a fresh line.
+        QKLogger::instance->WriteLog("Coins +10", QKLogger::LogType::Debug);
+        s.boot.Find("Canvas/Info")->SetActive(true);
+        s.boot.Find("Canvas/Info/Text")->GetComponent<engine::Text>()->text = "Drag the joystick to move";
+        StepFrames(s.boot.world, 2);
+        s.Expect("level HUD with a tutorial line and a log line");
+        s.boot.Find("Canvas/Info")->SetActive(false);
         s.Tap("Canvas/GameUI/PauseButton", 2);
         s.Expect("pause");
         s.Tap("Canvas/PauseUI/Box/SettingsButton", 2);
