@@ -66,9 +66,6 @@ private:
     bool destroying_ = false;
     // Behaviours: index in each of the world's per-phase lists (FixedUpdate, Update, LateUpdate).
     size_t phaseSlot_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
-    // Behaviours: their sequences and Invokes not yet ended, so that stopping them all walks the
-    // world's list only when there is something to stop.
-    int runningTasks_ = 0;
 };
 
 }  // namespace engine

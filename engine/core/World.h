@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Arg.h"
@@ -199,9 +200,14 @@ private:
     // current scene then stays.
     [[nodiscard]] bool DoSceneLoad(const std::string& name, std::string& error);
     void Resume(const std::shared_ptr<CoroutineTask>& task);
-    // Keeps a new task, counted on its owner; End marks it finished or stopped, once.
+    // Keeps a new task, in start order and by its owner.
     void Track(std::shared_ptr<CoroutineTask> task);
-    static void End(CoroutineTask& task, bool stopped);
+    // Calls `f` with each task of `owner`, in no particular order.
+    template <class F>
+    void ForEachTaskOf(const Behaviour* owner, F&& f) const {
+        auto [from, to] = tasksOf_.equal_range(owner);
+        for (auto it = from; it != to; ++it) f(*it->second);
+    }
     template <class F>
     void Guarded(const char* phase, F&& f);
     template <class F>
@@ -223,6 +229,9 @@ private:
     std::vector<Behaviour*> phase_[3];
     std::vector<Behaviour*> pendingStart_;
     std::vector<std::shared_ptr<CoroutineTask>> tasks_;
+    // The same tasks by owner, so that stopping a behaviour's sequences (each time its object is
+    // switched off) looks at its own tasks only.
+    std::unordered_multimap<const Behaviour*, CoroutineTask*> tasksOf_;
     std::vector<PendingDestroy> destroys_;
     std::vector<std::function<void()>> actions_;
     std::vector<SceneListener> sceneListeners_;

@@ -157,7 +157,7 @@ void World::Resume(const std::shared_ptr<CoroutineTask>& task) {
     task->handle.resume();
     task->running = false;
     if (task->handle.done()) {
-        End(*task, false);
+        task->finished = true;
         if (auto err = task->handle.promise().error) {
             try {
                 std::rethrow_exception(err);
@@ -171,25 +171,20 @@ void World::Resume(const std::shared_ptr<CoroutineTask>& task) {
 }
 
 void World::Track(std::shared_ptr<CoroutineTask> task) {
-    if (task->owner) ++task->owner->runningTasks_;
+    if (task->owner) tasksOf_.emplace(task->owner, task.get());
     tasks_.push_back(std::move(task));
 }
 
-void World::End(CoroutineTask& task, bool stopped) {
-    if (!task.ended() && task.owner) --task.owner->runningTasks_;
-    (stopped ? task.stopped : task.finished) = true;
-}
-
 void World::StopCoroutine(Behaviour* owner, CoroutineId id) {
-    if (!owner || owner->runningTasks_ == 0) return;
-    for (auto& t : tasks_)
-        if (t->id == id.value && t->owner == owner && !t->isInvoke()) End(*t, true);
+    ForEachTaskOf(owner, [&](CoroutineTask& t) {
+        if (t.id == id.value && !t.isInvoke()) t.stopped = true;
+    });
 }
 
 void World::StopCoroutines(Behaviour* owner) {
-    if (!owner || owner->runningTasks_ == 0) return;
-    for (auto& t : tasks_)
-        if (t->owner == owner && !t->isInvoke()) End(*t, true);
+    ForEachTaskOf(owner, [](CoroutineTask& t) {
+        if (!t.isInvoke()) t.stopped = true;
+    });
 }
 
 void World::Invoke(Behaviour* owner, const std::string& method, double delay, double repeat) {
@@ -208,16 +203,17 @@ void World::Invoke(Behaviour* owner, const std::string& method, double delay, do
 }
 
 void World::CancelInvoke(Behaviour* owner, const std::string* method) {
-    if (!owner || owner->runningTasks_ == 0) return;
-    for (auto& t : tasks_)
-        if (t->owner == owner && t->isInvoke() && (!method || t->method == *method)) End(*t, true);
+    ForEachTaskOf(owner, [&](CoroutineTask& t) {
+        if (t.isInvoke() && (!method || t.method == *method)) t.stopped = true;
+    });
 }
 
 bool World::IsInvoking(const Behaviour* owner, const std::string& method) const {
-    if (!owner || owner->runningTasks_ == 0) return false;
-    for (auto& t : tasks_)
-        if (t->owner == owner && t->isInvoke() && !t->ended() && t->method == method) return true;
-    return false;
+    bool invoking = false;
+    ForEachTaskOf(owner, [&](const CoroutineTask& t) {
+        invoking = invoking || (t.isInvoke() && !t.ended() && t.method == method);
+    });
+    return invoking;
 }
 
 void World::RunSequences() {
@@ -230,7 +226,7 @@ void World::RunSequences() {
                 t->due += t->repeat;
                 t->setFrame = frameCount_;
             } else {
-                End(*t, false);
+                t->finished = true;
             }
             Behaviour* b = t->owner;
             const MethodDesc* m = b->type()->FindMethod(t->method);

@@ -426,6 +426,13 @@ void World::Compact() {
         if (t->ended() && !t->running) {
             if (t->handle) t->handle.destroy();
             t->handle = {};
+            // The owner may be gone by now: its pointer is only a key here.
+            auto [from, to] = tasksOf_.equal_range(t->owner);
+            for (auto it = from; it != to; ++it)
+                if (it->second == t.get()) {
+                    tasksOf_.erase(it);
+                    break;
+                }
             continue;
         }
         if (i != j) tasks_[j] = std::move(t);

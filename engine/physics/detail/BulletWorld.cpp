@@ -169,6 +169,12 @@ void BulletWorld::Refilter(ColliderProxy& p) {
     PlaceSolid(p);
 }
 
+void BulletWorld::ExactBounds(ColliderProxy& p) const {
+    if (p.boundsStep == step_) return;
+    p.boundsStep = step_;
+    p.object.getCollisionShape()->getAabb(p.object.getWorldTransform(), p.boundsMin, p.boundsMax);
+}
+
 void BulletWorld::PairLater(ColliderProxy& p) {
     if (p.pairsPending) return;
     p.pairsPending = true;
@@ -238,6 +244,7 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
     }
     pendingPairs_.clear();
     broadphase_.calculateOverlappingPairs(&dispatcher_);
+    ++step_;
     // Once a step, a little rebalancing keeps the solid tree good as things move.
     solids_.optimizeIncremental(1);
     btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
@@ -252,10 +259,10 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
         if (!a || !b || !TriggerPairAdmitted(*a, *b)) continue;
         // The broadphase keeps pairs of padded bounds; shapes whose exact bounds are apart
         // cannot touch, which spares most narrow tests in a crowd.
-        btVector3 loA, hiA, loB, hiB;
-        oa->getCollisionShape()->getAabb(oa->getWorldTransform(), loA, hiA);
-        ob->getCollisionShape()->getAabb(ob->getWorldTransform(), loB, hiB);
-        if (!TestAabbAgainstAabb2(loA, hiA, loB, hiB)) continue;
+        // Each entry's bounds are taken once a step: the ground is in a pair with every sword.
+        ExactBounds(*a);
+        ExactBounds(*b);
+        if (!TestAabbAgainstAabb2(a->boundsMin, a->boundsMax, b->boundsMin, b->boundsMax)) continue;
         bool overlapping = false;
         if (const std::optional<bool> exact = PrimitiveOverlap(*oa->getCollisionShape(), oa->getWorldTransform(),
                                                                 *ob->getCollisionShape(), ob->getWorldTransform())) {

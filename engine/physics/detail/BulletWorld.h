@@ -52,6 +52,9 @@ struct ColliderProxy : std::enable_shared_from_this<ColliderProxy> {
     bool parked = false;
     unsigned activation = 0;  // counts the times it was switched on: a new activation is a new pair
     bool pairsPending = false;  // its broadphase pairs are to be looked up before the next pairs are collected
+    // Its shape's exact bounds at its pose, as taken at the backend's step `boundsStep`.
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+    unsigned boundsStep = 0;
     bool trigger = false;
     bool moving = false;  // a character controller, or attached to a Rigidbody
     bool controller = false;
@@ -142,6 +145,8 @@ private:
     // Takes the proxy's pairs out of the broadphase's cache, so that the step does not walk the
     // pairs of every parked sword; the pairs it meets when it is back are found again.
     void UnpairNow(ColliderProxy& p);
+    // Brings the proxy's exact bounds up to this step.
+    void ExactBounds(ColliderProxy& p) const;
     // Copies the proxy's pair flags onto its broadphase entry.
     void MarkPairing(ColliderProxy& p);
     // Adds the broadphase pairs of the proxy's present bounds that the pair rule admits.
@@ -157,6 +162,7 @@ private:
     btCollisionWorld world_;
     PairFilter filter_;
     btManifoldArray manifolds_;
+    unsigned step_ = 0;  // counts the pair collections
     std::vector<ColliderProxy*> pendingPairs_;  // those with pairsPending, in the order asked
     struct KeyedPair {
         uint64_t key;  // the two orders, first in the high half
