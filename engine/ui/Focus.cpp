@@ -46,10 +46,33 @@ std::vector<Selectable*> Focus::Reachable() const {
     return out;
 }
 
-Selectable* Focus::current() const {
-    Selectable* s = current_.get();
-    if (!s || !s->IsInteractable()) return nullptr;
-    return Operated(ui_.Raycast(Centre(s))) == s ? s : nullptr;
+bool Focus::CanReach(const Selectable* s) const {
+    return s && s->IsInteractable() && Operated(ui_.Raycast(Centre(s))) == s;
+}
+
+Selectable* Focus::current() const { return CanReach(current_.get()) ? current_.get() : nullptr; }
+
+void Focus::Set(Selectable* s) {
+    Selectable* old = current_.get();
+    if (old == s) return;
+    if (old) {
+        std::erase_if(left_, [old](const Ref<Selectable>& r) { return !r || r.get() == old; });
+        left_.push_back(old);
+        // A few screens deep is all a player steps back through.
+        constexpr size_t kKept = 16;
+        if (left_.size() > kKept) left_.erase(left_.begin());
+    }
+    current_ = s;
+}
+
+void Focus::FocusFirst() {
+    Selectable* lost = current_.get();
+    for (auto it = left_.rbegin(); it != left_.rend(); ++it)
+        if (it->get() != lost && CanReach(it->get())) {
+            Set(it->get());
+            return;
+        }
+    Set(First());
 }
 
 Selectable* Focus::First() const {
@@ -62,7 +85,7 @@ Selectable* Focus::First() const {
 void Focus::Move(Vector2 direction) {
     Selectable* from = current();
     if (!from) {
-        current_ = First();
+        FocusFirst();
         return;
     }
     if (auto* slider = dynamic_cast<Slider*>(from); slider && direction.x != 0 && direction.y == 0) {
@@ -91,12 +114,15 @@ void Focus::Move(Vector2 direction) {
             bestScore = score;
         }
     }
-    if (best) current_ = best;
+    if (best) Set(best);
 }
 
 bool Focus::Submit() {
     Selectable* s = current();
-    if (!s) current_ = s = First();
+    if (!s) {
+        FocusFirst();
+        s = current();
+    }
     if (auto* b = dynamic_cast<Button*>(s)) return b->Click();
     if (auto* t = dynamic_cast<Toggle*>(s)) return t->Click();
     return false;

@@ -3,8 +3,8 @@
 // move and the submit key presses. Only widgets a pointer could press right now take the focus:
 // active, interactable, and the topmost widget at their centre, so whatever a modal panel or a
 // screen-wide backdrop covers is out of reach. When the focused widget leaves the screen, the next
-// move or press starts again from the screen's first widget: the topmost one marked firstFocus,
-// else the first one drawn.
+// move or press starts again from the widget the screen was left from, or from the screen's
+// first widget: the topmost one marked firstFocus, else the first one drawn.
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -31,13 +31,19 @@ public:
     // Clicks the topmost reachable button marked cancel; false when the screen has none.
     bool Cancel();
     void Clear() { current_ = nullptr; }
+    // Focuses the widget this screen was left from, when the screen shows again (back from a
+    // panel, the focus is where it was before), else the screen's first widget.
+    void FocusFirst();
     // The widgets that can take the focus, in drawing order.
     std::vector<Selectable*> Reachable() const;
 
 private:
     Selectable* First() const;
+    bool CanReach(const Selectable* s) const;
+    void Set(Selectable* s);
     const UIService& ui_;
     Ref<Selectable> current_;
+    std::vector<Ref<Selectable>> left_;  // widgets focused before, the latest last
 };
 
 }  // namespace engine

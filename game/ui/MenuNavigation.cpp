@@ -45,11 +45,15 @@ void MenuNavigation::LateUpdate() {
     horizontal_ = horizontal;
     vertical_ = vertical;
 
+    if (engine::Input::GetMouseButtonDown(0)) keysDriven_ = false;
+
     engine::World& world = *engine::World::current();
     engine::Focus& focus = world.GetService<engine::UIService>().focus();
     if (HudPlayed(focus)) return;
     if (controls && controls->listening()) return;
     if (pauseMenu && pauseMenu->tookKeysThisFrame()) return;
+    // Played by keys or a controller, a screen that opens shows its focus at once.
+    if (keysDriven_ && !focus.current()) focus.FocusFirst();
 
     engine::Vector2 keys{(GetKeyDown(KeyCode::Right) ? 1.0f : 0.0f) - (GetKeyDown(KeyCode::Left) ? 1.0f : 0.0f),
                          (GetKeyDown(KeyCode::Up) ? 1.0f : 0.0f) - (GetKeyDown(KeyCode::Down) ? 1.0f : 0.0f)};
@@ -59,10 +63,13 @@ void MenuNavigation::LateUpdate() {
         focus.Move({0, step.y});
     else if (step.x != 0)
         focus.Move({step.x, 0});
-    if (GetKeyDown(KeyCode::Return) || GetKeyDown(KeyCode::PadA))
+    const bool submit = GetKeyDown(KeyCode::Return) || GetKeyDown(KeyCode::PadA);
+    const bool cancel = GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::PadB);
+    if (submit)
         focus.Submit();
-    else if (GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::PadB))
+    else if (cancel)
         focus.Cancel();
+    if (submit || cancel || step.x != 0 || step.y != 0) keysDriven_ = true;
 }
 
 }  // namespace Halvex::v1::UI

@@ -9,7 +9,8 @@ class ControlsPanel;
 class PauseMenu;
 
 // Menus without the pointer: the arrow keys, the controller's d-pad or a stick pushed past half
-// way move the focus between the shown screen's buttons, Enter or A presses the focused one (or
+// way move the focus between the shown screen's buttons (once the menus are used so, each screen
+// that opens shows its focus at once; a pointer press hides it again), Enter or A presses the focused one (or
 // the screen's first button when none is focused), Escape or B presses the screen's back or close
 // button. It stands aside while the level's HUD is played (A attacks there: a HUD button can be
 // reached, so no clip or panel covers the HUD and the game is not paused), while the bindings
@@ -28,6 +29,7 @@ protected:
 private:
     bool HudPlayed(const engine::Focus& focus) const;
     float horizontal_ = 0, vertical_ = 0;  // the axes last frame
+    bool keysDriven_ = false;              // the menus were last used by keys or a controller
 };
 
 }  // namespace Halvex::v1::UI

@@ -82,10 +82,12 @@ TEST_F(FocusTest, MovesToTheNearestWidgetAheadPreferringOneStraightAhead) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Right"});
 }
 
-TEST_F(FocusTest, AModalPanelTakesTheFocusAndTheBackKey) {
+TEST_F(FocusTest, AModalPanelTakesTheFocusAndTheBackKeyAndGivesThemBack) {
     EXPECT_FALSE(focus().Cancel());  // the menu has no back button
     focus().Move({0, 1});
     EXPECT_EQ(Focused(), "TopLeft");  // nothing marked first: the first drawn
+    focus().Move({1, 0});
+    EXPECT_EQ(Focused(), "TopRight");
 
     // A screen-wide dim with a dialog: what it covers can no longer be reached.
     GameObject* dim = GameObject::Create("Dim");
@@ -110,9 +112,10 @@ TEST_F(FocusTest, AModalPanelTakesTheFocusAndTheBackKey) {
     // A widget that is not interactable neither takes the focus nor the back key.
     buttons["Close"]->interactable = false;
     EXPECT_FALSE(focus().Cancel());
+    // Back on the menu, the focus is where the menu was left.
     dim->SetActive(false);
     focus().Move({0, -1});
-    EXPECT_EQ(Focused(), "TopLeft");
+    EXPECT_EQ(Focused(), "TopRight");
 }
 
 TEST_F(FocusTest, AFocusedSliderTakesLeftAndRightAsSteps) {

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end runs of the menus without the pointer, headless, from a fresh save:
-#  1. the controller the long way: A on the start screen; the stick right (the first push shows the
-#     focus on Continue) to "Play levels", A; B leaves the level selection and A opens it again;
-#     the d-pad and A pick the chapter tab, open its card, reach the first level's button and open
-#     its play dialog; A plays;
+#  1. the controller the long way: A on the start screen (the main menu then opens with its focus
+#     on Continue); the stick right to "Play levels", A; B leaves the level selection and A opens
+#     it again; the d-pad and A pick the chapter tab, open its card, reach the first level's button
+#     and open its play dialog; A plays;
 #  2. the keyboard the short way: Enter on the start screen, Enter on Continue (the first level's
 #     play dialog), Escape closes the dialog, Escape leaves the level selection, Enter on Continue
-#     again and Enter plays; Enter skips the level's opening clip; Escape pauses, Down, Down and
-#     Enter open the pause settings, B closes them, B resumes; the hero dies and Enter on the lose
-#     panel respawns him.
+#     again and Enter plays; Enter skips the level's opening clip; Escape pauses (the focus on
+#     Resume), Down and Enter open the pause settings, B closes them, B resumes; the hero dies and
+#     Enter on the lose panel respawns him.
 E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 e2e_content content shipped
@@ -25,7 +25,6 @@ press() {  # frame key
 cat >pad.json <<JSON
 [ $(press 180 PadA),
   {"frame": 300, "axis": "Horizontal", "value": 0.9}, {"frame": 303, "axis": "Horizontal", "value": 0},
-  {"frame": 306, "axis": "Horizontal", "value": 0.9}, {"frame": 309, "axis": "Horizontal", "value": 0},
   $(press 315 PadA), $(press 335 PadB), $(press 370 PadA),
   $(press 390 Down), $(press 400 PadA), $(press 420 Down), $(press 430 PadA),
   $(press 460 Down), $(press 470 PadA), $(press 490 PadA) ]
@@ -35,7 +34,7 @@ run pad 660
 cat >keys.json <<JSON
 [ $(press 180 Return), $(press 300 Return), $(press 340 Escape), $(press 350 Escape),
   $(press 390 Return), $(press 430 Return), $(press 600 Return),
-  $(press 720 Escape), $(press 730 Down), $(press 740 Down), $(press 750 Return),
+  $(press 720 Escape), $(press 740 Down), $(press 750 Return),
   $(press 760 PadB), $(press 770 PadB),
   {"frame": 800, "call": "Hero", "method": "TakeDamage", "arg": 5000}, $(press 960 Return) ]
 JSON
@@ -74,7 +73,7 @@ check("Escape leaves the level selection", not shown(k[385], LS))
 check("three presses reach the level", k[590]["scene"] == "TrainingGround", k[590]["scene"])
 check("Enter skips the opening clip", shown(k[595], "Canvas/Cinematic") and not shown(k[610], "Canvas/Cinematic"))
 check("Escape pauses", shown(k[725], "Canvas/PauseUI"))
-check("Down, Down, Enter open the pause settings", shown(k[755], "Canvas/ControlsUI"))
+check("the pause menu shows its focus on Resume, Down and Enter open its settings", shown(k[755], "Canvas/ControlsUI"))
 check("B closes the settings", not shown(k[765], "Canvas/ControlsUI") and shown(k[765], "Canvas/PauseUI"))
 check("B resumes", not shown(k[775], "Canvas/PauseUI") and k[800]["time"] > k[780]["time"])
 check("the lose panel shows", shown(k[955], "Canvas/LoseUI"))
