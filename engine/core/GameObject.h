@@ -67,6 +67,9 @@ public:
     static const TypeDesc* HalvexBuildType();
 
 private:
+    // GetComponentsInChildren into one list, in the same order: no list per level of the tree.
+    template <class T>
+    void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const;
     friend class World;
     friend class Transform;
     friend class Component;
@@ -114,11 +117,17 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* c : transform_->children())
-        for (T* t : c->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    AppendComponentsInChildren(out, includeInactive);
     return out;
+}
+
+template <class T>
+void GameObject::AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+        if (!c->destroying_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* c : transform_->children()) c->gameObject()->AppendComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
