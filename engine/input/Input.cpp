@@ -73,11 +73,13 @@ constexpr const char* kKeyNames[] = {"None",
                                      "PadBack"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
+// A key or button pressed since the last sample counts as down for the next sampled frame even
+// when it was released again before it (a quick tap at a low frame rate), so no press is lost.
 struct State {
     std::map<std::string, float> pendingAxes, axes;
-    std::array<bool, static_cast<size_t>(KeyCode::Count)> pendingKeys{}, keys{}, prevKeys{};
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> pendingKeys{}, pressedKeys{}, keys{}, prevKeys{};
     Vector2 pendingPointer, pointer;
-    bool pendingButton = false, button = false, prevButton = false;
+    bool pendingButton = false, pressedButton = false, button = false, prevButton = false;
 };
 
 State& state() {
@@ -125,18 +127,28 @@ bool GetMouseButtonDown(int b) { return b == 0 && state().button && !state().pre
 bool GetMouseButtonUp(int b) { return b == 0 && !state().button && state().prevButton; }
 
 void SetAxis(const std::string& name, float value) { written().pendingAxes[name] = std::clamp(value, -1.0f, 1.0f); }
-void SetKey(KeyCode k, bool down) { written().pendingKeys[Index(k)] = down; }
+void SetKey(KeyCode k, bool down) {
+    State& s = written();
+    s.pendingKeys[Index(k)] = down;
+    if (down) s.pressedKeys[Index(k)] = true;
+}
 void SetPointer(Vector2 p) { written().pendingPointer = p; }
-void SetPointerButton(bool down) { written().pendingButton = down; }
+void SetPointerButton(bool down) {
+    State& s = written();
+    s.pendingButton = down;
+    if (down) s.pressedButton = true;
+}
 
 void Reset() { state() = State{}; }
 
 void Sample() {
     State& s = state();
     s.prevKeys = s.keys;
-    s.keys = s.pendingKeys;
+    for (size_t i = 0; i < s.keys.size(); ++i) s.keys[i] = s.pendingKeys[i] || s.pressedKeys[i];
+    s.pressedKeys = {};
     s.prevButton = s.button;
-    s.button = s.pendingButton;
+    s.button = s.pendingButton || s.pressedButton;
+    s.pressedButton = false;
     s.pointer = s.pendingPointer;
     s.axes = s.pendingAxes;
 }
