@@ -5,8 +5,13 @@ outside, so the flat normals a glTF reader works out (the files carry none) poin
 """
 import json
 import math
+import os
 import re
 import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import content_json  # noqa: E402  (tools/: the content file reader the scripts share)
 
 
 def hex_colour(text):
@@ -87,35 +92,10 @@ def cone(centre, radius, height, colour, segments=6, turns=()):
     return moved(lathe([(0, 0), (radius, 0), (0, height)], colour, segments), centre, turns)
 
 
-def strip_comments(text):
-    out, i, in_string = [], 0, False
-    while i < len(text):
-        c = text[i]
-        if in_string:
-            out.append(c)
-            if c == '\\':
-                out.append(text[i + 1])
-                i += 2
-                continue
-            if c == '"':
-                in_string = False
-        elif c == '"':
-            in_string = True
-            out.append(c)
-        elif text.startswith('//', i):
-            while i < len(text) and text[i] != '\n':
-                i += 1
-            continue
-        else:
-            out.append(c)
-        i += 1
-    return ''.join(out)
-
-
 def prefab_node(prefab, path):
     """The node at 'A/B' below the prefab's root, the root itself for '' (comments allowed in the
     file)."""
-    node = json.loads(strip_comments(open(prefab).read()))
+    node = content_json.load(prefab)
     for name in path.split('/') if path else []:
         node = next(c for c in node.get('children', []) if c['name'] == name)
     return node
