@@ -174,6 +174,7 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         stats_.drawCalls += s.drawCalls;
         stats_.meshDrawCalls = s.meshDrawCalls;
         stats_.meshRenderers = s.meshRenderers;
+        stats_.culled = s.culled;
         stats_.particles = s.particles;
     }
     if (!direct) d.target.Present(width, height);

@@ -21,6 +21,7 @@ public:
         int drawCalls = 0;      // all of the frame's
         int meshDrawCalls = 0;  // of the mesh renderers (instanced by primitive kind)
         int meshRenderers = 0;
+        int culled = 0;  // of the mesh renderers, those outside the camera's view
         int particles = 0;
         int uiTriangles = 0;
     };

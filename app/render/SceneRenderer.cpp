@@ -12,9 +12,11 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
+#include "app/render/Culling.h"
 #include "app/render/Font.h"
 #include "app/render/GlProgram.h"
 #include "app/render/MeshBuilder.h"
@@ -40,11 +42,17 @@
 namespace Halvex::App {
 namespace {
 
-// The game's shader properties and what they do.
-constexpr const char* kGlow = "Vector1_C8E97B12";             // emissive pulse, 0..1 and more
-constexpr const char* kHitFlash = "Boolean_CEB44F91";         // 1 while hit: the surface flashes white
-constexpr const char* kDissolveProperty = "Vector1_78B99D2";  // 0 whole .. 1 gone
-constexpr const char* kHogGlow = "Vector1_CE0EF3E0";          // reddish emissive of a charging hog
+// The game's shader properties and what they do. Strings made once: the lookups run for every
+// renderer of every frame.
+const std::string kGlow = "Vector1_C8E97B12";             // emissive pulse, 0..1 and more
+const std::string kHitFlash = "Boolean_CEB44F91";         // 1 while hit: the surface flashes white
+const std::string kDissolveProperty = "Vector1_78B99D2";  // 0 whole .. 1 gone
+const std::string kHogGlow = "Vector1_CE0EF3E0";          // reddish emissive of a charging hog
+
+// The renderer's first material, without a reference count's traffic.
+const engine::Material* MaterialOf(const engine::MeshRenderer& r) {
+    return r.sharedMaterials.empty() ? nullptr : r.sharedMaterials.front().get();
+}
 
 constexpr int kPrimitiveKinds = 6;  // the first meshes; the surfaces' and then models' meshes follow
 // Ground (a Box tagged "Terrain") rolls and varies in colour; water (a material whose shader is
@@ -57,6 +65,8 @@ constexpr const char* kGlowShader = "Glow";
 constexpr float kGlowShaderBase = 0.35f;
 enum SurfaceKind { kTerrainBox = kPrimitiveKinds, kWaterBox, kWaterPlane, kBuiltInKinds };
 constexpr int kTerrainCells = 48, kWaterCells = 32;
+// How far the ground dips and the waves rise past their mesh, world units: added to their bounds.
+constexpr float kSurfaceSwell = 0.25f;
 constexpr int kShadowMapSize = 1024;
 constexpr float kShadowRadius = 22;  // half the side of the shadowed square, world units
 constexpr float kShadowAhead = 12;   // how far in front of the camera that square is centred
@@ -158,6 +168,7 @@ struct Mesh {
     Surface surface = kPlain;
     glm::vec3 lo{0}, hi{0};  // bounds of the vertices
     GLuint vao[kPasses] = {}, instances[kPasses] = {};
+    Sphere bounds;  // local
 };
 
 }  // namespace
@@ -180,7 +191,9 @@ struct SceneRenderer::Impl {
     ParticleSim sim;
     double lastTime = -1;
 
-    // Gathered each frame.
+    // Gathered each frame: what the camera sees, and what casts into the shadow map when there is one.
+    std::optional<ViewVolume> cameraVolume, lightVolume;
+    int culled = 0;
     std::vector<std::vector<Instance>> opaque, dissolving, casters;
     std::vector<std::vector<Transparent>> transparent;
     std::vector<ParticleEmitter> emitters;
@@ -199,7 +212,7 @@ struct SceneRenderer::Impl {
     void Upload(Pass pass, size_t kind, const Instance* data, size_t count);
     // The meshes of one surface, or all of them.
     int DrawPass(Pass pass, const std::vector<size_t>& counts, int surface = -1);
-    glm::mat4 ShadowPass(const Light& light, glm::vec3 eye, glm::vec3 forward, int& calls);
+    void ShadowPass(const glm::mat4& lightViewProjection, int& calls);
     int DrawParticles(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up, int& count);
     int DrawTexts(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up);
 };
@@ -311,6 +324,7 @@ int SceneRenderer::Impl::AddMesh(const MeshData& data, Surface surface) {
         m.hi = glm::max(m.hi, glm::vec3(v.px, v.py, v.pz));
     }
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.bounds = BoundsOf(data);
     glGenBuffers(1, &m.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
@@ -382,7 +396,7 @@ static glm::vec3 FigureEffects(engine::GameObject* g) {
         engine::GameObject* c = child->gameObject();
         if (!c->activeSelf()) continue;
         if (auto* r = c->GetComponent<engine::MeshRenderer>())
-            if (const std::shared_ptr<engine::Material> m = r->sharedMaterial())
+            if (const engine::Material* m = MaterialOf(*r))
                 e = glm::max(e,
                              glm::vec3(m->GetFloat(kHitFlash), std::clamp(m->GetFloat(kDissolveProperty), 0.0f, 1.0f),
                                        std::max(0.0f, m->GetFloat(kHogGlow))));
@@ -399,7 +413,7 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             Instance in{};
             std::copy_n(glm::value_ptr(world), 16, in.model);
             engine::Color color = r->color;
-            if (const std::shared_ptr<engine::Material> m = r->sharedMaterial()) {
+            if (const engine::Material* m = MaterialOf(*r)) {
                 color = {color.r * m->color.r, color.g * m->color.g, color.b * m->color.b, color.a * m->color.a};
                 in.effects[0] = std::max(m->shader == kGlowShader ? kGlowShaderBase : 0.0f, m->GetFloat(kGlow));
                 in.effects[1] = m->GetFloat(kHitFlash);
@@ -413,6 +427,17 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             in.receiveShadows = r->receiveShadows ? 1.0f : 0.0f;
             const size_t kind = static_cast<size_t>(Kind(*r));
             if (color.a <= 0) continue;
+            Sphere bounds = Transformed(meshes[kind].bounds, world);
+            if (meshes[kind].surface != kPlain) bounds.radius += kSurfaceSwell;
+            // Dissolving things cast no shadow: the cut-away parts would still darken the ground.
+            // Nor do ground and water, whose tops rise and fall where the shadow map cannot see.
+            const bool casts = lightVolume && r->castShadows && color.a >= 0.5f && in.effects[2] <= 0 &&
+                               meshes[kind].surface == kPlain && lightVolume->Touches(bounds);
+            if (casts) casters[kind].push_back(in);
+            if (!cameraVolume->Touches(bounds)) {
+                ++culled;
+                continue;
+            }
             if (color.a < 0.999f) {
                 transparent[kind].push_back({in, glm::length(glm::vec3(world[3]) - eye)});
             } else if (in.effects[2] > 0) {
@@ -424,10 +449,6 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
                     AddGlowBounds(world, meshes[kind]);
                 }
             }
-            // Dissolving things cast no shadow: the cut-away parts would still darken the ground.
-            // Nor do ground and water, whose tops rise and fall where the shadow map cannot see.
-            if (r->castShadows && color.a >= 0.5f && in.effects[2] <= 0 && meshes[kind].surface == kPlain)
-                casters[kind].push_back(in);
         } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
             glm::vec3 at = world[3], up = glm::normalize(glm::vec3(world[1]) + glm::vec3(0, 1e-6f, 0));
             emitters.push_back({p,
@@ -476,6 +497,7 @@ void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
     texts.clear();
     glowing = 0;
     glowLo = glm::vec2(1e9f), glowHi = glm::vec2(-1e9f);
+    culled = 0;
     for (const engine::Scene* s : {world.persistentScene(), world.activeScene()})
         if (s)
             for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye, glm::vec3(0));
@@ -499,7 +521,8 @@ int SceneRenderer::Impl::DrawPass(Pass pass, const std::vector<size_t>& counts, 
     return calls;
 }
 
-glm::mat4 SceneRenderer::Impl::ShadowPass(const Light& light, glm::vec3 eye, glm::vec3 forward, int& calls) {
+// The light's view of the shadowed square in front of the camera.
+static glm::mat4 LightViewProjection(const Light& light, glm::vec3 eye, glm::vec3 forward) {
     glm::vec3 centre = eye + forward * kShadowAhead;
     glm::vec3 up = std::abs(light.direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 view = glm::lookAt(centre - light.direction * 60.0f, centre, up);
@@ -509,9 +532,10 @@ glm::mat4 SceneRenderer::Impl::ShadowPass(const Light& light, glm::vec3 eye, glm
     view = glm::translate(glm::mat4(1),
                           glm::vec3(std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y, 0)) *
            view;
-    glm::mat4 viewProjection =
-        glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f) * view;
+    return glm::ortho(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 140.0f) * view;
+}
 
+void SceneRenderer::Impl::ShadowPass(const glm::mat4& viewProjection, int& calls) {
     std::vector<size_t> counts(meshes.size());
     for (size_t k = 0; k < meshes.size(); ++k) {
         counts[k] = casters[k].size();
@@ -530,7 +554,6 @@ glm::mat4 SceneRenderer::Impl::ShadowPass(const Light& light, glm::vec3 eye, glm
     glUniformMatrix4fv(shadow.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     calls += DrawPass(kShadow, counts);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    return viewProjection;
 }
 
 int SceneRenderer::Impl::DrawParticles(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up, int& count) {
@@ -606,16 +629,20 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     const glm::mat4 viewProjection = projection * view;
 
     d.viewProjection = viewProjection;
+    const Light light = MainLight();
+    const bool shadows = target.shadows && light.shadows;
+    const glm::mat4 lightViewProjection = shadows ? LightViewProjection(light, eye, forward) : glm::mat4(1);
+    d.cameraVolume.emplace(viewProjection);
+    if (shadows)
+        d.lightVolume.emplace(lightViewProjection);
+    else
+        d.lightVolume.reset();
     d.Collect(world, eye);
     const double now = world.time();
     float dt = d.lastTime < 0 ? 0.0f : static_cast<float>(std::clamp(now - d.lastTime, 0.0, 0.25));
     d.lastTime = now;
     d.sim.Advance(d.emitters, dt);
-
-    const Light light = MainLight();
-    glm::mat4 lightViewProjection(1);
-    const bool shadows = target.shadows && light.shadows;
-    if (shadows) lightViewProjection = d.ShadowPass(light, eye, forward, stats.meshDrawCalls);
+    if (shadows) d.ShadowPass(lightViewProjection, stats.meshDrawCalls);
 
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
@@ -663,6 +690,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
         if (dissolveCounts[k]) d.Upload(kDissolve, k, d.dissolving[k].data(), dissolveCounts[k]);
         stats.meshRenderers += static_cast<int>(counts[k] + dissolveCounts[k] + d.transparent[k].size());
     }
+    stats.meshRenderers += d.culled;
+    stats.culled += d.culled;
     const int s = shadows ? 1 : 0;
     for (int surface = kPlain; surface < kSurfaces; ++surface) {
         bool any = false;

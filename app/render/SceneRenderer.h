@@ -1,7 +1,8 @@
 #pragma once
 // Draws the 3D world as one camera sees it: every enabled mesh renderer of an active object as
 // one instance of its primitive or model mesh (one draw call per mesh and pass, whatever the
-// number of renderers), lit by the main directional light (a default sun when the scene has
+// number of renderers; those wholly outside the camera's view, or the shadow map's, are left out
+// of that pass), lit by the main directional light (a default sun when the scene has
 // none) and the ambient light, with fog when switched on, shadows from a shadow map when
 // asked, the sky behind, then particles and world-space texts; and, when asked, the source of
 // the bloom.
@@ -26,6 +27,7 @@ public:
         int drawCalls = 0;      // all of them, the meshes' included
         int meshDrawCalls = 0;  // of the meshes, shadow map included: at most one per mesh and pass
         int meshRenderers = 0;
+        int culled = 0;  // of the mesh renderers, those outside the camera's view (not drawn there)
         int particles = 0;
         int texts = 0;
     };

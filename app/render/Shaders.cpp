@@ -28,10 +28,17 @@ uniform vec4 uFog;
 uniform float uGlowPulse;
 out vec3 vLit;
 out vec3 vSun;
+// Each variant passes on only what its pixels read: fewer values to set up per triangle.
+#ifdef SHADOWS
 out vec4 vLightSpace;
+#endif
+#if defined(DISSOLVE) || defined(WATER)
 out vec3 vWorld;
-flat out float vAlpha;
+#endif
+#ifdef DISSOLVE
 flat out float vDissolve;
+#endif
+flat out float vAlpha;
 uniform float uTime;
 #ifdef TERRAIN
 // Gentle dips in the ground, by world position so neighbouring grounds meet. Never above the
@@ -51,7 +58,11 @@ float WaveHeight(vec2 p) {
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    // Normals turn with the cofactor matrix: the inverse transpose times the determinant, whose
+    // sign keeps mirrored parts facing out. A few cross products instead of an inverse per vertex.
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 normal = normalize(cofactor * aNormal) * sign(dot(m[0], cofactor[0]));
     vec3 base = aColor.rgb * aPaint;
 #if defined(TERRAIN) || defined(WATER)
     // Only the top face moves, and it stays put at its rim so it meets the sides.
@@ -103,11 +114,17 @@ void main() {
     vLit = (base * glow * 1.5 + vec3(1.0, 0.25, 0.1) * aEffects.w + vec3(0.9) * flash * 0.7) * fog;
     vSun = vec3(0.0);
 #endif
+#ifdef SHADOWS
     vLightSpace = uLightViewProjection * world;
     vLightSpace.w = aReceiveShadows;
+#endif
+#if defined(DISSOLVE) || defined(WATER)
     vWorld = world.xyz;
-    vAlpha = aColor.a;
+#endif
+#ifdef DISSOLVE
     vDissolve = aEffects.z;
+#endif
+    vAlpha = aColor.a;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -118,13 +135,19 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vLit;
 in vec3 vSun;
+#ifdef SHADOWS
 in vec4 vLightSpace;
-in vec3 vWorld;
-flat in float vAlpha;
-flat in float vDissolve;
-uniform float uTime;
 uniform sampler2DShadow uShadowMap;
+#endif
+#if defined(DISSOLVE) || defined(WATER)
+in vec3 vWorld;
 uniform sampler2D uNoise;
+#endif
+#ifdef DISSOLVE
+flat in float vDissolve;
+#endif
+flat in float vAlpha;
+uniform float uTime;
 out vec4 fragColor;
 void main() {
 #ifdef DISSOLVE

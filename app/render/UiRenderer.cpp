@@ -178,11 +178,7 @@ int UiRenderer::Draw(engine::World& world, int width, int height) {
     if (engine::Input::GetMouseButtonDown(0)) pressed_ = hovered_;
     if (!engine::Input::GetMouseButton(0)) pressed_ = nullptr;
 
-    std::vector<engine::Canvas*> roots;
-    for (engine::Canvas* c : engine::Object::FindObjectsOfType<engine::Canvas>())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
-    for (engine::Canvas* c : roots) {
+    for (engine::Canvas* c : ui->DrawOrder()) {
         engine::Vector2 size = c->size();
         Visit(c->gameObject(), Rect{0, 0, size.x, size.y}, true, c->EffectiveScale(), {});
     }
