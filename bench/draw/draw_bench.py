@@ -14,8 +14,10 @@ strike). Each case runs --repeat times; the first seconds of a run (loading, spa
 
 These machines' load changes from one second to the next: the load average (from, to) is printed
 with each case, and --against alternates the two executables run by run and reports the ratio of
-each pair (this build's drawing time over the other's), which load shifts far less than the
-times. Exit status 1 when a run fails.
+each pair (this build's figure over the other's), which load shifts far less than the times.
+"main CPU ms" is the CPU time per frame of the game's main thread (where Mesa shades vertices and
+sets up triangles, and so what bounds the frame rate of a crowd), "all CPU ms" that of the whole
+process: neither counts time spent waiting for a core. Exit status 1 when a run fails.
 """
 import argparse
 import json
@@ -27,6 +29,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 QUALITY_STEPS = {"Optimize": 0, "Mid": 1, "High": 2}
@@ -95,31 +98,68 @@ def load():
         return f.read().split()[0]
 
 
+def cpu_ms(pid, thread=None):
+    """CPU time (user and system) so far of a process, or of one of its threads, in ms."""
+    path = f"/proc/{pid}/task/{thread}/stat" if thread else f"/proc/{pid}/stat"
+    try:
+        with open(path) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    return (int(fields[11]) + int(fields[12])) * 1000.0 / os.sysconf("SC_CLK_TCK")
+
+
 def run_once(args, game, content, scene, quality, frames, shot):
+    """One windowed run. Besides the logged split, the CPU time the game's main thread (where the
+    GL driver shades vertices and sets up triangles) and the whole process spend per frame, read
+    from /proc at each logged second: time spent waiting for a core on a busy machine is not in it."""
     data = tempfile.mkdtemp(prefix="halvex-draw-data-")
     try:
         save_file(game, args.save_tool, content, data, quality)
         log = os.path.join(data, "run.log")
-        command = ["xvfb-run", "-a", "-s", f"-screen 0 {args.size}x24", game, "--content", content, "--data-dir",
-                   data, "--scene", scene, "--frames", str(frames), "--window", args.size, "--log", log]
+        pidfile = os.path.join(data, "pid")
+        command = ["xvfb-run", "-a", "-s", f"-screen 0 {args.size}x24", "sh", "-c", 'echo $$ >"$0"; exec "$@"',
+                   pidfile, game, "--content", content, "--data-dir", data, "--scene", scene, "--frames",
+                   str(frames), "--window", args.size, "--log", log]
         if shot:
             command += ["--screenshot", shot]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-        result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
-        if result.returncode != 0:
-            raise RuntimeError(f"{scene} exited {result.returncode}: {result.stderr[-2000:]}")
-        with open(log) as f:
-            lines = [SUMMARY.search(line) for line in f]
-        seconds = [m for m in lines if m]
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
+        seconds, seen = [], 0
+        while True:
+            done = process.poll() is not None
+            try:
+                with open(log) as f:
+                    lines = f.readlines()
+                with open(pidfile) as f:
+                    pid = int(f.read())
+            except (OSError, ValueError):
+                lines, pid = [], None
+            for line in lines[seen:]:
+                m = SUMMARY.search(line)
+                if m:
+                    seconds.append((m, cpu_ms(pid, pid) if pid else None, cpu_ms(pid) if pid else None))
+            seen = len(lines)
+            if done:
+                break
+            time.sleep(0.05)
+        stderr = process.stderr.read()
+        if process.returncode != 0:
+            raise RuntimeError(f"{scene} exited {process.returncode}: {stderr[-2000:]}")
         kept = seconds[args.skip:]
-        if not kept:
-            raise RuntimeError(f"{scene}: no frame-time summary after the first {args.skip} seconds; more --frames")
+        if len(kept) < 2:
+            raise RuntimeError(f"{scene}: under two frame-time summaries after the first {args.skip}; more --seconds")
+        (first, main0, all0), (last, main1, all1) = kept[0], kept[-1]
+        frames_between = int(last.group(1)) - int(first.group(1))
+        per_frame = lambda a, b: (b - a) / frames_between if a is not None and b is not None else float("nan")
         return {
-            "fps": statistics.median(float(m.group(2)) for m in kept),
-            "simulation": statistics.median(float(m.group(3)) for m in kept),
-            "drawing": statistics.median(float(m.group(4)) for m in kept),
-            "calls": int(kept[-1].group(6)),
-            "renderers": int(kept[-1].group(8)),
+            "fps": statistics.median(float(m.group(2)) for m, _, _ in kept),
+            "simulation": statistics.median(float(m.group(3)) for m, _, _ in kept),
+            "drawing": statistics.median(float(m.group(4)) for m, _, _ in kept),
+            "main_cpu": per_frame(main0, main1),
+            "process_cpu": per_frame(all0, all1),
+            "calls": int(last.group(6)),
+            "renderers": int(last.group(8)),
         }
     finally:
         shutil.rmtree(data, ignore_errors=True)
@@ -151,10 +191,10 @@ def main():
     content = content_with(generated, os.path.abspath(args.content)) if generated else args.content
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
-    games = [("", args.game)] + ([("against-", args.against)] if args.against else [])
-    header = f"{'case':<22} {'load':>11} {'drawing ms':>20} {'simulation ms':>13} {'frames/s':>15} {'calls':>5} " \
-             f"{'renderers':>9}"
-    print(header + (f" {'drawing ms, --against':>22} {'frames/s':>15} {'ratio':>16}" if args.against else ""))
+    games = [("this", args.game)] + ([("against", args.against)] if args.against else [])
+    print(f"{'case':<20} {'build':<7} {'load':>11} {'drawing ms':>18} {'frames/s':>14} {'main CPU ms':>11} "
+          f"{'all CPU ms':>10} {'sim ms':>6} {'calls':>5} {'renderers':>9}")
+    spread = lambda v: f"{statistics.median(v):.2f} ({min(v):.1f}-{max(v):.1f})"
     results, failed = [], False
     try:
         for case in cases:
@@ -163,44 +203,41 @@ def main():
             if quality not in QUALITY_STEPS:
                 sys.exit(f"draw_bench: unknown quality '{quality}' (Optimize, Mid, High)")
             before = load()
-            runs = {prefix: [] for prefix, _ in games}
-            ratios = []
+            runs = {name: [] for name, _ in games}
+            ratios = {"drawing": [], "main_cpu": []}
             for i in range(args.repeat):
                 pair = {}
-                for prefix, game in games:
+                for name, game in games:
                     shot = None
                     if args.screenshots and i == args.repeat - 1:
-                        shot = os.path.join(args.screenshots, f"{prefix}{scene}-{quality}.png")
+                        shot = os.path.join(args.screenshots, f"{scene}-{quality}-{name}.png")
                     try:
-                        pair[prefix] = run_once(args, game, content, scene, quality, int(args.seconds * 60), shot)
-                        runs[prefix].append(pair[prefix])
+                        pair[name] = run_once(args, game, content, scene, quality, int(args.seconds * 60), shot)
+                        runs[name].append(pair[name])
                     except (RuntimeError, subprocess.CalledProcessError) as e:
                         print(f"{case}: {e}", file=sys.stderr)
                         failed = True
                 if len(pair) == 2:
-                    ratios.append(pair[""]["drawing"] / pair["against-"]["drawing"])
-            if not all(runs.values()):
-                continue
-            row = {"case": case, "load": f"{before}-{load()}"}
-            line = f"{case:<22} {row['load']:>11}"
-            for prefix, _ in games:
-                r = runs[prefix]
-                drawing, fps = sorted(x["drawing"] for x in r), sorted(x["fps"] for x in r)
-                row.update({prefix + "drawing_ms": drawing, prefix + "frames_per_second": fps,
-                            prefix + "simulation_ms": statistics.median(x["simulation"] for x in r),
-                            prefix + "draw_calls": r[-1]["calls"], prefix + "mesh_renderers": r[-1]["renderers"]})
-                line += f" {statistics.median(drawing):>8.2f} ({drawing[0]:.1f}-{drawing[-1]:.1f})".ljust(21)
-                if not prefix:
-                    line += f" {row['simulation_ms']:>13.2f}"
-                line += f" {statistics.median(fps):>6.1f} ({fps[0]:.0f}-{fps[-1]:.0f})".ljust(16)
-                if not prefix:
-                    line += f" {row['draw_calls']:>5} {row['mesh_renderers']:>9}"
-            if ratios:
-                ratios.sort()
-                row["ratio"] = ratios
-                line += f" {statistics.median(ratios):>5.2f} ({ratios[0]:.2f}-{ratios[-1]:.2f})"
-            results.append(row)
-            print(line, flush=True)
+                    for key in ratios:
+                        ratios[key].append(pair["this"][key] / pair["against"][key])
+            span = f"{before}-{load()}"
+            for name, _ in games:
+                r = runs[name]
+                if not r:
+                    continue
+                row = {"case": case, "build": name, "load": span}
+                for key in ("drawing", "fps", "main_cpu", "process_cpu", "simulation"):
+                    row[key] = sorted(x[key] for x in r)
+                row.update(calls=r[-1]["calls"], renderers=r[-1]["renderers"])
+                results.append(row)
+                print(f"{case:<20} {name:<7} {span:>11} {spread(row['drawing']):>18} {spread(row['fps']):>14} "
+                      f"{statistics.median(row['main_cpu']):>11.2f} {statistics.median(row['process_cpu']):>10.2f} "
+                      f"{statistics.median(row['simulation']):>6.2f} {row['calls']:>5} {row['renderers']:>9}")
+            if ratios["drawing"]:
+                results.append({"case": case, "ratio": ratios})
+                print(f"{case:<20} {'ratio':<7} {'':>11} {spread(ratios['drawing']):>18} {'':>14} "
+                      f"{statistics.median(ratios['main_cpu']):>11.2f}  (this / against, per pair of runs)")
+            sys.stdout.flush()
     finally:
         if generated:
             shutil.rmtree(content, ignore_errors=True)
