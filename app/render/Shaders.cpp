@@ -27,7 +27,9 @@ uniform vec4 uFogColor;
 uniform vec4 uFog;
 uniform float uGlowPulse;
 out vec3 vLit;
+#ifdef SHADOWS
 out vec3 vSun;
+#endif
 // Each variant passes on only what its pixels read: fewer values to set up per triangle.
 #ifdef SHADOWS
 out vec4 vLightSpace;
@@ -107,12 +109,16 @@ void main() {
         else fog = exp(-(uFog.w * depth) * (uFog.w * depth));
     }
     vLit = mix(uFogColor.rgb, lit, fog);
+#ifdef SHADOWS
     vSun = sun * fog;
+#else
+    // Without shadows no pixel takes sunlight away: the whole colour is known here.
+    vLit += sun * fog;
+#endif
 #ifdef GLOW_SOURCE
     // What glows, and nothing else: the bloom's source. Solid things stay black so they hide it.
     float glow = aEffects.x > 0.0 ? 0.45 + aEffects.x * uGlowPulse : 0.0;
     vLit = (base * glow * 1.5 + vec3(1.0, 0.25, 0.1) * aEffects.w + vec3(0.9) * flash * 0.7) * fog;
-    vSun = vec3(0.0);
 #endif
 #ifdef SHADOWS
     vLightSpace = uLightViewProjection * world;
@@ -134,7 +140,9 @@ void main() {
 // a branch it does not take.
 const char* const kMeshFragment = R"(
 in vec3 vLit;
+#ifdef SHADOWS
 in vec3 vSun;
+#endif
 #ifdef SHADOWS
 in vec4 vLightSpace;
 uniform sampler2DShadow uShadowMap;
@@ -170,7 +178,11 @@ void main() {
                         texture(uShadowMap, vec3(p.xy + vec2(-1.0, 0.4) * t, z)));
     }
 #endif
+#ifdef SHADOWS
     vec3 colour = vLit + vSun * light;
+#else
+    vec3 colour = vLit;
+#endif
 #ifdef WATER
     // Two sheets of ripples drifting across each other; where both crest the water glints.
     float a = texture(uNoise, vWorld.xz * 0.11 + uTime * vec2(0.021, 0.013)).r;
