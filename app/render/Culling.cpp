@@ -32,6 +32,16 @@ Sphere Transformed(const Sphere& local, const glm::mat4& world) {
     return {glm::vec3(world * glm::vec4(local.centre, 1)), local.radius * std::sqrt(most)};
 }
 
+glm::mat4 ScreenRect(glm::vec2 lo, glm::vec2 hi) {
+    const glm::vec2 size = glm::max(hi - lo, glm::vec2(1e-6f));
+    glm::mat4 m(1);
+    m[0][0] = 2 / size.x;
+    m[1][1] = 2 / size.y;
+    m[3][0] = -(lo.x + hi.x) / size.x;
+    m[3][1] = -(lo.y + hi.y) / size.y;
+    return m;
+}
+
 ViewVolume::ViewVolume(const glm::mat4& m) {
     // A clip-space point is inside when -w <= x, y, z <= w: each bound is a plane in world space,
     // a sum or difference of the matrix's rows.

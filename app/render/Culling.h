@@ -23,6 +23,11 @@ Sphere Transformed(const Sphere& local, const glm::mat4& world);
 
 // The volume a view-projection matrix maps into clip space (-w..w on each axis): a frustum for a
 // perspective camera, a box for an orthographic one.
+// The clip-space map that makes the rectangle [lo, hi] of the screen (normalised device
+// coordinates) the whole view: ViewVolume(ScreenRect(lo, hi) * viewProjection) is the part of
+// the view over that rectangle.
+glm::mat4 ScreenRect(glm::vec2 lo, glm::vec2 hi);
+
 class ViewVolume {
 public:
     explicit ViewVolume(const glm::mat4& viewProjection);

@@ -114,7 +114,7 @@ std::vector<uint8_t> NoisePicture() {
 }
 
 // Solid surfaces, dissolving ones (a costlier shader), see-through ones, shadow casters.
-enum Pass { kOpaque, kDissolve, kTransparent, kShadow, kPasses };
+enum Pass { kOpaque, kDissolve, kTransparent, kShadow, kGlowSource, kPasses };
 
 struct Instance {
     float model[16];
@@ -743,11 +743,24 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
 
     // The bloom's source: the solid things again, small, only their glow showing.
     if (target.bloom && d.glowing > 0) {
+        // Only what lies over the glowing things can hide or show in the halo; the rest would be
+        // black drawn on black.
+        const ViewVolume over(ScreenRect(d.glowLo, d.glowHi) * viewProjection);
+        std::vector<Instance> sources;
+        for (size_t k = 0; k < d.meshes.size(); ++k) {
+            sources.clear();
+            for (const Instance& in : d.opaque[k]) {
+                Sphere bounds = Transformed(d.meshes[k].bounds, glm::make_mat4(in.model));
+                if (d.meshes[k].surface != kPlain) bounds.radius += kSurfaceSwell;
+                if (over.Touches(bounds)) sources.push_back(in);
+            }
+            counts[k] = sources.size();
+            if (counts[k]) d.Upload(kGlowSource, k, sources.data(), counts[k]);
+        }
         target.bloom->BeginSource(target.width, target.height, d.glowLo, d.glowHi);
         glEnable(GL_CULL_FACE);
         use(d.glowSource);
-        for (size_t k = 0; k < d.meshes.size(); ++k) counts[k] = d.opaque[k].size();
-        const int calls = d.DrawPass(kOpaque, counts);
+        const int calls = d.DrawPass(kGlowSource, counts);
         glDisable(GL_CULL_FACE);
         target.bloom->Blur();
         stats.meshDrawCalls += calls;

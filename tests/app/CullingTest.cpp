@@ -45,6 +45,8 @@ TEST(Culling, ViewVolumesKeepWhatTouchesThemAndDropWhatLiesOutside) {
     // box 10 wide around (0, 0, -20).
     const glm::mat4 camera = glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 50.0f);
     const glm::mat4 box = glm::ortho(-5.0f, 5.0f, -5.0f, 5.0f, 10.0f, 30.0f);
+    // The part of the camera's view over the screen's upper right quarter.
+    const glm::mat4 corner = ScreenRect({0, 0}, {1, 1}) * camera;
     const struct {
         const char* name;
         const glm::mat4* volume;
@@ -65,6 +67,10 @@ TEST(Culling, ViewVolumesKeepWhatTouchesThemAndDropWhatLiesOutside) {
         {"over the box's side", &box, {{5.4f, 0, -20}, 0.5f}, true},
         {"in front of the box", &box, {{0, 0, -9}, 0.5f}, false},
         {"beyond the box", &box, {{0, 0, -31}, 0.5f}, false},
+        {"over the screen's corner", &corner, {{5, 5, -10}, 1}, true},
+        {"in view but under the corner", &corner, {{5, -5, -10}, 1}, false},
+        {"in view, left of the corner", &corner, {{-5, 5, -10}, 1}, false},
+        {"across the corner's edge", &corner, {{-0.5f, 5, -10}, 1}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
