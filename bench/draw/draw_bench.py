@@ -5,7 +5,8 @@ logs once a second (--log): drawing (renderer, overlay and buffer swap) and simu
 
 Cases: any shipped scene by name, and "Arena<N>": TrainingGround with its enemies replaced by N
 shipped SwordFighter prefabs on a grid in front of the hero, who cannot fall (they approach, then
-strike). Each case runs --repeat times; the first seconds of a run (loading, spawn) are dropped.
+strike). Each case runs --repeat times; the first seconds of a run (loading, the opening clip of
+a level that has one) are dropped.
 
     bench/draw/draw_bench.py                       # the default cases
     bench/draw/draw_bench.py --case SunkenHall:High --case Arena1000:Optimize --repeat 5
@@ -25,6 +26,7 @@ import math
 import os
 import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -109,7 +111,7 @@ def cpu_ms(pid, thread=None):
     return (int(fields[11]) + int(fields[12])) * 1000.0 / os.sysconf("SC_CLK_TCK")
 
 
-def run_once(args, game, content, scene, quality, frames, shot):
+def run_once(args, game, content, scene, quality, shot):
     """One windowed run. Besides the logged split, the CPU time the game's main thread (where the
     GL driver shades vertices and sets up triangles) and the whole process spend per frame, read
     from /proc at each logged second: time spent waiting for a core on a busy machine is not in it."""
@@ -119,8 +121,8 @@ def run_once(args, game, content, scene, quality, frames, shot):
         log = os.path.join(data, "run.log")
         pidfile = os.path.join(data, "pid")
         command = ["xvfb-run", "-a", "-s", f"-screen 0 {args.size}x24", "sh", "-c", 'echo $$ >"$0"; exec "$@"',
-                   pidfile, game, "--content", content, "--data-dir", data, "--scene", scene, "--frames",
-                   str(frames), "--window", args.size, "--log", log]
+                   pidfile, game, "--content", content, "--data-dir", data, "--scene", scene, "--window",
+                   args.size, "--log", log]
         if shot:
             command += ["--screenshot", shot]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
@@ -140,6 +142,13 @@ def run_once(args, game, content, scene, quality, frames, shot):
                 if m:
                     seconds.append((m, cpu_ms(pid, pid) if pid else None, cpu_ms(pid) if pid else None))
             seen = len(lines)
+            # Enough seconds seen: the window is closed as a player would (SDL turns the signal
+            # into a quit), and the last frame is still written as the screenshot.
+            if pid and not done and len(seconds) > args.skip + args.seconds:
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
             if done:
                 break
             time.sleep(0.05)
@@ -148,7 +157,7 @@ def run_once(args, game, content, scene, quality, frames, shot):
             raise RuntimeError(f"{scene} exited {process.returncode}: {stderr[-2000:]}")
         kept = seconds[args.skip:]
         if len(kept) < 2:
-            raise RuntimeError(f"{scene}: under two frame-time summaries after the first {args.skip}; more --seconds")
+            raise RuntimeError(f"{scene}: under two frame-time summaries after the first {args.skip}")
         (first, main0, all0), (last, main1, all1) = kept[0], kept[-1]
         frames_between = int(last.group(1)) - int(first.group(1))
         per_frame = lambda a, b: (b - a) / frames_between if a is not None and b is not None else float("nan")
@@ -173,8 +182,9 @@ def main():
     p.add_argument("--content", default=os.path.join(ROOT, "content"))
     p.add_argument("--case", action="append", help="SCENE:QUALITY (Optimize, Mid, High); Arena<N> for the arena")
     p.add_argument("--size", default="1280x720")
-    p.add_argument("--seconds", type=float, default=8, help="seconds of frames per run at 60 frames/s")
-    p.add_argument("--skip", type=int, default=3, help="summaries (seconds) dropped at the start of a run")
+    p.add_argument("--seconds", type=int, default=5, help="seconds measured per run")
+    p.add_argument("--skip", type=int, default=6,
+                   help="seconds dropped at the start of a run (loading, a level's opening clip)")
     p.add_argument("--repeat", type=int, default=3)
     p.add_argument("--screenshots", help="folder for a PNG of each case's last frame")
     p.add_argument("--against", help="another build's executable, run alternately with --game")
@@ -212,7 +222,7 @@ def main():
                     if args.screenshots and i == args.repeat - 1:
                         shot = os.path.join(args.screenshots, f"{scene}-{quality}-{name}.png")
                     try:
-                        pair[name] = run_once(args, game, content, scene, quality, int(args.seconds * 60), shot)
+                        pair[name] = run_once(args, game, content, scene, quality, shot)
                         runs[name].append(pair[name])
                     except (RuntimeError, subprocess.CalledProcessError) as e:
                         print(f"{case}: {e}", file=sys.stderr)
