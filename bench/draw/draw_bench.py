@@ -127,7 +127,7 @@ def run_once(args, game, content, scene, quality, shot):
             command += ["--screenshot", shot]
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
-        seconds, seen = [], 0
+        seconds, seen, closed = [], 0, False
         while True:
             done = process.poll() is not None
             try:
@@ -144,7 +144,8 @@ def run_once(args, game, content, scene, quality, shot):
             seen = len(lines)
             # Enough seconds seen: the window is closed as a player would (SDL turns the signal
             # into a quit), and the last frame is still written as the screenshot.
-            if pid and not done and len(seconds) > args.skip + args.seconds:
+            if pid and not done and not closed and len(seconds) > args.skip + args.seconds:
+                closed = True  # once: a second signal would find the quitting game without its handler
                 try:
                     os.kill(pid, signal.SIGTERM)
                 except ProcessLookupError:
