@@ -45,6 +45,11 @@ def fields(obj, kind):
     return next((c["fields"] for c in obj["components"] if c["type"] == kind), None)
 
 
+def dist(a, b):
+    """How far apart two positions are on the ground (x and z)."""
+    return math.hypot(a[0] - b[0], a[2] - b[2])
+
+
 def component(snap, path, kind):
     return fields(find(snap, path), kind)
 

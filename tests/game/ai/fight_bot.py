@@ -15,6 +15,8 @@ import math
 import subprocess
 import sys
 
+from e2e import dist, fields
+
 
 def veteran(path):
     d = json.load(open(path))
@@ -72,14 +74,6 @@ class Game:
         subprocess.run(self.cmd + ["--frames", str(plan.f), "--input", self.out, "--dump", self.out + ".dump"],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return {o["path"]: o for o in json.load(open(self.out + ".dump"))["objects"]}
-
-
-def fields(o, kind):
-    return next((c["fields"] for c in o["components"] if c["type"] == kind), None)
-
-
-def dist(a, b):
-    return math.hypot(a[0] - b[0], a[2] - b[2])
 
 
 def enemies(objs, hero):

@@ -6,20 +6,15 @@ runs again from the start with that added. It presses only what a player can: th
 Space key and HUD buttons; it never calls a method or moves anything itself.
 """
 import json
-import math
 import subprocess
 
 import e2e
-from e2e import fields
+from e2e import dist, fields
 
 ENEMY_KINDS = ("MeleeAI", "RangeAI", "HogAI", "ExplodeAI")
 REACH = 2.2   # the sword's reach, about, centre to centre
 SPEED = 6.0   # the hero's run on the ground, world units per second
 SWING = 45    # frames given to one swing (its clip lasts 36)
-
-
-def dist(a, b):
-    return math.hypot(a[0] - b[0], a[2] - b[2])
 
 
 class Bot:
