@@ -64,7 +64,10 @@ constexpr const char* kGlowShader = "Glow";
 // What a glowing material gives off even before the game turns its glow up.
 constexpr float kGlowShaderBase = 0.35f;
 enum SurfaceKind { kTerrainBox = kPrimitiveKinds, kWaterBox, kWaterPlane, kBuiltInKinds };
-constexpr int kTerrainCells = 48, kWaterCells = 32;
+// Cells along each side of a ground's or water's moving top. The ground's dips are some twenty
+// units long, so two dozen cells follow them even on the widest slab; every vertex pays for
+// the shape and colour noise on the software renderer, and a big level has several slabs.
+constexpr int kTerrainCells = 24, kWaterCells = 32;
 // How far the ground dips and the waves rise past their mesh, world units: added to their bounds.
 constexpr float kSurfaceSwell = 0.25f;
 constexpr int kShadowMapSize = 1024;
