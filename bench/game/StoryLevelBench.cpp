@@ -3,18 +3,16 @@
 // whatever the level holds (he cannot fall, so the fights go on for the whole measurement).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/core/Asset.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/Content.h"
-#include "engine/platform/Storage.h"
 #include "game/characters/Player.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
+#include "tests/game/managers/TempDataDir.h"
 
 namespace {
 
@@ -22,25 +20,6 @@ using namespace Halvex::v1;
 
 // The first seconds after the load (spawn clips, the camera's settling) are left out.
 constexpr int kWarmUpFrames = 120;
-
-// A data folder of its own for each run, so a fresh save is made and nothing of a player's is read.
-class ScratchDataDir {
-public:
-    ScratchDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halvex-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch data folder");
-        path_ = pattern;
-        engine::Storage::SetDataDirOverride(path_);
-    }
-    ~ScratchDataDir() {
-        engine::Storage::SetDataDirOverride({});
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Makes `level` the current level of the fresh save, as the play dialog does before loading it.
 bool SelectLevel(Managers::DataManager& dm, const std::string& level) {
@@ -55,7 +34,7 @@ bool SelectLevel(Managers::DataManager& dm, const std::string& level) {
 }
 
 void BM_StoryLevel(benchmark::State& state, const std::string& level) {
-    ScratchDataDir dataDir;
+    Managers::test::TempDataDir dataDir;  // a fresh save each run, nothing of a player's read
     engine::World world;
     engine::Content content(HALVEX_CONTENT_DIR);
     content.Install(world);

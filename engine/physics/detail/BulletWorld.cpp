@@ -38,21 +38,8 @@ bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b, bool&
     return true;
 }
 
-// The flags of the pair rule, mirrored on each broadphase entry's filter group so that the
-// step's walk over the pair cache refuses most pairs without reaching their proxies: in a crowd
-// most cached pairs belong to parked swords, which keep theirs until they come back.
-constexpr int kInPairs = 1, kTrigger = 2, kMoving = 4;
-
-
-int PairBits(const ColliderProxy& p) {
-    return (p.registered ? kInPairs : 0) | (p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0);
-}
-
-// Never refuses what TriggerPairAdmitted admits; that rule (bodies apart) has the last word.
 // An order as an unsigned number that sorts as the signed one does.
 uint32_t SortableOrder(int order) { return static_cast<uint32_t>(order) ^ 0x80000000u; }
-
-bool PairBitsAdmit(int a, int b) { return (a & b & kInPairs) && ((a | b) & kTrigger) && ((a | b) & kMoving); }
 
 }  // namespace
 
@@ -115,13 +102,10 @@ void BulletWorld::Add(ColliderProxy& p) {
     p.object.setWorldTransform(p.pose);
     // Registered first: the broadphase pairs a new entry at once, through the pair rule.
     p.registered = true;
-    world_.addCollisionObject(&p.object, PairBits(p), btBroadphaseProxy::AllFilter);
+    world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     PlaceSolid(p);
 }
 
-void BulletWorld::MarkPairing(ColliderProxy& p) {
-    if (btBroadphaseProxy* handle = p.object.getBroadphaseHandle()) handle->m_collisionFilterGroup = PairBits(p);
-}
 
 void BulletWorld::Remove(ColliderProxy& p) {
     if (p.pairsPending) {
@@ -138,7 +122,6 @@ void BulletWorld::Park(ColliderProxy& p) {
     if (!p.registered) return;
     p.registered = false;
     p.parked = true;
-    MarkPairing(p);
     UnpairNow(p);
     PlaceSolid(p);
 }
@@ -148,7 +131,6 @@ void BulletWorld::Unpark(ColliderProxy& p) {
     p.parked = false;
     p.registered = true;
     ++p.activation;
-    MarkPairing(p);
     p.object.setWorldTransform(p.pose);
     // Its bounds go back into the tree now, for queries; its pairs wait for the step, when the
     // rest of its object (its body above all, switched on after it) has told its flags.
@@ -164,7 +146,6 @@ void BulletWorld::Refilter(ColliderProxy& p) {
     // Pairs the new flags refuse stay in the cache and are passed over by the pair rule at each
     // step (taking them out would walk every pair of the world); pairs they now admit are looked
     // up before the next pairs are collected.
-    MarkPairing(p);
     PairLater(p);
     PlaceSolid(p);
 }
@@ -250,7 +231,6 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
     btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& pair = pairs[i];
-        if (!PairBitsAdmit(pair.m_pProxy0->m_collisionFilterGroup, pair.m_pProxy1->m_collisionFilterGroup)) continue;
         auto* oa = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* ob = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         auto* a = ColliderProxy::Of(oa);

@@ -147,8 +147,6 @@ private:
     void UnpairNow(ColliderProxy& p);
     // Brings the proxy's exact bounds up to this step.
     void ExactBounds(ColliderProxy& p) const;
-    // Copies the proxy's pair flags onto its broadphase entry.
-    void MarkPairing(ColliderProxy& p);
     // Adds the broadphase pairs of the proxy's present bounds that the pair rule admits.
     void PairNow(ColliderProxy& p);
     // Asks for PairNow before the next pairs are collected: an entry switched on and given its

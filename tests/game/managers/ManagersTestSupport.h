@@ -30,6 +30,7 @@
 #include "game/managers/DataManager.h"
 #include "game/managers/QKLogger.h"
 #include "game/managers/UIManager.h"
+#include "tests/game/managers/TempDataDir.h"
 
 namespace Halvex::v1::Managers::test {
 
@@ -39,25 +40,6 @@ using Level = DataManager::Level;
 using Props = Characters::Player::CharacterProperties;
 
 // A temporary data folder, set as the game's for the test's lifetime.
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halvex-managers-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-        engine::Storage::SetDataDirOverride(path_);
-    }
-    ~TempDataDir() {
-        engine::Storage::SetDataDirOverride({});
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path File(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A loopback port nobody listens on at the moment of asking.
 inline int FreeLoopbackPort() {
     int probe = socket(AF_INET, SOCK_STREAM, 0);
