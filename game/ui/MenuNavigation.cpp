@@ -1,5 +1,7 @@
 #include "game/ui/MenuNavigation.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UIService.h"
@@ -17,15 +19,30 @@ HALVEX_REGISTER(MenuNavigation, engine::Behaviour) {
 namespace {
 
 using engine::KeyCode;
+using engine::Input::GetKey;
 using engine::Input::GetKeyDown;
 
-// A stick (or the keys that drive the axes) counts as one step when it crosses half way.
-constexpr float kStep = 0.5f;
+// A stick counts as held in a direction past half way.
+constexpr float kStick = 0.5f;
+// A held direction steps again after this long, then at this rate (seconds of real time, so the
+// pause menu repeats as any other).
+constexpr double kRepeatDelay = 0.4;
+constexpr double kRepeatInterval = 0.12;
 
-float Crossed(float before, float now) {
-    if (now >= kStep && before < kStep) return 1;
-    if (now <= -kStep && before > -kStep) return -1;
-    return 0;
+float Sign(bool positive, bool negative) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
+
+// The direction held now, on one axis (up or down before sideways). The arrow keys come first:
+// in a window an arrow key moves the axes too, and the key then is the one direction.
+engine::Vector2 HeldDirection() {
+    engine::Vector2 d{Sign(GetKey(KeyCode::Right), GetKey(KeyCode::Left)),
+                      Sign(GetKey(KeyCode::Up), GetKey(KeyCode::Down))};
+    if (d.x == 0 && d.y == 0) {
+        const float h = engine::Input::GetAxisRaw("Horizontal");
+        const float v = engine::Input::GetAxisRaw("Vertical");
+        d = {Sign(h >= kStick, h <= -kStick), Sign(v >= kStick, v <= -kStick)};
+    }
+    if (d.y != 0) d.x = 0;
+    return d;
 }
 
 }  // namespace
@@ -38,31 +55,38 @@ bool MenuNavigation::HudPlayed(const engine::Focus& focus) const {
     return false;
 }
 
-void MenuNavigation::LateUpdate() {
-    const float horizontal = engine::Input::GetAxisRaw("Horizontal");
-    const float vertical = engine::Input::GetAxisRaw("Vertical");
-    engine::Vector2 stick{Crossed(horizontal_, horizontal), Crossed(vertical_, vertical)};
-    horizontal_ = horizontal;
-    vertical_ = vertical;
+engine::Vector2 MenuNavigation::Step() {
+    const engine::Vector2 held = HeldDirection();
+    const double now = engine::World::current()->realtimeSinceStartup();
+    const bool pressed = held.x != held_.x || held.y != held_.y;
+    held_ = held;
+    if (held.x == 0 && held.y == 0) return {};
+    if (pressed) {
+        nextRepeat_ = now + kRepeatDelay;
+        return held;
+    }
+    if (now + 1e-6 < nextRepeat_) return {};
+    // A long frame makes one step, not a burst of them.
+    nextRepeat_ = std::max(nextRepeat_ + kRepeatInterval, now);
+    return held;
+}
 
+void MenuNavigation::LateUpdate() {
+    const engine::Vector2 step = Step();
     if (engine::Input::GetMouseButtonDown(0)) keysDriven_ = false;
 
     engine::World& world = *engine::World::current();
     engine::Focus& focus = world.GetService<engine::UIService>().focus();
-    if (HudPlayed(focus)) return;
-    if (controls && controls->listening()) return;
-    if (pauseMenu && pauseMenu->tookKeysThisFrame()) return;
+    if (HudPlayed(focus) || (controls && controls->listening()) || (pauseMenu && pauseMenu->tookKeysThisFrame())) {
+        // A direction held into a screen (the arrow that walked the hero when the pause menu
+        // opened) first waits out the delay there.
+        nextRepeat_ = std::max(nextRepeat_, world.realtimeSinceStartup() + kRepeatDelay);
+        return;
+    }
     // Played by keys or a controller, a screen that opens shows its focus at once.
     if (keysDriven_ && !focus.current()) focus.FocusFirst();
 
-    engine::Vector2 keys{(GetKeyDown(KeyCode::Right) ? 1.0f : 0.0f) - (GetKeyDown(KeyCode::Left) ? 1.0f : 0.0f),
-                         (GetKeyDown(KeyCode::Up) ? 1.0f : 0.0f) - (GetKeyDown(KeyCode::Down) ? 1.0f : 0.0f)};
-    // An arrow key moves the axes too (in a window); the key then makes the one step.
-    const engine::Vector2 step = keys.x != 0 || keys.y != 0 ? keys : stick;
-    if (step.y != 0)
-        focus.Move({0, step.y});
-    else if (step.x != 0)
-        focus.Move({step.x, 0});
+    if (step.x != 0 || step.y != 0) focus.Move(step);
     const bool submit = GetKeyDown(KeyCode::Return) || GetKeyDown(KeyCode::PadA);
     const bool cancel = GetKeyDown(KeyCode::Escape) || GetKeyDown(KeyCode::PadB);
     if (submit)

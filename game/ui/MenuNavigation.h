@@ -9,7 +9,8 @@ class ControlsPanel;
 class PauseMenu;
 
 // Menus without the pointer: the arrow keys, the controller's d-pad or a stick pushed past half
-// way move the focus between the shown screen's buttons (once the menus are used so, each screen
+// way move the focus between the shown screen's buttons, once at the press and, held, again after
+// a short delay at a steady rate (once the menus are used so, each screen
 // that opens shows its focus at once; a pointer press hides it again), Enter or A presses the focused one (or
 // the screen's first button when none is focused), Escape or B presses the screen's back or close
 // button. It stands aside while the level's HUD is played (A attacks there: a HUD button can be
@@ -28,7 +29,10 @@ protected:
 
 private:
     bool HudPlayed(const engine::Focus& focus) const;
-    float horizontal_ = 0, vertical_ = 0;  // the axes last frame
+    // The step the held direction makes this frame: at the press, then repeated while held.
+    engine::Vector2 Step();
+    engine::Vector2 held_;     // the direction held last frame (one axis, -1..1)
+    double nextRepeat_ = 0;    // real time of the held direction's next step
     bool keysDriven_ = false;              // the menus were last used by keys or a controller
 };
 

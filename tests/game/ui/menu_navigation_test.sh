@@ -8,7 +8,10 @@
 #     play dialog), Escape closes the dialog, Escape leaves the level selection, Enter on Continue
 #     again and Enter plays; Enter skips the level's opening clip; Escape pauses (the focus on
 #     Resume), Down and Enter open the pause settings, B closes them, B resumes; the hero dies and
-#     Enter on the lose panel respawns him.
+#     Enter on the lose panel respawns him;
+#  3. held directions in the first level's pause menu: Down held for less than the repeat delay
+#     steps once (Settings), held 0.7 s in the bindings panel it steps at the press, after the
+#     delay and twice more (the fifth row); the stick held down a second reaches "Back to menu".
 E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 e2e_content content shipped
@@ -39,6 +42,25 @@ cat >keys.json <<JSON
   {"frame": 800, "call": "Hero", "method": "TakeDamage", "arg": 5000}, $(press 960 Return) ]
 JSON
 run keys 980
+
+hold() {  # from to key
+    echo "{\"frame\": $1, \"key\": \"$3\", \"down\": true}, {\"frame\": $2, \"key\": \"$3\", \"down\": false}"
+}
+level() {  # name frames: straight into the first level, its clip skipped
+    "$game" --headless --content content --data-dir "$1" --scene TrainingGround --frames "$2" \
+        --input "$1.json" --dump "$1.out.json" --dump-every 5 >/dev/null 2>&1 || { echo "FAILED: run $1"; fail=1; }
+}
+cat >held.json <<JSON
+[ $(press 20 Return), $(press 60 Escape), $(hold 70 88 Down), $(press 95 Return),
+  $(hold 110 152 Down), $(press 160 Return) ]
+JSON
+level held 170
+cat >stick.json <<JSON
+[ $(press 20 Return), $(press 60 Escape),
+  {"frame": 70, "axis": "Vertical", "value": -0.9}, {"frame": 130, "axis": "Vertical", "value": 0},
+  $(press 140 Return) ]
+JSON
+level stick 150
 
 python3 - <<'PY' || fail=1
 from e2e import by_frame, check, component, done, find, hero
@@ -80,6 +102,13 @@ check("the lose panel shows", shown(k[955], "Canvas/LoseUI"))
 check("Enter respawns from the lose panel",
       hero(k[955])["state"] == "Dead" and not shown(k[970], "Canvas/LoseUI")
       and hero(k[975])["state"] != "Dead")
+
+h = by_frame("held.out.json")
+check("Down held shorter than the delay steps once", shown(h[100], "Canvas/ControlsUI"))
+keys = [text(h[170], "Canvas/ControlsUI/Box/Row%d/Key" % i) for i in range(1, 10)]
+check("Down held 0.7 s steps four rows", keys[4] == "..." and keys.count("...") == 1, str(keys))
+s = by_frame("stick.out.json")
+check("the stick held down repeats to Back to menu", s[150]["scene"] == "MainMenu", s[150]["scene"])
 done()
 PY
 exit $fail
