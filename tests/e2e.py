@@ -67,10 +67,9 @@ def errors(snap):
 class Walk:
     """A scripted player's input, built in order: stick pushes given in world units, key presses
     and waits. `inputs` is the input file's list, `frame` the next free frame, `marks` the frames
-    named along the way. Steering is camera-relative: a push sideways runs the hero's full 6.5
-    units a second, one up or down the screen a little less, as the camera's 20 degree pitch
-    shortens it along the ground."""
-    SPEED = {True: 6.5 / 60, False: 6.5 / 60 * math.cos(math.radians(20))}  # by sideways
+    named along the way. Steering is camera-relative: a full push any way runs the hero's 6.5
+    units a second."""
+    SPEED = 6.5 / 60  # world units per frame
 
     def __init__(self, frame):
         self.inputs, self.frame, self.marks = [], frame, {}
@@ -82,7 +81,7 @@ class Walk:
     def stick(self, h, v, units):
         """Pushes the stick along one axis (h or v is 0) for as long as `units` takes, then lets go."""
         self._axes(h, v)
-        self.frame += round(units / self.SPEED[v == 0])
+        self.frame += round(units / self.SPEED)
         self._axes(0.0, 0.0)
         self.frame += 1
 

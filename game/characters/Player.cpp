@@ -173,10 +173,15 @@ void Player::FixedUpdate() {
 void Player::ReadInput() {
     mX = engine::Input::GetAxis("Horizontal");
     mY = engine::Input::GetAxis("Vertical");
-    engine::Quaternion view;
-    if (engine::Camera* cam = engine::Camera::main()) view = cam->transform()->rotation();
-    movement = view * engine::Vector3(mX, 0, mY);
-    movement.y = 0;
+    // The stick steers along the ground as the camera faces it: only the camera's heading turns
+    // it, since its pitch would shorten every push up or down the screen.
+    engine::Quaternion heading;
+    if (engine::Camera* cam = engine::Camera::main())
+        heading = engine::Quaternion::Euler(0, cam->transform()->rotation().eulerAngles().y, 0);
+    movement = heading * engine::Vector3(mX, 0, mY);
+    // Two direction keys held together (or a controller's square stick gate) push harder than any
+    // single push: no faster than a full push either way.
+    if (movement.sqrMagnitude() > 1) movement = movement.normalized();
     if (cacheSpellType == Spell::SpellType::Dash && cc)
         cc->Move(transform()->forward() * (kDashSpeed * engine::Time::deltaTime()));
     if (state == State::Idle || state == State::Running) {

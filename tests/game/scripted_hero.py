@@ -5,7 +5,7 @@ import json
 
 import e2e
 
-RUN = 0.1017   # world units per frame while running with the stick fully over (camera pitched 20 degrees)
+RUN = 6.5 / 60  # world units per frame while running with the stick fully over, any way
 PULL = 0.0313  # ... while pulling a stone
 
 

@@ -11,7 +11,7 @@ import math, sys
 from scripted_hero import Script, run
 V = "Vertical"
 s = Script()
-s.walk(V, 3).wait(20).mark("offer").click("Canvas/GameUI/GirlUI/AcceptButton", 30)
+s.walk(V, 3).wait(10).mark("offer").wait(10).click("Canvas/GameUI/GirlUI/AcceptButton", 30)
 s.walk(V, 10).wait(60).walk(V, 8).mark("exploder")
 for _ in range(8):
     s.key("Space", 40)

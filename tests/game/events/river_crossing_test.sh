@@ -10,7 +10,7 @@ helpers=$(cd "$root/tests/game" && pwd)
 cd "$tmp"
 PYTHONPATH="$helpers:$helpers/events:$PYTHONPATH" python3 - "$game" <<'PY'
 import sys
-from scripted_hero import Script, run
+from scripted_hero import RUN, Script, run
 from wave_bot import Bot, fields
 game = sys.argv[1]
 bot = Bot(game, ["--content", "content", "--data-dir", "data", "--scene", "RiverCrossing", "--seed", "1",
@@ -54,7 +54,7 @@ d.check("the blade's plate set it swinging, and the hero waited it out", d.param
 d.check("the hero never drowned nor fell to the blade", all(d.fields("Hero", "Player", f)["state"] != "Dead" for f in d.at))
 d.check("the checkpoint's win panel", d.active("Canvas/WinUI"))
 
-w = Script(start=s.marks["dock"] - round(9 / 0.1017) - 2)  # the same hero, from the clearing's way out
+w = Script(start=s.marks["dock"] - round(9 / RUN) - 2)  # the same hero, from the clearing's way out
 w.entries = [e for e in s.entries if e["frame"] < w.frame]
 w.walk(V, 10).mark("wade").wait(200).click("Canvas/LoseUI/RespawnButton").mark("respawn")
 d = run(game, "RiverCrossing", w)

@@ -10,7 +10,6 @@ PYTHONPATH="$helpers:$PYTHONPATH" python3 - "$game" <<'PY'
 import sys
 from scripted_hero import Script, run, PULL
 H, V = "Horizontal", "Vertical"
-INSIDE = 0.0765  # forward pace under the Tagi room's steeper camera
 s = Script()
 s.walk(V, 2.1).mark("talk").wait(20)
 for _ in range(3):
@@ -28,7 +27,7 @@ s.walk(H, -5).walk(V, 6).mark("door2").wait(110)
 s.walk(V, 4).walk(H, -4.6).mark("lever").key("Space", 230)
 s.walk(H, 4.6).walk(V, 12).mark("door3")
 s.walk(V, 2).walk(H, 8).mark("hut").click("Canvas/GameUI/EnterTagiRoomButton")
-s.walk(H, 7).walk(V, 7, INSIDE).mark("stick").walk(H, -7).mark("exit").click("Canvas/GameUI/ExitTagiRoomButton")
+s.walk(H, 7).walk(V, 7).mark("stick").walk(H, -7).mark("exit").click("Canvas/GameUI/ExitTagiRoomButton")
 s.walk(H, -6).walk(V, 5).wait(120).walk(V, 1.5).wait(20).mark("twodoor").click("Canvas/GameUI/PutStickButton", 180)
 s.walk(V, 11).mark("end")
 d = run(sys.argv[1], "StoneGate", s)
