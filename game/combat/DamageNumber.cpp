@@ -32,7 +32,9 @@ void DamageNumber::Update() {
     float dt = engine::Time::deltaTime();
     age += dt;
     transform()->SetPosition(transform()->position() + engine::Vector3::up() * (floatSpeed * dt));
-    if (damageText && lifetime > 0) damageText->color.a = startAlpha * std::clamp(1 - age / lifetime, 0.0f, 1.0f);
+    // Fully opaque for the first half of its life, so the number can be read while the fight moves
+    // on, then fading out over the second half.
+    if (damageText && lifetime > 0) damageText->color.a = startAlpha * std::clamp(2 * (1 - age / lifetime), 0.0f, 1.0f);
 }
 
 }  // namespace Halvex::v1::Conbact

@@ -325,8 +325,10 @@ TEST(DamageNumber, RisesAndFadesOverItsLifetimeThenIsGone) {
     engine::Ref<engine::GameObject> ref = number;
     for (int i = 0; i < 30; ++i) world.Step();
     EXPECT_NEAR(number->transform()->position().y, 0.6f, 1e-3f);
+    EXPECT_NEAR(text->color.a, 1.0f, 1e-3f);  // readable for the first half
+    for (int i = 0; i < 15; ++i) world.Step();
     EXPECT_NEAR(text->color.a, 0.5f, 1e-3f);
-    for (int i = 0; i < 29; ++i) world.Step();
+    for (int i = 0; i < 14; ++i) world.Step();
     EXPECT_TRUE(ref);
     world.Step();
     EXPECT_FALSE(ref);
