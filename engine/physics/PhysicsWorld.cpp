@@ -255,7 +255,8 @@ void PhysicsWorld::State::Refresh(ColliderProxy& entry, bool joining) {
     // A controller's capsule stays upright.
     btQuaternion rotation = p.controller ? btQuaternion::getIdentity() : detail::ToBullet(w.rotation);
     btTransform pose(rotation, detail::ToBullet(w.point));
-    if (joining || !(pose == p.pose)) bullet.SetPose(p, pose);
+    // A new entry joins at p.pose, and one coming back where it left keeps its place.
+    if (!(pose == p.pose)) bullet.SetPose(p, pose);
 }
 
 void PhysicsWorld::State::Integrate(Rigidbody& body, float dt, Vector3 gravity) {

@@ -38,6 +38,15 @@ bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b, bool&
     return true;
 }
 
+// A pair's last narrow answer, kept in the pair's own user word (zeroed when Bullet makes the
+// pair): the collection that took it, shifted, and whether the shapes overlapped. Only answers
+// that are functions of the two shapes and poses alone are kept; mesh contacts are not.
+static_assert(sizeof(void*) >= sizeof(uint64_t));
+uint64_t KeptAnswer(const btBroadphasePair& pair) { return reinterpret_cast<uintptr_t>(pair.m_internalInfo1); }
+void KeepAnswer(btBroadphasePair& pair, unsigned step, bool overlapping) {
+    pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>((uint64_t{step} << 1) | (overlapping ? 1u : 0u)));
+}
+
 // An order as an unsigned number that sorts as the signed one does.
 uint32_t SortableOrder(int order) { return static_cast<uint32_t>(order) ^ 0x80000000u; }
 
@@ -96,6 +105,7 @@ void BulletWorld::PlaceSolid(ColliderProxy& p) {
 }
 
 void BulletWorld::Add(ColliderProxy& p) {
+    p.poseStep = step_ + 1;
     p.object.setUserPointer(&p);
     p.object.setCollisionFlags(0);
     p.object.setActivationState(DISABLE_DEACTIVATION);
@@ -103,6 +113,7 @@ void BulletWorld::Add(ColliderProxy& p) {
     // Registered first: the broadphase pairs a new entry at once, through the pair rule.
     p.registered = true;
     world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    p.treeStep = p.poseStep;
     PlaceSolid(p);
 }
 
@@ -132,11 +143,15 @@ void BulletWorld::Unpark(ColliderProxy& p) {
     p.registered = true;
     ++p.activation;
     p.object.setWorldTransform(p.pose);
-    // Its bounds go back into the tree now, for queries; its pairs wait for the step, when the
-    // rest of its object (its body above all, switched on after it) has told its flags.
-    broadphase_.m_deferedcollide = true;
-    world_.updateSingleAabb(&p.object);
-    broadphase_.m_deferedcollide = false;
+    // Its bounds go back into the tree now, for queries, unless they are still those it left
+    // with; its pairs wait for the step, when the rest of its object (its body above all,
+    // switched on after it) has told its flags.
+    if (p.treeStep != p.poseStep) {
+        broadphase_.m_deferedcollide = true;
+        world_.updateSingleAabb(&p.object);
+        broadphase_.m_deferedcollide = false;
+        p.treeStep = p.poseStep;
+    }
     PairLater(p);
     PlaceSolid(p);
 }
@@ -199,9 +214,11 @@ void BulletWorld::UnpairNow(ColliderProxy& p) {
 
 void BulletWorld::SetPose(ColliderProxy& p, const btTransform& pose) {
     p.pose = pose;
+    p.poseStep = step_ + 1;
     p.object.setWorldTransform(pose);
     if (!p.registered) return;
     world_.updateSingleAabb(&p.object);
+    p.treeStep = p.poseStep;
     PlaceSolid(p);
 }
 
@@ -213,7 +230,49 @@ void BulletWorld::SetShape(ColliderProxy& p, std::unique_ptr<btCollisionShape> s
     p.object.setCollisionShape(shape.get());
     p.shape = std::move(shape);
     p.mesh = std::move(mesh);
+    p.poseStep = step_ + 1;
     if (wasIn) Add(p);
+}
+
+bool BulletWorld::Overlap(btBroadphasePair& pair, ColliderProxy& a, ColliderProxy& b) {
+    // Entries that stand still (a sword held out for its strike, the ground) keep the answer of
+    // their pair's last test.
+    const uint64_t kept = KeptAnswer(pair);
+    if (kept != 0 && a.poseStep <= kept >> 1 && b.poseStep <= kept >> 1) return (kept & 1u) != 0;
+    // The broadphase keeps pairs of padded bounds; shapes whose exact bounds are apart cannot
+    // touch, which spares most narrow tests in a crowd. Each entry's bounds are taken once a
+    // step: the ground is in a pair with every sword.
+    ExactBounds(a);
+    ExactBounds(b);
+    if (!TestAabbAgainstAabb2(a.boundsMin, a.boundsMax, b.boundsMin, b.boundsMax)) {
+        KeepAnswer(pair, step_, false);
+        return false;
+    }
+    const btCollisionObject& oa = a.object;
+    const btCollisionObject& ob = b.object;
+    bool overlapping = false;
+    if (const std::optional<bool> exact =
+            PrimitiveOverlap(*oa.getCollisionShape(), oa.getWorldTransform(), *ob.getCollisionShape(), ob.getWorldTransform())) {
+        KeepAnswer(pair, step_, *exact);
+        return *exact;
+    }
+    if (oa.getCollisionShape()->isConvex() && ob.getCollisionShape()->isConvex() && ConvexOverlap(oa, ob, overlapping)) {
+        KeepAnswer(pair, step_, overlapping);
+        return overlapping;
+    }
+    // Triangle meshes (and what GJK could not settle) take Bullet's contact algorithm, kept on
+    // the pair like the dispatcher would; its manifold carries over between steps, so its answer
+    // is asked anew each time.
+    pair.m_internalInfo1 = nullptr;
+    btCollisionObjectWrapper wa(nullptr, oa.getCollisionShape(), &oa, oa.getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper wb(nullptr, ob.getCollisionShape(), &ob, ob.getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher_.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return false;
+    btManifoldResult contacts(&wa, &wb);
+    pair.m_algorithm->processCollision(&wa, &wb, world_.getDispatchInfo(), &contacts);
+    manifolds_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds_);
+    return Overlapping(manifolds_);
 }
 
 void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, ColliderProxy*>>& out) {
@@ -237,32 +296,7 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
         auto* b = ColliderProxy::Of(ob);
         // Flags may have changed since the pair was admitted.
         if (!a || !b || !TriggerPairAdmitted(*a, *b)) continue;
-        // The broadphase keeps pairs of padded bounds; shapes whose exact bounds are apart
-        // cannot touch, which spares most narrow tests in a crowd.
-        // Each entry's bounds are taken once a step: the ground is in a pair with every sword.
-        ExactBounds(*a);
-        ExactBounds(*b);
-        if (!TestAabbAgainstAabb2(a->boundsMin, a->boundsMax, b->boundsMin, b->boundsMax)) continue;
-        bool overlapping = false;
-        if (const std::optional<bool> exact = PrimitiveOverlap(*oa->getCollisionShape(), oa->getWorldTransform(),
-                                                                *ob->getCollisionShape(), ob->getWorldTransform())) {
-            overlapping = *exact;
-        } else if (!oa->getCollisionShape()->isConvex() || !ob->getCollisionShape()->isConvex() ||
-                   !ConvexOverlap(*oa, *ob, overlapping)) {
-            // Triangle meshes (and what GJK could not settle) take Bullet's contact algorithm,
-            // kept on the pair like the dispatcher would.
-            btCollisionObjectWrapper wa(nullptr, oa->getCollisionShape(), oa, oa->getWorldTransform(), -1, -1);
-            btCollisionObjectWrapper wb(nullptr, ob->getCollisionShape(), ob, ob->getWorldTransform(), -1, -1);
-            if (!pair.m_algorithm)
-                pair.m_algorithm = dispatcher_.findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-            if (!pair.m_algorithm) continue;
-            btManifoldResult contacts(&wa, &wb);
-            pair.m_algorithm->processCollision(&wa, &wb, world_.getDispatchInfo(), &contacts);
-            manifolds_.resize(0);
-            pair.m_algorithm->getAllContactManifolds(manifolds_);
-            overlapping = Overlapping(manifolds_);
-        }
-        if (!overlapping) continue;
+        if (!Overlap(pair, *a, *b)) continue;
         if (b->order < a->order) std::swap(a, b);
         keyed_.push_back({(uint64_t{SortableOrder(a->order)} << 32) | SortableOrder(b->order), a, b});
     }

@@ -52,6 +52,12 @@ struct ColliderProxy : std::enable_shared_from_this<ColliderProxy> {
     bool parked = false;
     unsigned activation = 0;  // counts the times it was switched on: a new activation is a new pair
     bool pairsPending = false;  // its broadphase pairs are to be looked up before the next pairs are collected
+    // The first pair collection to see its present pose and shape: a pair whose two entries are
+    // older than its last narrow test keeps that test's answer.
+    unsigned poseStep = 0;
+    // The poseStep its broadphase bounds were taken at: a parked entry that comes back where it
+    // was keeps its place in the broadphase's tree.
+    unsigned treeStep = 0;
     // Its shape's exact bounds at its pose, as taken at the backend's step `boundsStep`.
     btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
     unsigned boundsStep = 0;
@@ -147,6 +153,8 @@ private:
     void UnpairNow(ColliderProxy& p);
     // Brings the proxy's exact bounds up to this step.
     void ExactBounds(ColliderProxy& p) const;
+    // Whether the shapes of a broadphase pair overlap now.
+    bool Overlap(btBroadphasePair& pair, ColliderProxy& a, ColliderProxy& b);
     // Adds the broadphase pairs of the proxy's present bounds that the pair rule admits.
     void PairNow(ColliderProxy& p);
     // Asks for PairNow before the next pairs are collected: an entry switched on and given its
