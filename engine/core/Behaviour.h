@@ -74,12 +74,17 @@ public:
 };
 
 namespace detail {
-// A type defines a per-frame method when &C::Method no longer names Behaviour's own.
+// A type defines a per-frame method or a trigger handler when &C::Method no longer names
+// Behaviour's own.
 template <class C>
 struct PhaseProbe {
     static constexpr unsigned mask = (std::is_same_v<decltype(&C::FixedUpdate), void (Behaviour::*)()> ? 0u : 1u) |
                                      (std::is_same_v<decltype(&C::Update), void (Behaviour::*)()> ? 0u : 2u) |
                                      (std::is_same_v<decltype(&C::LateUpdate), void (Behaviour::*)()> ? 0u : 4u);
+    using Handler = void (Behaviour::*)(Collider*);
+    static constexpr unsigned triggers = (std::is_same_v<decltype(&C::OnTriggerEnter), Handler> ? 0u : 1u) |
+                                         (std::is_same_v<decltype(&C::OnTriggerStay), Handler> ? 0u : 2u) |
+                                         (std::is_same_v<decltype(&C::OnTriggerExit), Handler> ? 0u : 4u);
 };
 }  // namespace detail
 

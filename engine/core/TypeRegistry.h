@@ -101,6 +101,9 @@ struct TypeDesc {
     // Behaviours: which per-frame methods the type defines (bit 0 FixedUpdate, 1 Update,
     // 2 LateUpdate), so the frame loop calls only those.
     unsigned phases = 0;
+    // Behaviours: which trigger handlers the type defines (bit 0 OnTriggerEnter, 1 OnTriggerStay,
+    // 2 OnTriggerExit), so the physics world tells only those.
+    unsigned triggerHandlers = 0;
     Component* (*create)() = nullptr;                 // components: a new default instance
     std::shared_ptr<void> (*makeRecord)() = nullptr;  // records: a new default instance
     bool (*isInstance)(const Component*) = nullptr;
@@ -422,7 +425,10 @@ TypeDesc* BuildType(const char* name) {
     if constexpr (!std::is_void_v<Base>) t->base = TypeOf<Base>();
     if constexpr (std::is_base_of_v<Component, T>) {
         t->isComponent = true;
-        if constexpr (std::is_base_of_v<Behaviour, T>) t->phases = PhaseProbe<T>::mask;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            t->phases = PhaseProbe<T>::mask;
+            t->triggerHandlers = PhaseProbe<T>::triggers;
+        }
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t->create = []() -> Component* { return new T(); };
         t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };

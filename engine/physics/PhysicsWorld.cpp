@@ -26,6 +26,7 @@ using detail::ColliderProxy;
 // Distance a dynamic body keeps from what stopped it, so its next sweep starts clear.
 constexpr float kBodyGap = 0.002f;
 
+// In the order of the handler bits of TypeDesc::triggerHandlers.
 enum class TriggerEvent { Enter, Stay, Exit };
 
 struct WorldPose {
@@ -53,8 +54,14 @@ struct Proxy final : ColliderProxy {
     Vector3 scale;             // world scale of the last pose
     bool bodyStale = true;     // a body joined or left above it: the next refresh looks it up again
     Collider* live = nullptr;  // the collider, while registered (cheaper than the Ref each step)
-    // The behaviours of the collider's object, as of `receiversVersion` of its components.
-    std::vector<Behaviour*> receivers;
+    // The behaviours of the collider's object that handle trigger reports, with the handlers
+    // each defines and all of them together, as of `receiversVersion` of its components.
+    struct Receiver {
+        Behaviour* behaviour;
+        unsigned handlers;
+    };
+    std::vector<Receiver> receivers;
+    unsigned handlers = 0;
     uint32_t receiversVersion = 0;
     bool receiversKnown = false;
 
@@ -99,27 +106,37 @@ auto PairKey(const PairRecord& r) {
                            reinterpret_cast<uintptr_t>(r.b.get()), r.aActivation, r.bActivation);
 }
 
-// Calls `fn` on every active, enabled behaviour of `self`'s object while both colliders live;
-// a failing handler is logged and the others still run. The object's behaviours are kept on the
-// entry between reports: trigger pairs are told every step, and their objects rarely change.
+// Calls `fn` on every active, enabled behaviour of `self`'s object that defines the handler of
+// `event`, while both colliders live; a failing handler is logged and the others still run.
+// Behaviour's own handlers do nothing, so the others are not called. The object's receivers are
+// kept on the entry between reports: trigger pairs are told every step, and their objects
+// rarely change.
 template <class F>
-void ForEachBehaviour(Proxy& self, const ColliderProxy& other, const char* what, F&& fn) {
+void ForEachBehaviour(Proxy& self, const ColliderProxy& other, TriggerEvent event, const char* what, F&& fn) {
     Collider* c = self.collider.get();
     if (!c) return;
     GameObject* go = c->gameObject();
     if (self.receiversVersion != go->componentsVersion() || !self.receiversKnown) {
         self.receivers.clear();
+        self.handlers = 0;
         for (const auto& comp : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) self.receivers.push_back(b);
+            if (const unsigned handlers = comp->type()->triggerHandlers) {
+                // Only behaviour types define handlers.
+                self.receivers.push_back({static_cast<Behaviour*>(comp.get()), handlers});
+                self.handlers |= handlers;
+            }
         self.receiversVersion = go->componentsVersion();
         self.receiversKnown = true;
     }
+    const unsigned bit = 1u << static_cast<unsigned>(event);
+    if (!(self.handlers & bit)) return;
     // Handlers may add components; those join from the next report. One that removes a
     // component changes the version, and the rest of this list is not trusted.
     const uint32_t version = self.receiversVersion;
     for (size_t i = 0; i < self.receivers.size(); ++i) {
         if (!self.collider || !other.collider || go->componentsVersion() != version) return;
-        Behaviour* b = self.receivers[i];
+        if (!(self.receivers[i].handlers & bit)) continue;
+        Behaviour* b = self.receivers[i].behaviour;
         if (!b->isActiveAndEnabled()) continue;
         try {
             fn(b);
@@ -308,9 +325,9 @@ void PhysicsWorld::State::ReportTriggers() {
         };
         // A collider that left the world, even during this report, is told nothing more.
         if (!r.a->registered || !r.b->registered) return;
-        ForEachBehaviour(static_cast<Proxy&>(*r.a), *r.b, what, send(r.b->collider.get()));
+        ForEachBehaviour(static_cast<Proxy&>(*r.a), *r.b, e, what, send(r.b->collider.get()));
         if (!r.a->registered || !r.b->registered) return;
-        ForEachBehaviour(static_cast<Proxy&>(*r.b), *r.a, what, send(r.a->collider.get()));
+        ForEachBehaviour(static_cast<Proxy&>(*r.b), *r.a, e, what, send(r.a->collider.get()));
     };
 
     // Both lists are sorted by pair key: one merge walk finds what began, went on and ended.
