@@ -171,6 +171,95 @@ TEST_F(TriggerTest, PairEndedByLeavingTheWorldReportsNoExit) {
     }
 }
 
+// Pairs of colliders that stand still keep their last answer between steps; every change of
+// either side's pose or shape, and every switch off and on, must still be seen.
+TEST_F(TriggerTest, PairsStandingStillFollowEveryChangeOfEitherSide) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, GameObject* zone, GameObject* holder, GameObject* mover)> change;
+        Log told;  // in the step after the change
+    };
+    auto box = [](GameObject* g) { return g->GetComponent<BoxCollider>(); };
+    const Case cases[] = {
+        {"still", [](World&, GameObject*, GameObject*, GameObject*) {}, {"Zone stay Mover"}},
+        // Still within the broadphase's padded bounds of the zone.
+        {"holder nudged out",
+         [](World&, GameObject*, GameObject* h, GameObject*) { h->transform()->SetPosition({0.07f, 0, 0}); },
+         {"Zone exit Mover"}},
+        {"holder moved to the far zone",
+         [](World&, GameObject*, GameObject* h, GameObject*) { h->transform()->SetPosition({5, 0, 0}); },
+         {"Zone exit Mover", "Far enter Mover"}},
+        {"box shrunk", [&](World&, GameObject*, GameObject*, GameObject* m) { box(m)->size = {0.1f, 0.1f, 0.1f}; },
+         {"Zone exit Mover"}},
+        {"box centre moved", [&](World&, GameObject*, GameObject*, GameObject* m) { box(m)->center = {1, 0, 0}; },
+         {"Zone exit Mover"}},
+        {"zone scaled down",
+         [](World&, GameObject* z, GameObject*, GameObject*) { z->transform()->SetLocalScale({0.5f, 0.5f, 0.5f}); },
+         {"Zone exit Mover"}},
+        // Back in the world by the report, it is told the old pair's end and the new one's start.
+        {"switched off and on where it stood", [](World&, GameObject*, GameObject*, GameObject* m) {
+             m->SetActive(false);
+             m->SetActive(true);
+         },
+         {"Zone exit Mover", "Zone enter Mover"}},
+        {"switched off, moved to the far zone, on", [](World&, GameObject*, GameObject* h, GameObject* m) {
+             m->SetActive(false);
+             h->transform()->SetPosition({5, 0, 0});
+             m->SetActive(true);
+         },
+         {"Zone exit Mover", "Far enter Mover"}},
+        {"switched off for a step, moved to the far zone, on", [](World& w, GameObject*, GameObject* h, GameObject* m) {
+             m->SetActive(false);
+             w.Step();
+             h->transform()->SetPosition({5, 0, 0});
+             m->SetActive(true);
+         },
+         {"Far enter Mover"}},
+        {"switched off for a step, on where it stood", [](World& w, GameObject*, GameObject*, GameObject* m) {
+             m->SetActive(false);
+             w.Step();
+             m->SetActive(true);
+         },
+         {"Zone enter Mover"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        GameObject* zone = LiveRecordedBox(w, {"Zone", {}, Vector3::one(), true});
+        LiveRecordedBox(w, {"Far", {5, 0, 0}, Vector3::one(), true});
+        GameObject* holder = w.NewObject("Holder", w.activeScene());
+        // Overlapping the zone while both are at least this big: |x| < 0.5 + 0.25.
+        GameObject* mover = NewBox(w, {"Mover", {0.7f, 0, 0}, {0.5f, 0.5f, 0.5f}, false, holder->transform()});
+        AddDormant<Rigidbody>(w, mover)->isKinematic = true;
+        w.Awaken(holder);
+        for (int i = 0; i < 3; ++i) w.Step();
+        PhysicsLog().clear();
+        c.change(w, zone, holder, mover);
+        w.Step();
+        EXPECT_EQ(PhysicsLog(), c.told);
+    }
+}
+
+// Told through a handler it inherits from a registered type, not one of its own.
+class InheritingRecorder : public TriggerRecorder {
+    HALVEX_TYPE(InheritingRecorder)
+};
+HALVEX_REGISTER(InheritingRecorder, TriggerRecorder) {}
+
+TEST_F(TriggerTest, BehavioursAreToldThroughInheritedHandlersAndFromTheirFirstReport) {
+    GameObject* zone = NewBox(world, {"Zone", {}, Vector3::one(), true});
+    AddDormant<InheritingRecorder>(world, zone);
+    world.Awaken(zone);
+    GameObject* mover = KinematicMover("Mover", {0.2f, 0, 0});
+    mover->GetComponent<TriggerRecorder>()->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(PhysicsLog(), (Log{"Zone enter Mover"}));
+    // A recorder joining an object whose own recorder is off hears the pair go on.
+    mover->AddComponent<TriggerRecorder>();
+    world.Step();
+    EXPECT_EQ(PhysicsLog(), (Log{"Zone enter Mover", "Zone stay Mover", "Mover stay Zone"}));
+}
+
 TEST_F(TriggerTest, PairsAreToldInCollidersCreationOrder) {
     LiveRecordedBox(world, {"B", {}, Vector3::one(), true});
     LiveRecordedBox(world, {"A", {5, 0, 0}, Vector3::one(), true});
