@@ -39,15 +39,25 @@ void Collect(GameObject* g, std::vector<Selectable*>& out) {
 
 std::vector<Selectable*> Focus::Reachable() const {
     std::vector<Selectable*> all;
-    for (Canvas* c : ui_.DrawOrder()) Collect(c->gameObject(), all);
+    if (root_)
+        Collect(root_.get(), all);
+    else
+        for (Canvas* c : ui_.DrawOrder()) Collect(c->gameObject(), all);
     std::vector<Selectable*> out;
     for (Selectable* s : all)
         if (Operated(ui_.Raycast(Centre(s))) == s) out.push_back(s);
     return out;
 }
 
+bool Focus::Within(const Selectable* s) const {
+    if (!root_) return true;
+    for (Transform* t = s->transform(); t; t = t->parent())
+        if (t->gameObject() == root_.get()) return true;
+    return false;
+}
+
 bool Focus::CanReach(const Selectable* s) const {
-    return s && s->IsInteractable() && Operated(ui_.Raycast(Centre(s))) == s;
+    return s && s->IsInteractable() && Within(s) && Operated(ui_.Raycast(Centre(s))) == s;
 }
 
 Selectable* Focus::current() const { return CanReach(current_.get()) ? current_.get() : nullptr; }
@@ -128,11 +138,16 @@ bool Focus::Submit() {
     return false;
 }
 
-bool Focus::Cancel() {
+Button* Focus::CancelButton() const {
     const std::vector<Selectable*> reachable = Reachable();
     for (auto it = reachable.rbegin(); it != reachable.rend(); ++it)
-        if (auto* b = dynamic_cast<Button*>(*it); b && b->cancel) return b->Click();
-    return false;
+        if (auto* b = dynamic_cast<Button*>(*it); b && b->cancel) return b;
+    return nullptr;
+}
+
+bool Focus::Cancel() {
+    Button* b = CancelButton();
+    return b && b->Click();
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Button;
+class GameObject;
 class UIService;
 
 class Focus {
@@ -30,18 +32,25 @@ public:
     bool Submit();
     // Clicks the topmost reachable button marked cancel; false when the screen has none.
     bool Cancel();
+    // The button Cancel would click; nullptr when the screen has no way back.
+    Button* CancelButton() const;
     void Clear() { current_ = nullptr; }
     // Focuses the widget this screen was left from, when the screen shows again (back from a
     // panel, the focus is where it was before), else the screen's first widget.
     void FocusFirst();
     // The widgets that can take the focus, in drawing order.
     std::vector<Selectable*> Reachable() const;
+    // Only widgets at or under `root` take the focus from now on (nullptr: every widget): a
+    // dialog shown over a screen whose own widgets stay live, as an offer on a level's HUD.
+    void Confine(GameObject* root) { root_ = root; }
 
 private:
     Selectable* First() const;
     bool CanReach(const Selectable* s) const;
+    bool Within(const Selectable* s) const;
     void Set(Selectable* s);
     const UIService& ui_;
+    Ref<GameObject> root_;
     Ref<Selectable> current_;
     std::vector<Ref<Selectable>> left_;  // widgets focused before, the latest last
 };

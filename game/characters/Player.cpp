@@ -12,6 +12,7 @@
 #include "game/combat/CrossBow.h"
 #include "game/combat/DamageZone.h"
 #include "game/controls/Bindings.h"
+#include "game/controls/MenuHold.h"
 #include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/PrefabManager.h"
@@ -171,8 +172,10 @@ void Player::FixedUpdate() {
 }
 
 void Player::ReadInput() {
-    mX = engine::Input::GetAxis("Horizontal");
-    mY = engine::Input::GetAxis("Vertical");
+    // A dialog that holds the focus steers with the stick and the arrows: the hero stands.
+    const bool held = Controls::MenuHold::Shared().HoldsGame();
+    mX = held ? 0.0f : engine::Input::GetAxis("Horizontal");
+    mY = held ? 0.0f : engine::Input::GetAxis("Vertical");
     // The stick steers along the ground as the camera faces it: only the camera's heading turns
     // it, since its pitch would shorten every push up or down the screen.
     engine::Quaternion heading;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/platform/Preferences.h"
+#include "game/controls/MenuHold.h"
 
 namespace Halvex::v1::Controls {
 namespace {
@@ -45,12 +46,15 @@ Bindings& Bindings::Shared() {
 
 bool Bindings::Held(Action a) const {
     const Binding& b = Get(a);
-    return engine::Input::GetKey(b.key) || engine::Input::GetKey(b.pad);
+    const MenuHold& menus = MenuHold::Shared();
+    return (engine::Input::GetKey(b.key) && !menus.Holds(b.key)) || (engine::Input::GetKey(b.pad) && !menus.Holds(b.pad));
 }
 
 bool Bindings::Pressed(Action a) const {
     const Binding& b = Get(a);
-    return engine::Input::GetKeyDown(b.key) || engine::Input::GetKeyDown(b.pad);
+    const MenuHold& menus = MenuHold::Shared();
+    return (engine::Input::GetKeyDown(b.key) && !menus.Holds(b.key)) ||
+           (engine::Input::GetKeyDown(b.pad) && !menus.Holds(b.pad));
 }
 
 bool Bindings::IsPad(KeyCode code) { return code >= KeyCode::PadA && code < KeyCode::Count; }

@@ -32,7 +32,8 @@ public:
     static Bindings& Shared();
 
     const Binding& Get(Action a) const { return table_[Index(a)]; }
-    // Held or pressed this frame, by key or by controller button.
+    // Held or pressed this frame, by key or by controller button, unless a dialog holds that key
+    // (MenuHold).
     bool Held(Action a) const;
     bool Pressed(Action a) const;
 

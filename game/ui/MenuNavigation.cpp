@@ -4,7 +4,10 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIService.h"
+#include "game/controls/MenuHold.h"
+#include "game/managers/GameManager.h"
 #include "game/ui/ControlsPanel.h"
 #include "game/ui/PauseMenu.h"
 
@@ -14,6 +17,7 @@ HALVEX_REGISTER(MenuNavigation, engine::Behaviour) {
     t.Field("hud", &MenuNavigation::hud);
     t.Field("pauseMenu", &MenuNavigation::pauseMenu);
     t.Field("controls", &MenuNavigation::controls);
+    t.Field("hudDialogs", &MenuNavigation::hudDialogs);
 }
 
 namespace {
@@ -71,16 +75,33 @@ engine::Vector2 MenuNavigation::Step() {
     return held;
 }
 
+engine::GameObject* MenuNavigation::ShownHudDialog() const {
+    if (!hud || !hud->activeInHierarchy()) return nullptr;
+    for (const auto& d : hudDialogs)
+        if (d && d->activeInHierarchy()) return d.get();
+    return nullptr;
+}
+
 void MenuNavigation::LateUpdate() {
+    using Controls::MenuHold;
     const engine::Vector2 step = Step();
-    if (engine::Input::GetMouseButtonDown(0)) keysDriven_ = false;
+    if (engine::Input::GetMouseButtonDown(0))
+        keysDriven_ = false;
+    else if ((held_.x != 0 || held_.y != 0) && !engine::Input::GetMouseButton(0))
+        keysDriven_ = true;  // walking by keys or a controller (not the on-screen joystick)
 
     engine::World& world = *engine::World::current();
     engine::Focus& focus = world.GetService<engine::UIService>().focus();
-    if (HudPlayed(focus) || (controls && controls->listening()) || (pauseMenu && pauseMenu->tookKeysThisFrame())) {
+    const bool inLevel = Managers::GameManager::instance && !world.paused();
+    engine::GameObject* onHud = inLevel ? ShownHudDialog() : nullptr;
+    focus.Confine(onHud);
+    const bool modal = inLevel && !onHud && hud && !hud->activeInHierarchy() && !focus.Reachable().empty();
+    if (!onHud && (HudPlayed(focus) || (controls && controls->listening()) ||
+                   (pauseMenu && pauseMenu->tookKeysThisFrame()))) {
         // A direction held into a screen (the arrow that walked the hero when the pause menu
         // opened) first waits out the delay there.
         nextRepeat_ = std::max(nextRepeat_, world.realtimeSinceStartup() + kRepeatDelay);
+        MenuHold::Shared().Hold({}, false);
         return;
     }
     // Played by keys or a controller, a screen that opens shows its focus at once.
@@ -94,6 +115,23 @@ void MenuNavigation::LateUpdate() {
     else if (cancel)
         focus.Cancel();
     if (submit || cancel || step.x != 0 || step.y != 0) keysDriven_ = true;
+
+    if (!onHud && !modal) {
+        MenuHold::Shared().Hold({}, false);
+        return;
+    }
+    if (submit || cancel)
+        for (KeyCode k : {KeyCode::Return, KeyCode::PadA, KeyCode::Escape, KeyCode::PadB})
+            if (GetKeyDown(k)) MenuHold::Shared().Take(k);
+    // What the dialog shows after this frame's press decides what it holds next frame.
+    if (onHud && !onHud->activeInHierarchy()) onHud = ShownHudDialog();
+    focus.Confine(onHud);
+    if (onHud && focus.CancelButton())
+        MenuHold::Shared().Hold({KeyCode::Return, KeyCode::PadA, KeyCode::Escape, KeyCode::PadB}, false);
+    else if (onHud)
+        MenuHold::Shared().Hold({KeyCode::Return, KeyCode::PadA}, false);
+    else
+        MenuHold::Shared().Hold({}, hud && !hud->activeInHierarchy() && !focus.Reachable().empty());
 }
 
 }  // namespace Halvex::v1::UI

@@ -118,6 +118,36 @@ TEST_F(FocusTest, AModalPanelTakesTheFocusAndTheBackKeyAndGivesThemBack) {
     EXPECT_EQ(Focused(), "TopRight");
 }
 
+// An offer on a live screen: the screen's widgets stay reachable by the pointer, the focus
+// keeps to the offer's.
+TEST_F(FocusTest, AConfinedFocusKeepsToItsDialog) {
+    GameObject* offer = GameObject::Create("Offer");
+    offer->transform()->SetParent(canvas->transform());
+    auto* rt = offer->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = {640, 620};
+    rt->sizeDelta = {500, 100};
+    offer->AddComponent<Image>();
+    Add("Accept", offer->transform(), {420, 40}, {120, 50});
+    Add("Later", offer->transform(), {80, 40}, {120, 50})->cancel = true;
+    focus().Move({0, 1});
+    ASSERT_EQ(Focused(), "TopLeft");
+    focus().Confine(offer);
+    EXPECT_EQ(Focused(), "");  // what lies outside the offer is out of reach
+    focus().Move({0, -1});
+    EXPECT_EQ(Focused(), "Accept");  // the offer's first drawn
+    focus().Move({0, -1});  // the menu lies below, outside the offer
+    EXPECT_EQ(Focused(), "Accept");
+    focus().Move({-1, 0});
+    EXPECT_EQ(Focused(), "Later");
+    EXPECT_EQ(focus().CancelButton(), buttons["Later"]);
+    offer->SetActive(false);
+    EXPECT_EQ(focus().CancelButton(), nullptr);
+    EXPECT_TRUE(focus().Reachable().empty());
+    focus().Confine(nullptr);
+    EXPECT_EQ(focus().Reachable().size(), 6u);
+}
+
 TEST_F(FocusTest, AFocusedSliderTakesLeftAndRightAsSteps) {
     for (auto& [name, b] : buttons) b->gameObject()->SetActive(false);
     GameObject* g = GameObject::Create("Quality");
