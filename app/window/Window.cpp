@@ -56,6 +56,12 @@ std::unique_ptr<Window> Window::Open(const Config& config, std::string& error) {
         w->window_ = nullptr;
     }
     if (!w->context_) return nullptr;
+    // Opened fullscreen, the window's windowed size is still the one asked for: it is what leaving
+    // fullscreen returns to, and what the next start remembers.
+    if (config.fullscreen) {
+        w->windowedWidth_ = config.width;
+        w->windowedHeight_ = config.height;
+    }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     // Adaptive sync first (late frames tear instead of waiting a whole refresh), then plain.
     w->vsync_ = config.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
@@ -78,8 +84,15 @@ void Window::Swap() { SDL_GL_SwapWindow(window_); }
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::ToggleFullscreen() {
-    if (!fullscreen()) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen()) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    // Not every window system gives the windowed size back (a window opened fullscreen has had
+    // none, and X without a window manager keeps the screen's).
+    if (windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 void Window::Size(int& width, int& height) const {

@@ -146,6 +146,17 @@ sized() {
 }
 check "--window sets the size for one run" sized
 check "and leaves the remembered one" grep -q $'window.width\t1000' "$tmp/data/preferences.txt"
+# The next run by hand opens fullscreen (the whole 1280x720 screen); F11 there gives back the
+# remembered 1000x600 window, and that is what is kept.
+fullscreen_back() {
+  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 300 --log "$tmp/full.log" >/dev/null 2>&1 &
+  local pid=$!
+  send_keys "$tmp/full.log" key F11 sleep 0.3
+  wait "$pid"
+  grep -q "^window: 1280x720 pixels" "$tmp/full.log" && grep -q $'window.fullscreen\t0' "$tmp/data/preferences.txt" &&
+    grep -q $'window.width\t1000' "$tmp/data/preferences.txt" && grep -q $'window.height\t600' "$tmp/data/preferences.txt"
+}
+check "a run opened fullscreen leaves it for the remembered window size" fullscreen_back
 
 # F5 reads the running scene again from disk: an edit shows, a broken file is refused and the
 # scene runs on.
