@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end runs of the desktop controls, headless, in the first level:
-#  1. the keys 1, 2, 3 cast the three spells (mana drops), Q and E drink the two potions (the
-#     counts drop);
+#  1. Space attacks, R rolls, the keys 1, 2, 3 cast the three spells (mana drops, the spell shows),
+#     Q and E drink the two potions (the counts drop, health and mana fill), Escape pauses and
+#     resumes; a game controller's buttons do the same (A, B, Y, LB, RB, LT, RT, Start);
 #  2. Escape pauses: frames go on but game time, the hero and his mana stand still although a
 #     direction, attack and a spell key are held or pressed; Escape again resumes;
 #  3. the pause menu's settings rebind spell 1 to Z (a click on its row, then Z); Escape closes the
-#     settings, Escape resumes, and Z casts; a later run with the same data folder keeps Z.
+#     settings, Escape resumes, and Z casts; the preferences hold Z, and a later run with the same
+#     data folder keeps it;
+#  4. in StoneGate, F and the controller's X take the context action on offer: they page the
+#     elder's and the sage's talks to their ends and pull the stone.
 set -u
 game=$1
 root=$2
@@ -21,8 +25,17 @@ press() {  # frame key
     echo "{\"frame\": $1, \"key\": \"$2\", \"down\": true}, {\"frame\": $(($1 + 1)), \"key\": \"$2\", \"down\": false}"
 }
 
-echo "[ $(press 100 1), $(press 200 2), $(press 300 3), $(press 400 Q), $(press 500 E) ]" >keys.json
-run keys keys.json keys.out.json 520
+# actions ATTACK ROLL SPELL1 SPELL2 SPELL3 HEALTH MANA PAUSE: each pressed in turn (the hero hurt
+# before the health potion), pause pressed twice.
+actions() {
+    echo "[ $(press 60 "$1"), $(press 100 "$2"), $(press 150 "$3"), $(press 250 "$4"), $(press 350 "$5"),
+           {\"frame\": 440, \"call\": \"Hero\", \"method\": \"TakeDamage\", \"arg\": 300},
+           $(press 450 "$6"), $(press 550 "$7"), $(press 600 "$8"), $(press 700 "$8") ]"
+}
+actions Space R 1 2 3 Q E Escape >keys.json
+run keys keys.json keys.out.json 760
+actions PadA PadB PadY PadLeftShoulder PadRightShoulder PadLeftTrigger PadRightTrigger PadStart >pad.json
+run pad pad.json pad.out.json 760
 
 cat >pause.json <<JSON
 [ $(press 100 Escape),
@@ -57,15 +70,25 @@ bad = []
 def check(ok, what):
     if not ok: bad.append(what)
 
-k = snaps("keys.out.json")
-for frame, key in ((100, "1"), (200, "2"), (300, "3")):
-    before, after = hero(k[frame - 10])[1], hero(k[frame + 10])[1]
-    check(after["cProps"]["mana"] < before["cProps"]["mana"] - 50, f"key {key} cast no spell")
-    check(after["state"] == "usingSpell" or hero(k[frame])[1]["state"] == "usingSpell", f"key {key}: no spell state")
-check(hero(k[410])[1]["cProps"]["healthPortionAmount"] == hero(k[390])[1]["cProps"]["healthPortionAmount"] - 1,
-      "Q drank no health potion")
-check(hero(k[510])[1]["cProps"]["manaPortionAmount"] == hero(k[490])[1]["cProps"]["manaPortionAmount"] - 1,
-      "E drank no mana potion")
+def spells(snap):
+    return {o["name"] for o in snap["objects"] if o["name"].startswith("Spell") and o["activeInHierarchy"]}
+
+for run, keys in (("keys", "Space R 1 2 3 Q E Escape"), ("pad", "PadA PadB PadY LB RB LT RT Start")):
+    k, key = snaps(run + ".out.json"), dict(zip(("attack", "roll", 1, 2, 3, "health", "mana", "pause"), keys.split()))
+    check(hero(k[70])[1]["state"] == "Attacking", f"{key['attack']} did not attack")
+    check(hero(k[110])[1]["state"] == "Rolling", f"{key['roll']} did not roll")
+    for frame, spell in ((150, 1), (250, 2), (350, 3)):
+        before, after = hero(k[frame - 10])[1], hero(k[frame + 10])[1]
+        check(after["cProps"]["mana"] < before["cProps"]["mana"] - 50, f"{key[spell]} cast no spell")
+        check(after["state"] == "usingSpell", f"{key[spell]}: no spell state")
+        check(any(spells(k[f]) - spells(k[frame - 10]) for f in range(frame, frame + 50, 10)), f"{key[spell]}: no spell shows")
+    drank = lambda frame, count, bar: (hero(k[frame + 10])[1]["cProps"][count] == hero(k[frame - 10])[1]["cProps"][count] - 1
+                                       and bar(k[frame + 10]) > bar(k[frame - 10]) + 200)
+    check(drank(450, "healthPortionAmount", lambda s: hero(s)[1]["baseProperties"]["health"]), f"{key['health']} drank no health potion")
+    check(drank(550, "manaPortionAmount", lambda s: hero(s)[1]["cProps"]["mana"]), f"{key['mana']} drank no mana potion")
+    check(len({k[f]["time"] for f in range(610, 701, 10)}) == 1 and obj(k[650], "Canvas/PauseUI")["active"],
+          f"{key['pause']} did not pause")
+    check(k[750]["time"] > k[700]["time"] and not obj(k[750], "Canvas/PauseUI")["active"], f"{key['pause']} did not resume")
 
 p = snaps("pause.out.json")
 still = [p[f] for f in range(110, 201, 10)]
@@ -87,5 +110,30 @@ check(hero(a[110])[1]["cProps"]["mana"] < hero(a[90])[1]["cProps"]["mana"] - 50,
 check(hero(a[210])[1]["cProps"]["mana"] >= hero(a[190])[1]["cProps"]["mana"], "key 1 still casts after rebinding")
 for b in bad: print("FAILED:", b)
 sys.exit(1 if bad else 0)
+PY
+grep -q $'key.Spell1\tZ$' rebind/preferences.txt || { echo "FAILED: the preferences do not hold the Z binding"; fail=1; }
+
+ln -s "$root/content" content
+mkdir data
+PYTHONPATH="$root/tests/game:$root/tests" python3 - "$game" <<'PY' || fail=1
+import sys
+from scripted_hero import Script, run
+H, V = "Horizontal", "Vertical"
+s = Script()
+s.walk(V, 2.1).mark("talk").wait(20)
+for _ in range(3):
+    s.key("F")
+s.mark("sage").walk(H, -8).wait(20)
+for _ in range(2):
+    s.key("PadX")
+s.mark("stone").walk(H, 13).walk(V, 3).wait(15).key("F", 30).mark("pull")
+d = run(sys.argv[1], "StoneGate", s)
+m = s.marks
+d.check("the elder's talk is open", d.active("Canvas/OneTimeTalk", m["talk"] + 10))
+d.check("F pages it to its end", not d.active("Canvas/OneTimeTalk", m["sage"]) and d.active("Canvas/GameUI", m["sage"]))
+d.check("X pages the sage's talk to its end", d.fields("Sage", "NetEvent", m["stone"])["done"]
+        and not d.active("Canvas/NatInformation", m["stone"]))
+d.check("F pulls the stone", d.fields("Hero", "Player", m["pull"])["state"] == "Pulling")
+sys.exit(1 if d.failures else 0)
 PY
 exit $fail
