@@ -8,8 +8,8 @@
 #  3. the pause menu's settings rebind spell 1 to Z (a click on its row, then Z); Escape closes the
 #     settings, Escape resumes, and Z casts; the preferences hold Z, and a later run with the same
 #     data folder keeps it;
-#  4. in StoneGate, F and the controller's X take the context action on offer: they page the
-#     elder's and the sage's talks to their ends and pull the stone.
+#  4. F and the controller's X take the context action on offer: F pulls StoneGate's first stone,
+#     X accepts the companion's offer in EscortPath.
 set -u
 game=$1
 root=$2
@@ -119,21 +119,23 @@ PYTHONPATH="$root/tests/game:$root/tests" python3 - "$game" <<'PY' || fail=1
 import sys
 from scripted_hero import Script, run
 H, V = "Horizontal", "Vertical"
-s = Script()
-s.walk(V, 2.1).mark("talk").wait(20)
+s = Script()  # the talks on the way are paged with Enter
+s.walk(V, 2.1).wait(20)
 for _ in range(3):
-    s.key("F")
-s.mark("sage").walk(H, -8).wait(20)
+    s.key("Return")
+s.walk(H, -8).wait(20)
 for _ in range(2):
-    s.key("PadX")
-s.mark("stone").walk(H, 13).walk(V, 3).wait(15).key("F", 30).mark("pull")
+    s.key("Return")
+s.walk(H, 13).walk(V, 3).wait(15).mark("stone").key("F", 30).mark("pull")
 d = run(sys.argv[1], "StoneGate", s)
-m = s.marks
-d.check("the elder's talk is open", d.active("Canvas/OneTimeTalk", m["talk"] + 10))
-d.check("F pages it to its end", not d.active("Canvas/OneTimeTalk", m["sage"]) and d.active("Canvas/GameUI", m["sage"]))
-d.check("X pages the sage's talk to its end", d.fields("Sage", "NetEvent", m["stone"])["done"]
-        and not d.active("Canvas/NatInformation", m["stone"]))
-d.check("F pulls the stone", d.fields("Hero", "Player", m["pull"])["state"] == "Pulling")
+d.check("the pull is on offer at the stone", d.active("Canvas/GameUI/PullButton", s.marks["stone"]))
+d.check("F pulls the stone", d.fields("Hero", "Player", s.marks["pull"])["state"] == "Pulling")
+s = Script()
+s.walk(V, 3).wait(10).mark("offer").wait(10).key("PadX", 30).mark("accepted")
+d = run(sys.argv[1], "EscortPath", s)
+d.check("the companion's offer shows", d.active("Canvas/GameUI/GirlUI", s.marks["offer"]))
+d.check("X accepts it: she follows", not d.active("Canvas/GameUI/GirlUI", s.marks["accepted"])
+        and d.fields("Girl", "GirlAI", s.marks["accepted"])["AiActivate"])
 sys.exit(1 if d.failures else 0)
 PY
 exit $fail
