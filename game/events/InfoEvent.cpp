@@ -23,10 +23,22 @@ void InfoEvent::Update() {
     if (near) {
         Managers::Show(ui->infoUI.UI, true);
         Managers::SetText(ui->infoUI.infoText, infoText);
-    } else if (inRange && (!ui->infoUI.infoText || ui->infoUI.infoText->text == infoText)) {
-        Managers::Show(ui->infoUI.UI, false);
+    } else {
+        Hide();
     }
     inRange = near;
+}
+
+void InfoEvent::OnDisable() {
+    Hide();
+    inRange = false;
+}
+
+// Hides the panel when this hint was in range and the panel still shows its text.
+void InfoEvent::Hide() {
+    UIManager* ui = UIManager::instance.get();
+    if (ui && inRange && (!ui->infoUI.infoText || ui->infoUI.infoText->text == infoText))
+        Managers::Show(ui->infoUI.UI, false);
 }
 
 }  // namespace Halvex::v1::Events

@@ -129,6 +129,14 @@ TEST(InfoEvent, HintsShareOnePanelAndOnlyTheOneShowingHidesIt) {
     w.h.ui->ToggleInGameUI(true);
     w.Steps(1);
     EXPECT_TRUE(w.Shown(w.h.ui->infoUI.UI));
+    // A hint that goes while it shows (its level left) takes the panel with it; one out of
+    // range leaves the panel alone.
+    near->gameObject()->SetActive(false);
+    EXPECT_TRUE(w.Shown(w.h.ui->infoUI.UI));
+    far->gameObject()->SetActive(false);
+    EXPECT_FALSE(w.Shown(w.h.ui->infoUI.UI));
+    far->gameObject()->SetActive(true);
+    w.Steps(1);
     // Leaving the second hint's range hides it again, and the first, long out of range, stays quiet.
     w.HeroAt(0, 60);
     w.Steps(2);

@@ -252,5 +252,108 @@ TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
     }
 }
 
+// A moment of a level's fight: the widgets its events show together, each with the text they
+// write there (empty: the text as shipped), over the HUD or, for a talk or a boss's entrance,
+// instead of it.
+struct Widget {
+    const char* path;
+    const char* text = "";
+};
+struct FightState {
+    const char* level;
+    const char* moment;
+    std::vector<Widget> shown;
+    bool hidesHud = false;
+};
+
+const std::vector<FightState>& FightStates() {
+    static const std::vector<FightState> states = {
+        {"TrainingGround", "a lever's hint, a chest's reward and the mana notice",
+         {{"Canvas/Info/Text", "Strike the lever with the sword to open the gate"},
+          {"Canvas/GameUI/ChestRewardUI/Text", "You got a health potion"},
+          {"Canvas/GameUI/ManaWarning"}}},
+        {"RiverCrossing", "the wave fight at the blocker", {{"Canvas/GameUI/ManaWarning"}}},
+        {"StoneGate", "a stone to pull by the hut's door, the stick just taken",
+         {{"Canvas/GameUI/PullButton"}, {"Canvas/GameUI/EnterTagiRoomButton"}, {"Canvas/GameUI/Stats/StickIcon"},
+          {"Canvas/GameUI/PutStickButton"}, {"Canvas/GameUI/ItemUI"},
+          {"Canvas/Info/Text", "Pull the stones onto the plates"}}},
+        {"StoneGate", "a stone pulled out of the hut, the two-leaf door without the stick",
+         {{"Canvas/GameUI/ReleaseBlockButton"}, {"Canvas/GameUI/ExitTagiRoomButton"}, {"Canvas/GameUI/GateDoorInfo"}}},
+        {"StoneGate", "the elder's talk",
+         {{"Canvas/OneTimeTalk/Message", "Stones and plates, a handle, and a stick from the Tagi hut."}}, true},
+        {"StoneGate", "the sage's pages", {{"Canvas/NatInformation/Message", "The sage to the west repeats what he knows."}},
+         true},
+        {"NatSayarShrine", "the boss fight", {{"Canvas/GameUI/BossUI"}, {"Canvas/GameUI/ManaWarning"}}},
+        {"NatSayarShrine", "the boss's entrance", {{"Canvas/BossIntroUI/Text", "Nat Sayar, keeper of the shrine"}}, true},
+        {"PayitPeak", "the boss fight at a loaded crossbow",
+         {{"Canvas/GameUI/BossUI"}, {"Canvas/GameUI/PullCrossBowButton"}, {"Canvas/GameUI/ManaWarning"}}},
+        {"PayitPeak", "the crossbow drawn", {{"Canvas/GameUI/BossUI"}, {"Canvas/GameUI/ReleaseCrossBowButton"}}},
+        {"EscortPath", "the companion's offer", {{"Canvas/GameUI/GirlUI/Info", "Walk me to the shrine and I will pay you."}}},
+        {"EscortPath", "the companion fallen", {{"Canvas/GameUI/ChallengeFailedUI"}, {"Canvas/GameUI/ManaWarning"}}},
+        {"EscortPath", "the companion's reward", {{"Canvas/GirlUIComplete/Reward", "300"}}},
+        {"HogRidge", "the saddle fight and its chest", {{"Canvas/GameUI/ChestRewardUI/Text", "You got 50 coins"}}},
+        {"SunkenHall", "the hall's fight", {{"Canvas/GameUI/ManaWarning"}}},
+        {"TwinGates", "a gate handle's hint", {{"Canvas/Info/Text", "Strike the handle to lift the gate"}}},
+        {"LastStand", "the courtyard waves", {{"Canvas/GameUI/ManaWarning"}}},
+        {"Wave Terrain", "a wave beginning", {{"Canvas/WaveUI/WaveCountUI/Count", "Wave 12 begin !"}}},
+    };
+    return states;
+}
+
+// Shows `g` and every parent up to the persistent canvas, as the events that drive it do; adds
+// what it turned on to `turnedOn`.
+void ShowUp(engine::GameObject* g, std::vector<engine::GameObject*>& turnedOn) {
+    for (engine::Transform* t = g->transform(); t && t->parent(); t = t->parent())
+        if (!t->gameObject()->activeSelf()) {
+            t->gameObject()->SetActive(true);
+            turnedOn.push_back(t->gameObject());
+        }
+}
+
+// Each level's HUD in the moments its fights show, straight from the level's scene.
+TEST(Layout, NoTwoShownWidgetsOverlapInAnyLevelsFightAtEachResolution) {
+    for (Resolution r : kResolutions) {
+        Screens s(r);
+        HALVEX_NEED_CONTENT(s.boot);
+        s.boot.Load([](DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
+        // The start-up's version check ends (its fade curtain goes) before the first level opens.
+        StepFrames(s.boot.world, 60);
+        ASSERT_FALSE(s.boot.Find("Canvas/MainMenuUI/Fade/Curtain")->activeInHierarchy());
+        for (const FightState& state : FightStates()) {
+            SCOPED_TRACE(std::string(state.level) + ", " + state.moment);
+            if (s.boot.scene() != state.level) {
+                s.boot.world.LoadScene(state.level);
+                StepFrames(s.boot.world, 3);
+                ASSERT_EQ(s.boot.scene(), state.level);
+                if (engine::GameObject* clip = s.boot.Find("Canvas/Cinematic"); clip && clip->activeInHierarchy())
+                    s.Click("Canvas/Cinematic/SkipButton");
+                StepFrames(s.boot.world, 2);
+            }
+            // A fresh log line as a fight writes them (coins, experience).
+            QKLogger::instance->WriteLog("Coins +25", QKLogger::LogType::Debug);
+            StepFrames(s.boot.world, 1);
+            // Shown and judged at once: the level's events would hide what the hero is not near.
+            std::vector<engine::GameObject*> turnedOn;
+            for (const Widget& w : state.shown) {
+                engine::GameObject* g = s.boot.Find(w.path);
+                ASSERT_NE(g, nullptr) << w.path;
+                if (*w.text) g->GetComponent<engine::Text>()->text = w.text;
+                ShowUp(g, turnedOn);
+            }
+            s.boot.ui().ToggleInGameUI(!state.hidesHud);
+            s.Expect(std::string(state.level) + ", " + state.moment);
+            // What the moment shows is seen (no curtain or clip left over it), and so is the HUD.
+            const std::vector<Shown> seen = ShownWidgets();
+            auto isSeen = [&](const std::string& path) {
+                return std::any_of(seen.begin(), seen.end(), [&](const Shown& w) { return w.path == path; });
+            };
+            for (const Widget& w : state.shown) EXPECT_TRUE(isSeen(w.path)) << s.label << ": " << w.path;
+            EXPECT_EQ(isSeen("Canvas/GameUI/AttackButton"), !state.hidesHud) << s.label;
+            for (engine::GameObject* g : turnedOn) g->SetActive(false);
+            s.boot.ui().ToggleInGameUI(true);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Halvex::v1::Managers::test

@@ -11,7 +11,8 @@
 #     Enter on the lose panel respawns him;
 #  3. held directions in the first level's pause menu: Down held for less than the repeat delay
 #     steps once (Settings), held 0.7 s in the bindings panel it steps at the press, after the
-#     delay and twice more (the fifth row); the stick held down a second reaches "Back to menu".
+#     delay and twice more (the fifth row); the stick held down a second reaches "Back to menu",
+#     and the level's hint shown until then stays behind.
 E2E_CONTENT=none source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 e2e_content content shipped
@@ -109,6 +110,8 @@ keys = [text(h[170], "Canvas/ControlsUI/Box/Row%d/Key" % i) for i in range(1, 10
 check("Down held 0.7 s steps four rows", keys[4] == "..." and keys.count("...") == 1, str(keys))
 s = by_frame("stick.out.json")
 check("the stick held down repeats to Back to menu", s[150]["scene"] == "MainMenu", s[150]["scene"])
+check("the first level's hint does not follow the hero into the menu",
+      shown(s[70], "Canvas/Info") and not shown(s[150], "Canvas/Info"))
 done()
 PY
 exit $fail
