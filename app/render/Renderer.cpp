@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/render/Bloom.h"
+#include "app/render/EdgeSmoothing.h"
 #include "app/render/Font.h"
 #include "app/render/GlProgram.h"
 #include "app/render/SceneRenderer.h"
@@ -38,9 +39,21 @@ public:
         if (samples > 1) Make(msFbo_, msColor_, msDepth_, samples);
     }
     GLuint drawFramebuffer() const { return samples_ > 1 ? msFbo_ : fbo_; }
-    // Resolves the samples and scales the picture into the bound window framebuffer.
-    void Present(int windowWidth, int windowHeight) {
+    // Resolves the samples and scales the picture into the window framebuffer, through the edge
+    // smoothing when given.
+    void Present(int windowWidth, int windowHeight, const EdgeSmoothing* smoothing) {
         bool same = width_ == windowWidth && height_ == windowHeight;
+        if (smoothing) {
+            if (samples_ > 1) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+                glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, windowWidth, windowHeight);
+            smoothing->Draw(color_, width_, height_);
+            return;
+        }
         // At full size the samples resolve straight into the window, saving a full-screen copy on a
         // software renderer. A window whose pixel format differs may refuse that; then the resolve
         // goes through the plain framebuffer from then on.
@@ -73,10 +86,23 @@ private:
     void Make(GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        if (samples > 1) {
+            glGenRenderbuffers(1, &color);
+            glBindRenderbuffer(GL_RENDERBUFFER, color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        } else {
+            // A texture, so the edge smoothing can read it.
+            glGenTextures(1, &color);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        }
         glGenRenderbuffers(1, &depth);
         glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width_,
@@ -87,7 +113,8 @@ private:
     void Release() {
         for (GLuint* f : {&fbo_, &msFbo_})
             if (*f) glDeleteFramebuffers(1, f), *f = 0;
-        for (GLuint* r : {&color_, &depth_, &msColor_, &msDepth_})
+        if (color_) glDeleteTextures(1, &color_), color_ = 0;
+        for (GLuint* r : {&depth_, &msColor_, &msDepth_})
             if (*r) glDeleteRenderbuffers(1, r), *r = 0;
     }
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
@@ -114,6 +141,7 @@ struct Renderer::Impl {
     TextureCache textures;
     SceneRenderer scene;
     Bloom bloom;
+    EdgeSmoothing smoothing;
     UiRenderer ui;
     SceneTarget target;
     int maxSamples = 1;
@@ -136,7 +164,9 @@ bool Renderer::Init(std::string& error) {
     else
         std::cerr << "halvex: " << fontError << "; texts are not shown\n";
     const Font* font = d.hasFont ? &d.font : nullptr;
-    if (!d.scene.Init(d.gles, d.quads, font, d.textures, error) || !d.bloom.Init(d.gles, error)) return false;
+    if (!d.scene.Init(d.gles, d.quads, font, d.textures, error) || !d.bloom.Init(d.gles, error) ||
+        !d.smoothing.Init(d.gles, error))
+        return false;
     d.ui.Init(d.quads, font, d.textures);
     glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
     return true;
@@ -154,7 +184,8 @@ void Renderer::Draw(engine::World& world, int width, int height) {
     // renderer would otherwise spend a full-screen copy on nothing.
     const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
-    const bool direct = samples == 1 && sceneWidth == width && sceneHeight == height;
+    const bool smooth = quality.smoothEdges;
+    const bool direct = samples == 1 && !smooth && sceneWidth == width && sceneHeight == height;
     if (!direct) d.target.Ensure(sceneWidth, sceneHeight, samples);
     const GLuint framebuffer = direct ? 0 : d.target.drawFramebuffer();
 
@@ -177,7 +208,10 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         stats_.culled = s.culled;
         stats_.particles = s.particles;
     }
-    if (!direct) d.target.Present(width, height);
+    if (!direct) {
+        d.target.Present(width, height, smooth ? &d.smoothing : nullptr);
+        stats_.drawCalls += smooth ? 1 : 0;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     stats_.drawCalls += d.bloom.Composite(width, height);
     stats_.drawCalls += d.ui.Draw(world, width, height);

@@ -2,8 +2,8 @@
 // Draws a frame of the world into the window: the scene through the active camera (the enabled
 // camera with the highest depth; the last enabled among equals) at the quality profile's
 // resolution scale and multisampling, with shadows when the profile has them, scaled to the
-// window, with the bloom over it when the profile has it; then the UI canvases at the window's
-// full resolution.
+// window (through the edge smoothing when the profile asks for it), with the bloom over it when
+// the profile has it; then the UI canvases at the window's full resolution.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -28,6 +28,9 @@ std::shared_ptr<QualityProfile> FromValue(const std::string& name, const nlohman
             int m = v.is_number_integer() ? v.get<int>() : 0;
             if (m != 1 && m != 2 && m != 4 && m != 8) throw std::runtime_error(at + ": expected 1, 2, 4 or 8");
             p->msaa = m;
+        } else if (it.key() == "smoothEdges") {
+            if (!v.is_boolean()) throw std::runtime_error(at + ": expected a boolean");
+            p->smoothEdges = v.get<bool>();
         } else if (it.key() == "shadows") {
             if (!v.is_boolean()) throw std::runtime_error(at + ": expected a boolean");
             p->shadows = v.get<bool>();

@@ -1,7 +1,8 @@
 #pragma once
 // Render quality profiles and the one in use; the renderer reads the current profile each
 // frame. Profiles are assets ("quality/<name>" from <content>/quality/<name>.json:
-// {"resolutionScale": 0.75, "msaa": 2, "shadows": true, "bloom": true}) so scene objects can name them, and
+// {"resolutionScale": 0.75, "msaa": 2, "smoothEdges": false, "shadows": true, "bloom": true}) so scene
+// objects can name them, and
 // QualitySettings keeps the ordered list the levels index. The list starts as Low, Medium, High
 // with High selected.
 #include <memory>
@@ -19,6 +20,9 @@ public:
     std::string name;
     float resolutionScale = 1;  // fraction of the window's pixels rendered, 0.25 to 2
     int msaa = 1;               // samples per pixel: 1, 2, 4 or 8
+    // Stair-stepped edges blended in one pass over the finished picture: on a software renderer
+    // far cheaper than multisampling, which shades and stores every sample.
+    bool smoothEdges = false;
     bool shadows = true;
     bool bloom = true;  // a soft halo around what glows
 

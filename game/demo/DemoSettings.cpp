@@ -16,6 +16,7 @@ void DemoSettings::SetQuality(int level) { engine::QualitySettings::SetQualityLe
 void DemoSettings::SetBloom(bool on) {
     const engine::QualityProfile& now = engine::QualitySettings::current();
     auto profile = engine::QualityProfile::Make(now.name, now.resolutionScale, now.msaa, now.shadows);
+    profile->smoothEdges = now.smoothEdges;
     profile->bloom = on;
     engine::QualitySettings::SetActiveProfile(profile);
 }

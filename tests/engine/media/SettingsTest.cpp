@@ -38,6 +38,9 @@ TEST_F(SettingsTest, QualityLevelsIndexTheProfileList) {
     EXPECT_TRUE(QualityProfile::FromJson("Plain", "{}")->bloom);
     EXPECT_FALSE(QualityProfile::FromJson("Plain", R"({"bloom": false})")->bloom);
     EXPECT_THROW(QualityProfile::FromJson("Odd", R"({"bloom": 1})"), std::runtime_error);
+    EXPECT_FALSE(QualityProfile::FromJson("Plain", "{}")->smoothEdges);
+    EXPECT_TRUE(QualityProfile::FromJson("Plain", R"({"smoothEdges": true})")->smoothEdges);
+    EXPECT_THROW(QualityProfile::FromJson("Odd", R"({"smoothEdges": "yes"})"), std::runtime_error);
 }
 
 TEST_F(SettingsTest, SceneRenderSettingsApplyWhenTheirObjectWakes) {
