@@ -13,15 +13,6 @@ constexpr int kDownscale = 4;
 constexpr float kStrength = 1.3f;
 constexpr float kSpread = 1.6f;  // source texels between the blur's taps
 
-const char* const kFullScreenVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 corner = FullScreenCorner();
-    vUv = corner * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
 // Nine taps of a Gaussian along one axis, read as five with the texture filter doing the pairs.
 const char* const kBlurFragment = R"(
 in vec2 vUv;
@@ -56,7 +47,7 @@ Bloom::~Bloom() {
 }
 
 bool Bloom::Init(bool gles, std::string& error) {
-    const std::string vertex = std::string(shaders::kFullScreenCorner) + kFullScreenVertex;
+    const std::string vertex = std::string(shaders::kFullScreenCorner) + shaders::kFullScreenVertex;
     if (!blur_.Build("bloom blur", vertex.c_str(), kBlurFragment, gles, error) ||
         !composite_.Build("bloom composite", vertex.c_str(), kCompositeFragment, gles, error))
         return false;

@@ -7,15 +7,6 @@
 namespace Halvex::App {
 namespace {
 
-const char* const kVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 corner = FullScreenCorner();
-    vUv = corner * 0.5 + 0.5;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
 // Across an edge the brightness of the four diagonal neighbours changes most; the pixel is the
 // mean of two filtered lookups a short way either side of it along the edge, which blends the
 // steps of a slanted edge into a ramp and leaves flat areas as they are (both lookups land on
@@ -46,7 +37,7 @@ void main() {
 EdgeSmoothing::~EdgeSmoothing() { glDeleteVertexArrays(1, &vao_); }
 
 bool EdgeSmoothing::Init(bool gles, std::string& error) {
-    const std::string vertex = std::string(shaders::kFullScreenCorner) + kVertex;
+    const std::string vertex = std::string(shaders::kFullScreenCorner) + shaders::kFullScreenVertex;
     if (!program_.Build("edge smoothing", vertex.c_str(), kFragment, gles, error)) return false;
     glGenVertexArrays(1, &vao_);
     return true;

@@ -245,6 +245,15 @@ const char* const kFullScreenCorner = R"(
 vec2 FullScreenCorner() { return vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1)); }
 )";
 
+const char* const kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = FullScreenCorner();
+    vUv = corner * 0.5 + 0.5;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
 const char* const kQuadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;

@@ -18,6 +18,9 @@ extern const char* const kParticleFragment;
 // Goes in front of a vertex shader drawing one triangle over the whole screen (three vertices, no
 // attributes): FullScreenCorner() is the vertex's corner in normalised device coordinates.
 extern const char* const kFullScreenCorner;
+// A vertex shader, after kFullScreenCorner, for a full-screen pass that reads a picture: vUv runs
+// 0..1 over the screen.
+extern const char* const kFullScreenVertex;
 // Textured, coloured quads: the UI canvas and world-space text. Mode 0 samples a picture,
 // mode 1 the font atlas' coverage.
 extern const char* const kQuadVertex;
