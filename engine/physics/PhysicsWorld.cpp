@@ -8,7 +8,6 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -194,21 +193,35 @@ struct PhysicsWorld::State {
     detail::BulletWorld bullet;
     std::vector<std::shared_ptr<ColliderProxy>> proxies;
     std::vector<Rigidbody*> bodies;  // in the order they joined
-    std::unordered_set<const Rigidbody*> joined;  // the same bodies, for asking
-    std::unordered_map<const GameObject*, Rigidbody*> bodyOf;  // an object's first body to join
-    std::unordered_map<const GameObject*, int> bodiesOn;       // how many bodies each object has
+    struct ObjectBodies {
+        Rigidbody* first;  // the first of the object's bodies to join
+        int count;
+    };
+    std::unordered_map<const GameObject*, ObjectBodies> bodiesOf;
     std::vector<ColliderProxy*> bodyColliders;  // solid colliders attached to a body, during a step
     std::vector<PairRecord> pairs;              // overlapping trigger pairs of the last step
     // Entries of disabled colliders, until they are enabled again or destroyed.
     std::unordered_map<const Collider*, std::shared_ptr<ColliderProxy>> parked;
     std::vector<std::pair<ColliderProxy*, ColliderProxy*>> overlapping;  // scratch for ReportTriggers
 
+    // Calls `fn` with the entry of every collider in the world at and below `go`.
+    template <class F>
+    static void ForEachEntryBelow(const GameObject* go, F&& fn);
     WorldPose PoseOf(const Transform* t, Vector3 local) const;
     Rigidbody* BodyOf(const Transform* t) const;
     void Refresh(ColliderProxy& p, bool joining);
     void Integrate(Rigidbody& body, float dt, Vector3 gravity);
     void ReportTriggers();
 };
+
+template <class F>
+void PhysicsWorld::State::ForEachEntryBelow(const GameObject* go, F&& fn) {
+    // Bodies join and leave at every strike: a walk without a list or a cast per component.
+    for (const auto& comp : go->components())
+        if (comp->type()->IsA(TypeOf<Collider>()))
+            if (ColliderProxy* p = static_cast<const Collider*>(comp.get())->proxy_) fn(static_cast<Proxy&>(*p));
+    for (const Transform* child : go->transform()->children()) ForEachEntryBelow(child->gameObject(), fn);
+}
 
 // The anchor point (as Transform::TransformPoint), rotation and lossy scale in one walk.
 WorldPose PhysicsWorld::State::PoseOf(const Transform* t, Vector3 local) const {
@@ -224,10 +237,10 @@ WorldPose PhysicsWorld::State::PoseOf(const Transform* t, Vector3 local) const {
 
 // The nearest Rigidbody on the transform or above it.
 Rigidbody* PhysicsWorld::State::BodyOf(const Transform* t) const {
-    if (bodyOf.empty()) return nullptr;
+    if (bodiesOf.empty()) return nullptr;
     for (const Transform* x = t; x; x = x->parent()) {
-        auto it = bodyOf.find(x->gameObject());
-        if (it != bodyOf.end()) return it->second;
+        auto it = bodiesOf.find(x->gameObject());
+        if (it != bodiesOf.end()) return it->second.first;
     }
     return nullptr;
 }
@@ -478,45 +491,40 @@ void PhysicsWorld::Forget(Collider* c) {
 }
 
 void PhysicsWorld::Add(Rigidbody* b) {
-    if (!b || !state_->joined.insert(b).second) return;
+    if (!b || b->joined_) return;
+    b->joined_ = true;
     state_->bodies.push_back(b);
-    state_->bodyOf.try_emplace(b->gameObject(), b);
-    ++state_->bodiesOn[b->gameObject()];
+    ++state_->bodiesOf.try_emplace(b->gameObject(), State::ObjectBodies{b, 0}).first->second.count;
     // A body changes only the colliders at and below its object.
-    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true))
-        if (c->proxy_) static_cast<Proxy*>(c->proxy_)->bodyStale = true;
+    State::ForEachEntryBelow(b->gameObject(), [](Proxy& p) { p.bodyStale = true; });
 }
 
 void PhysicsWorld::Remove(Rigidbody* b) {
-    if (!b || state_->joined.erase(b) == 0) return;
+    if (!b || !b->joined_) return;
+    b->joined_ = false;
     auto& bodies = state_->bodies;
     bodies.erase(std::find(bodies.begin(), bodies.end(), b));
     const GameObject* object = b->gameObject();
-    auto on = state_->bodiesOn.find(object);
-    const bool others = --on->second > 0;
-    if (!others) state_->bodiesOn.erase(on);
-    auto at = state_->bodyOf.find(object);
-    if (at != state_->bodyOf.end() && at->second == b) {
-        state_->bodyOf.erase(at);
-        // The next to have joined of the object's other bodies, if it has any.
-        if (others)
-            for (Rigidbody* other : bodies)
-                if (other->gameObject() == object) {
-                    state_->bodyOf.emplace(object, other);
-                    break;
-                }
+    auto at = state_->bodiesOf.find(object);
+    if (--at->second.count == 0) {
+        state_->bodiesOf.erase(at);
+    } else if (at->second.first == b) {
+        // The next to have joined of the object's other bodies.
+        for (Rigidbody* other : bodies)
+            if (other->gameObject() == object) {
+                at->second.first = other;
+                break;
+            }
     }
     // Colliders it carried are static from now on, or belong to a body further up: the next
     // sync looks that up.
-    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>(true)) {
-        auto* p = static_cast<Proxy*>(c->proxy_);
-        if (!p) continue;
-        p->bodyStale = true;
-        if (p->body != b) continue;
-        p->body = nullptr;
-        p->moving = p->controller;
-        state_->bullet.Refilter(*p);
-    }
+    State::ForEachEntryBelow(object, [&](Proxy& p) {
+        p.bodyStale = true;
+        if (p.body != b) return;
+        p.body = nullptr;
+        p.moving = p.controller;
+        state_->bullet.Refilter(p);
+    });
 }
 
 void PhysicsWorld::Sync(Collider* c) {

@@ -26,6 +26,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    bool joined_ = false;  // moving its colliders in the physics world
 };
 
 }  // namespace engine
