@@ -133,7 +133,6 @@ void BulletWorld::Park(ColliderProxy& p) {
     if (!p.registered) return;
     p.registered = false;
     p.parked = true;
-    UnpairNow(p);
     PlaceSolid(p);
 }
 
@@ -191,25 +190,6 @@ void BulletWorld::PairNow(ColliderProxy& p) {
     adder.cache = broadphase_.getOverlappingPairCache();
     const btDbvtVolume volume = btDbvtVolume::FromMM(adder.self->m_aabbMin, adder.self->m_aabbMax);
     for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, volume, adder);
-}
-
-void BulletWorld::UnpairNow(ColliderProxy& p) {
-    // The pairs of the entry's tree leaf, each looked up in the cache's hash; a pair whose
-    // bounds had already parted is left to the broadphase's own clean-up.
-    struct PairRemover : btDbvt::ICollide {
-        btBroadphaseProxy* self = nullptr;
-        btOverlappingPairCache* cache = nullptr;
-        btDispatcher* dispatcher = nullptr;
-        void Process(const btDbvtNode* leaf) override {
-            auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
-            if (other != self) cache->removeOverlappingPair(self, other, dispatcher);
-        }
-    } remover;
-    auto* entry = static_cast<btDbvtProxy*>(p.object.getBroadphaseHandle());
-    remover.self = entry;
-    remover.cache = broadphase_.getOverlappingPairCache();
-    remover.dispatcher = &dispatcher_;
-    for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, entry->leaf->volume, remover);
 }
 
 void BulletWorld::SetPose(ColliderProxy& p, const btTransform& pose) {
@@ -287,13 +267,20 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
     ++step_;
     // Once a step, a little rebalancing keeps the solid tree good as things move.
     solids_.optimizeIncremental(1);
-    btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
+    btOverlappingPairCache* cache = broadphase_.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size();) {
         btBroadphasePair& pair = pairs[i];
-        auto* oa = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* ob = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        auto* a = ColliderProxy::Of(oa);
-        auto* b = ColliderProxy::Of(ob);
+        auto* a = ColliderProxy::Of(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        auto* b = ColliderProxy::Of(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        // The pairs of an entry switched off leave the cache as the walk meets them (the last
+        // pair takes the slot): found through the cache's hash, with no search of the tree, and
+        // looked up again when the entry is back.
+        if (a && b && (a->parked || b->parked)) {
+            cache->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, &dispatcher_);
+            continue;
+        }
+        ++i;
         // Flags may have changed since the pair was admitted.
         if (!a || !b || !TriggerPairAdmitted(*a, *b)) continue;
         if (!Overlap(pair, *a, *b)) continue;

@@ -118,8 +118,9 @@ public:
     // The proxy needs its shape and pose set; flag changes later go through Refilter.
     void Add(ColliderProxy& p);
     void Remove(ColliderProxy& p);
-    // Takes a registered proxy out of pairs and queries but keeps its broadphase entry; Unpark
-    // puts it back at its current pose, its pairs found when the next pairs are collected.
+    // Takes a registered proxy out of pairs and queries but keeps its broadphase entry (its pairs
+    // leave the cache at the next collection); Unpark puts it back at its current pose, its pairs
+    // found when the next pairs are collected.
     void Park(ColliderProxy& p);
     void Unpark(ColliderProxy& p);
     // Pairs the proxy again, when the next pairs are collected, after its flags changed.
@@ -148,9 +149,6 @@ private:
     };
     // Keeps the proxy's leaf in the solid tree in step with its pose, shape and flags.
     void PlaceSolid(ColliderProxy& p);
-    // Takes the proxy's pairs out of the broadphase's cache, so that the step does not walk the
-    // pairs of every parked sword; the pairs it meets when it is back are found again.
-    void UnpairNow(ColliderProxy& p);
     // Brings the proxy's exact bounds up to this step.
     void ExactBounds(ColliderProxy& p) const;
     // Whether the shapes of a broadphase pair overlap now.
