@@ -4,6 +4,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/detail/PrimitiveOverlap.h"
@@ -45,6 +47,26 @@ static_assert(sizeof(void*) >= sizeof(uint64_t));
 uint64_t KeptAnswer(const btBroadphasePair& pair) { return reinterpret_cast<uintptr_t>(pair.m_internalInfo1); }
 void KeepAnswer(btBroadphasePair& pair, unsigned step, bool overlapping) {
     pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>((uint64_t{step} << 1) | (overlapping ? 1u : 0u)));
+}
+
+// Sorts on the keys packed beside the pointers (no two alike), a byte at a time from the lowest:
+// the proxies stay out of it and there is no comparison to mispredict. Bytes that every key
+// shares are passed over (orders are small numbers).
+template <class T>
+void SortByKey(std::vector<T>& v, std::vector<T>& scratch) {
+    if (v.size() < 2) return;
+    std::array<std::array<uint32_t, 256>, 8> counts{};
+    for (const T& k : v)
+        for (size_t d = 0; d < 8; ++d) ++counts[d][(k.key >> (8 * d)) & 0xffu];
+    scratch.resize(v.size());
+    for (size_t d = 0; d < 8; ++d) {
+        std::array<uint32_t, 256>& at = counts[d];
+        if (at[(v.front().key >> (8 * d)) & 0xffu] == v.size()) continue;
+        uint32_t sum = 0;
+        for (uint32_t& n : at) sum += std::exchange(n, sum);
+        for (const T& k : v) scratch[at[(k.key >> (8 * d)) & 0xffu]++] = k;
+        v.swap(scratch);
+    }
 }
 
 // An order as an unsigned number that sorts as the signed one does.
@@ -287,8 +309,7 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
         if (b->order < a->order) std::swap(a, b);
         keyed_.push_back({(uint64_t{SortableOrder(a->order)} << 32) | SortableOrder(b->order), a, b});
     }
-    // Sorted on keys packed beside the pointers: the proxies stay out of the comparisons.
-    std::sort(keyed_.begin(), keyed_.end(), [](const KeyedPair& x, const KeyedPair& y) { return x.key < y.key; });
+    SortByKey(keyed_, keyedScratch_);
     out.reserve(keyed_.size());
     for (const KeyedPair& k : keyed_) out.emplace_back(k.a, k.b);
     keyed_.clear();

@@ -173,6 +173,7 @@ private:
         ColliderProxy *a, *b;
     };
     std::vector<KeyedPair> keyed_;  // the step's overlapping pairs while they are sorted
+    std::vector<KeyedPair> keyedScratch_;
     // The solid colliders alone, exact bounds: sweeps and most rays never meet a trigger, and
     // levels hold many more trigger volumes than walls.
     btDbvt solids_;

@@ -270,6 +270,26 @@ TEST_F(TriggerTest, PairsAreToldInCollidersCreationOrder) {
     EXPECT_EQ(PhysicsLog(), (Log{"B enter M2", "M2 enter B", "A enter M1", "M1 enter A", "A enter M3", "M3 enter A"}));
 }
 
+TEST_F(TriggerTest, ManyPairsAreToldInCollidersCreationOrder) {
+    // Enough colliders for their orders to span several bytes; the movers come in a shuffled
+    // order, so the broadphase meets the pairs in no particular one.
+    constexpr int kZones = 300;
+    auto name = [](char letter, int i) { return std::string(1, letter).append(std::to_string(i)); };
+    for (int i = 0; i < kZones; ++i)
+        LiveRecordedBox(world, {name('Z', i), {3.0f * static_cast<float>(i), 0, 0}, Vector3::one(), true});
+    for (int k = 0; k < kZones; ++k) {
+        const int i = (k * 7) % kZones;
+        KinematicMover(name('M', i), {3.0f * static_cast<float>(i) + 0.2f, 0, 0});
+    }
+    world.Step();
+    Log want;
+    for (int i = 0; i < kZones; ++i) {
+        want.push_back(name('Z', i) + " enter " + name('M', i));
+        want.push_back(name('M', i) + " enter " + name('Z', i));
+    }
+    EXPECT_EQ(PhysicsLog(), want);
+}
+
 TEST_F(TriggerTest, HandlersMayDeactivateOrDestroyWhatIsStillToBeTold) {
     GameObject* zone = LiveRecordedBox(world, {"Zone", {}, Vector3::one(), true});
     GameObject* first = KinematicMover("First", {0.1f, 0, 0});
