@@ -125,6 +125,33 @@ fresh
 check "its headless replay" "$game" --headless --content content --data-dir "$tmp/data" --input "$tmp/win-rec.json" --dump "$tmp/win-replay.json"
 check "ends in the same state as the window did" cmp "$tmp/win-run.json" "$tmp/win-replay.json"
 
+# The spell and potion keys sent to the window cast and drink; Escape pauses while D is held: the
+# game time and the hero stand still under the pause menu.
+played_in_window() {
+  fresh
+  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 400 --log "$tmp/play.log" \
+    --dump "$tmp/play.json" --dump-every 10 >/dev/null 2>&1 &
+  local pid=$!
+  send_keys "$tmp/play.log" key 1 sleep 1 key q sleep 0.3 key e sleep 0.3 keydown d sleep 0.3 key Escape sleep 1 keyup d sleep 0.3
+  wait "$pid"
+  python3 - "$tmp/play.json" <<'PY'
+import json, sys
+snaps = json.load(open(sys.argv[1]))
+def at(s, path): return next(o for o in s["objects"] if o["path"] == path)
+def hero(s): return next(c["fields"] for c in at(s, "Hero")["components"] if c["type"] == "Player")["cProps"]
+first, last = snaps[0], snaps[-1]
+paused = [s for s in snaps if at(s, "Canvas/PauseUI")["active"]]
+assert min(hero(s)["mana"] for s in snaps) < hero(first)["mana"] - 50, "1 cast nothing"
+assert hero(last)["healthPortionAmount"] == hero(first)["healthPortionAmount"] - 1, "q drank nothing"
+assert hero(last)["manaPortionAmount"] == hero(first)["manaPortionAmount"] - 1, "e drank nothing"
+assert len(paused) >= 5 and paused[-1] is last, "Escape did not pause"
+assert len({s["time"] for s in paused}) == 1 and len({json.dumps(at(s, "Hero")["position"]) for s in paused}) == 1, \
+    "time or the hero ran on while paused"
+assert at(last, "Hero")["position"][0] > 0.5, "d did not move the hero before the pause"
+PY
+}
+check "keys in the window cast, drink and pause" played_in_window
+
 # The window's size and fullscreen choice come back in the next run played by hand; --window
 # sets a size for one run without keeping it. The spell, potion, context and pause keys reach the
 # game under their own names.

@@ -5,9 +5,9 @@
 #     resumes; a game controller's buttons do the same (A, B, Y, LB, RB, LT, RT, Start);
 #  2. Escape pauses: frames go on but game time, the hero and his mana stand still although a
 #     direction, attack and a spell key are held or pressed; Escape again resumes;
-#  3. the pause menu's settings rebind spell 1 to Z (a click on its row, then Z); Escape closes the
-#     settings, Escape resumes, and Z casts; the preferences hold Z, and a later run with the same
-#     data folder keeps it;
+#  3. the pause menu's settings rebind spell 1 to Z (a click on its row, then Z) and spell 2 to the
+#     controller's Back; Escape closes the settings, Escape resumes, and Z casts; the preferences
+#     hold both, and a later run with the same data folder keeps them;
 #  4. F and the controller's X take the context action on offer: F pulls StoneGate's first stone,
 #     X accepts the companion's offer in EscortPath.
 set -u
@@ -47,11 +47,12 @@ run pause pause.json pause.out.json 260
 cat >rebind.json <<JSON
 [ $(press 100 Escape), {"frame": 110, "click": "Canvas/PauseUI/Box/SettingsButton"},
   {"frame": 120, "click": "Canvas/ControlsUI/Box/Row3"}, $(press 130 Z),
+  {"frame": 134, "click": "Canvas/ControlsUI/Box/Row4"}, $(press 136 PadBack),
   $(press 140 Escape), $(press 150 Escape), $(press 200 Z) ]
 JSON
 run rebind rebind.json rebind.out.json 220
-echo "[ $(press 100 Z), $(press 200 1) ]" >again.json
-run rebind again.json again.out.json 220
+echo "[ $(press 100 Z), $(press 200 1), $(press 300 PadBack) ]" >again.json
+run rebind again.json again.out.json 320
 
 python3 - <<'PY' || fail=1
 import json, sys
@@ -108,10 +109,12 @@ check(hero(r[210])[1]["cProps"]["mana"] < hero(r[190])[1]["cProps"]["mana"] - 50
 a = snaps("again.out.json")
 check(hero(a[110])[1]["cProps"]["mana"] < hero(a[90])[1]["cProps"]["mana"] - 50, "the Z binding was not kept")
 check(hero(a[210])[1]["cProps"]["mana"] >= hero(a[190])[1]["cProps"]["mana"], "key 1 still casts after rebinding")
+check(hero(a[310])[1]["cProps"]["mana"] < hero(a[290])[1]["cProps"]["mana"] - 50, "the controller's Back, bound to spell 2, cast nothing")
 for b in bad: print("FAILED:", b)
 sys.exit(1 if bad else 0)
 PY
-grep -q $'key.Spell1\tZ$' rebind/preferences.txt || { echo "FAILED: the preferences do not hold the Z binding"; fail=1; }
+grep -q $'key.Spell1\tZ$' rebind/preferences.txt && grep -q $'pad.Spell2\tPadBack$' rebind/preferences.txt ||
+    { echo "FAILED: the preferences do not hold the new bindings"; fail=1; }
 
 ln -s "$root/content" content
 mkdir data
