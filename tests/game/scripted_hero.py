@@ -6,7 +6,7 @@ import json
 import e2e
 
 RUN = 6.5 / 60  # world units per frame while running with the stick fully over, any way
-PULL = 0.0313  # ... while pulling a stone
+PULL = 2 / 60    # ... while pulling a stone
 
 
 class Script:
