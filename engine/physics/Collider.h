@@ -37,6 +37,8 @@ protected:
     void OnDestroy() override;
     // The collider's entry in the physics world while it takes part; null otherwise.
     detail::ColliderProxy* proxy_ = nullptr;
+    // The entry kept while it is switched off, to take part again without being rebuilt.
+    detail::ColliderProxy* parked_ = nullptr;
 
 private:
     friend class PhysicsWorld;

@@ -53,6 +53,7 @@ struct Proxy final : ColliderProxy {
     Vector3 scale;             // world scale of the last pose
     bool bodyStale = true;     // a body joined or left above it: the next refresh looks it up again
     Collider* live = nullptr;  // the collider, while registered (cheaper than the Ref each step)
+    GameObject* object = nullptr;  // the collider's object
     // The behaviours of the collider's object that handle trigger reports, with the handlers
     // each defines and all of them together, as of `receiversVersion` of its components.
     struct Receiver {
@@ -90,19 +91,26 @@ struct Proxy final : ColliderProxy {
 };
 
 struct PairRecord {
+    uint64_t key = 0;                           // the orders, as TriggerPair's
     std::shared_ptr<ColliderProxy> a, b;        // a has the lower order
     unsigned aActivation = 0, bActivation = 0;  // as they were when the pair was seen
 };
 
-PairRecord RecordOf(ColliderProxy* a, ColliderProxy* b) {
-    return PairRecord{a->shared_from_this(), b->shared_from_this(), a->activation, b->activation};
+PairRecord RecordOf(const detail::TriggerPair& p) {
+    return PairRecord{p.key, p.a->shared_from_this(), p.b->shared_from_this(), p.a->activation, p.b->activation};
 }
 
-// A proxy made again for the same collider, or one switched off and on between two steps, makes
-// a new pair: it is told Enter again.
-auto PairKey(const PairRecord& r) {
-    return std::make_tuple(r.a->order, r.b->order, reinterpret_cast<uintptr_t>(r.a.get()),
-                           reinterpret_cast<uintptr_t>(r.b.get()), r.aActivation, r.bActivation);
+// Whether a kept pair sorts before one of this step (< 0), after it (> 0) or is the same pair
+// (0): by the colliders' orders, then their entries and activations. A proxy made again for the
+// same collider, or one switched off and on since the pair was seen, makes a new pair: it is told
+// Enter again. The orders decide almost always, without reading either entry.
+int Compare(const PairRecord& r, const detail::TriggerPair& p) {
+    if (r.key != p.key) return r.key < p.key ? -1 : 1;
+    auto kept = std::make_tuple(reinterpret_cast<uintptr_t>(r.a.get()), reinterpret_cast<uintptr_t>(r.b.get()),
+                                r.aActivation, r.bActivation);
+    auto now = std::make_tuple(reinterpret_cast<uintptr_t>(p.a), reinterpret_cast<uintptr_t>(p.b), p.a->activation,
+                               p.b->activation);
+    return kept < now ? -1 : (now < kept ? 1 : 0);
 }
 
 // Calls `fn` on every active, enabled behaviour of `self`'s object that defines the handler of
@@ -112,9 +120,8 @@ auto PairKey(const PairRecord& r) {
 // rarely change.
 template <class F>
 void ForEachBehaviour(Proxy& self, const ColliderProxy& other, TriggerEvent event, const char* what, F&& fn) {
-    Collider* c = self.collider.get();
-    if (!c) return;
-    GameObject* go = c->gameObject();
+    if (!self.live) return;
+    GameObject* go = self.object;
     if (self.receiversVersion != go->componentsVersion() || !self.receiversKnown) {
         self.receivers.clear();
         self.handlers = 0;
@@ -187,6 +194,17 @@ private:
     QueryTriggers triggers_;
 };
 
+// Takes the entry at `slot` out of `list`; the last one takes its place.
+std::shared_ptr<ColliderProxy> TakeOut(std::vector<std::shared_ptr<ColliderProxy>>& list, size_t slot) {
+    std::shared_ptr<ColliderProxy> out = std::move(list[slot]);
+    if (slot + 1 != list.size()) {
+        list[slot] = std::move(list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
+    return out;
+}
+
 }  // namespace
 
 struct PhysicsWorld::State {
@@ -200,9 +218,11 @@ struct PhysicsWorld::State {
     std::unordered_map<const GameObject*, ObjectBodies> bodiesOf;
     std::vector<ColliderProxy*> bodyColliders;  // solid colliders attached to a body, during a step
     std::vector<PairRecord> pairs;              // overlapping trigger pairs of the last step
-    // Entries of disabled colliders, until they are enabled again or destroyed.
-    std::unordered_map<const Collider*, std::shared_ptr<ColliderProxy>> parked;
-    std::vector<std::pair<ColliderProxy*, ColliderProxy*>> overlapping;  // scratch for ReportTriggers
+    std::vector<PairRecord> nextPairs;          // scratch for ReportTriggers
+    // Entries of disabled colliders, until they are enabled again or destroyed; an entry's slot
+    // is its index in whichever of the two lists holds it.
+    std::vector<std::shared_ptr<ColliderProxy>> parked;
+    std::vector<detail::TriggerPair> overlapping;  // scratch for ReportTriggers
 
     // Calls `fn` with the entry of every collider in the world at and below `go`.
     template <class F>
@@ -345,19 +365,16 @@ void PhysicsWorld::State::ReportTriggers() {
 
     // Both lists are sorted by pair key: one merge walk finds what began, went on and ended.
     // A pair that goes on keeps its record.
-    std::vector<PairRecord> current;
+    std::vector<PairRecord>& current = nextPairs;
+    current.clear();
     current.reserve(overlapping.size());
-    auto keyOf = [](const std::pair<ColliderProxy*, ColliderProxy*>& p) {
-        return std::make_tuple(p.first->order, p.second->order, reinterpret_cast<uintptr_t>(p.first),
-                               reinterpret_cast<uintptr_t>(p.second), p.first->activation, p.second->activation);
-    };
     size_t i = 0, j = 0;
     while (i < pairs.size() || j < overlapping.size()) {
-        if (j == overlapping.size() || (i < pairs.size() && PairKey(pairs[i]) < keyOf(overlapping[j]))) {
+        const int order = i == pairs.size() ? 1 : j == overlapping.size() ? -1 : Compare(pairs[i], overlapping[j]);
+        if (order < 0) {
             tell(pairs[i++], TriggerEvent::Exit);
-        } else if (i == pairs.size() || keyOf(overlapping[j]) < PairKey(pairs[i])) {
-            current.push_back(RecordOf(overlapping[j].first, overlapping[j].second));
-            ++j;
+        } else if (order > 0) {
+            current.push_back(RecordOf(overlapping[j++]));
             tell(current.back(), TriggerEvent::Enter);
         } else {
             current.push_back(std::move(pairs[i++]));
@@ -365,7 +382,9 @@ void PhysicsWorld::State::ReportTriggers() {
             tell(current.back(), TriggerEvent::Stay);
         }
     }
-    pairs = std::move(current);
+    // The ended pairs' records let their entries go here.
+    pairs.swap(current);
+    current.clear();
 }
 
 PhysicsWorld::PhysicsWorld(World&) : state_(std::make_unique<State>()) {}
@@ -375,7 +394,10 @@ PhysicsWorld::~PhysicsWorld() {
         state_->bullet.Remove(*p);
         if (Collider* c = p->collider.get()) c->proxy_ = nullptr;
     }
-    for (auto& [c, p] : state_->parked) state_->bullet.Remove(*p);
+    for (auto& p : state_->parked) {
+        state_->bullet.Remove(*p);
+        if (Collider* c = p->collider.get()) c->parked_ = nullptr;
+    }
     state_->pairs.clear();
     state_->proxies.clear();
     state_->parked.clear();
@@ -437,9 +459,9 @@ size_t PhysicsWorld::colliderCount() const { return state_->proxies.size(); }
 
 void PhysicsWorld::Add(Collider* c) {
     if (!c || c->proxy_) return;
-    if (auto it = state_->parked.find(c); it != state_->parked.end()) {
-        std::shared_ptr<ColliderProxy> back = std::move(it->second);
-        state_->parked.erase(it);
+    if (c->parked_) {
+        std::shared_ptr<ColliderProxy> back = TakeOut(state_->parked, c->parked_->slot);
+        c->parked_ = nullptr;
         auto& p = static_cast<Proxy&>(*back);
         p.live = c;
         p.transform = c->transform();
@@ -454,6 +476,7 @@ void PhysicsWorld::Add(Collider* c) {
     auto p = std::make_shared<Proxy>();
     p->collider = c;
     p->live = c;
+    p->object = c->gameObject();
     p->owner = this;
     p->transform = c->transform();
     p->order = c->GetInstanceID();
@@ -472,22 +495,18 @@ void PhysicsWorld::Remove(Collider* c) {
     c->proxy_ = nullptr;
     p->live = nullptr;
     state_->bullet.Park(*p);
-    auto& list = state_->proxies;
-    size_t slot = p->slot;
-    state_->parked[c] = std::move(list[slot]);
-    if (slot + 1 != list.size()) {
-        list[slot] = std::move(list.back());
-        list[slot]->slot = slot;
-    }
-    list.pop_back();
+    std::shared_ptr<ColliderProxy> kept = TakeOut(state_->proxies, p->slot);
+    p->slot = state_->parked.size();
+    state_->parked.push_back(std::move(kept));
+    c->parked_ = p;
 }
 
 void PhysicsWorld::Forget(Collider* c) {
     Remove(c);
-    auto it = state_->parked.find(c);
-    if (it == state_->parked.end()) return;
-    state_->bullet.Remove(*it->second);
-    state_->parked.erase(it);
+    if (!c || !c->parked_) return;
+    std::shared_ptr<ColliderProxy> gone = TakeOut(state_->parked, c->parked_->slot);
+    c->parked_ = nullptr;
+    state_->bullet.Remove(*gone);
 }
 
 void PhysicsWorld::Add(Rigidbody* b) {

@@ -277,7 +277,7 @@ bool BulletWorld::Overlap(btBroadphasePair& pair, ColliderProxy& a, ColliderProx
     return Overlapping(manifolds_);
 }
 
-void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, ColliderProxy*>>& out) {
+void BulletWorld::CollectTriggerPairs(std::vector<TriggerPair>& out) {
     out.clear();
     for (ColliderProxy* p : pendingPairs_) {
         p->pairsPending = false;
@@ -307,12 +307,9 @@ void BulletWorld::CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, Coll
         if (!a || !b || !TriggerPairAdmitted(*a, *b)) continue;
         if (!Overlap(pair, *a, *b)) continue;
         if (b->order < a->order) std::swap(a, b);
-        keyed_.push_back({(uint64_t{SortableOrder(a->order)} << 32) | SortableOrder(b->order), a, b});
+        out.push_back({(uint64_t{SortableOrder(a->order)} << 32) | SortableOrder(b->order), a, b});
     }
-    SortByKey(keyed_, keyedScratch_);
-    out.reserve(keyed_.size());
-    for (const KeyedPair& k : keyed_) out.emplace_back(k.a, k.b);
-    keyed_.clear();
+    SortByKey(out, sortScratch_);
 }
 
 }  // namespace engine::detail

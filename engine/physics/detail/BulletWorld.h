@@ -105,6 +105,13 @@ struct SweepHit {
     const btCollisionObject* object = nullptr;
 };
 
+// Two overlapping colliders, the lower order first, with both orders packed into one key (the
+// first in the high half) that sorts as the pair of orders does.
+struct TriggerPair {
+    uint64_t key;
+    ColliderProxy *a, *b;
+};
+
 class BulletWorld {
 public:
     BulletWorld();
@@ -131,7 +138,7 @@ public:
 
     // Pairs whose shapes overlap now, among those the trigger rule admits, each with the lower
     // order first, sorted by (first order, second order).
-    void CollectTriggerPairs(std::vector<std::pair<ColliderProxy*, ColliderProxy*>>& out);
+    void CollectTriggerPairs(std::vector<TriggerPair>& out);
 
     // The closest hit of `shape` moved by `motion` from `from` (rotation kept).
     SweepHit Sweep(const btConvexShape& shape, const btTransform& from, const btVector3& motion,
@@ -168,12 +175,7 @@ private:
     btManifoldArray manifolds_;
     unsigned step_ = 0;  // counts the pair collections
     std::vector<ColliderProxy*> pendingPairs_;  // those with pairsPending, in the order asked
-    struct KeyedPair {
-        uint64_t key;  // the two orders, first in the high half
-        ColliderProxy *a, *b;
-    };
-    std::vector<KeyedPair> keyed_;  // the step's overlapping pairs while they are sorted
-    std::vector<KeyedPair> keyedScratch_;
+    std::vector<TriggerPair> sortScratch_;
     // The solid colliders alone, exact bounds: sweeps and most rays never meet a trigger, and
     // levels hold many more trigger volumes than walls.
     btDbvt solids_;
