@@ -12,6 +12,7 @@ a level that has one) are dropped.
     bench/draw/draw_bench.py --case SunkenHall:High --case Arena1000:Optimize --repeat 5
     bench/draw/draw_bench.py --screenshots DIR     # also keep a PNG of each case's last frame
     bench/draw/draw_bench.py --against OLD/halvex  # each run paired with one of another build
+    bench/draw/draw_bench.py --against OLD/halvex --against-content OLD/content  # with its own content
 
 These machines' load changes from one second to the next: the load average (from, to) is printed
 with each case, and --against alternates the two executables run by run and reports the ratio of
@@ -189,17 +190,26 @@ def main():
     p.add_argument("--repeat", type=int, default=3)
     p.add_argument("--screenshots", help="folder for a PNG of each case's last frame")
     p.add_argument("--against", help="another build's executable, run alternately with --game")
+    p.add_argument("--against-content", help="the content folder of the --against build (default: --content)")
     p.add_argument("--json", help="also write the figures to this file")
     args = p.parse_args()
     cases = args.case or DEFAULT_CASES
 
-    generated = {}
-    for case in cases:
-        scene = case.split(":")[0]
-        m = re.fullmatch(r"Arena(\d+)", scene)
-        if m:
-            generated[scene] = arena_scene(args.content, int(m.group(1)))
-    content = content_with(generated, os.path.abspath(args.content)) if generated else args.content
+    def generated_for(base):
+        generated = {}
+        for case in cases:
+            scene = case.split(":")[0]
+            m = re.fullmatch(r"Arena(\d+)", scene)
+            if m:
+                generated[scene] = arena_scene(base, int(m.group(1)))
+        return content_with(generated, os.path.abspath(base)) if generated else None
+
+    made = {"this": generated_for(args.content)}
+    contents = {"this": made["this"] or args.content}
+    if args.against:
+        against_content = args.against_content or args.content
+        made["against"] = generated_for(against_content)
+        contents["against"] = made["against"] or against_content
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
     games = [("this", args.game)] + ([("against", args.against)] if args.against else [])
@@ -223,7 +233,7 @@ def main():
                     if args.screenshots and i == args.repeat - 1:
                         shot = os.path.join(args.screenshots, f"{scene}-{quality}-{name}.png")
                     try:
-                        pair[name] = run_once(args, game, content, scene, quality, shot)
+                        pair[name] = run_once(args, game, contents[name], scene, quality, shot)
                         runs[name].append(pair[name])
                     except (RuntimeError, subprocess.CalledProcessError) as e:
                         print(f"{case}: {e}", file=sys.stderr)
@@ -250,8 +260,9 @@ def main():
                       f"{statistics.median(ratios['main_cpu']):>11.2f}  (this / against, per pair of runs)")
             sys.stdout.flush()
     finally:
-        if generated:
-            shutil.rmtree(content, ignore_errors=True)
+        for folder in made.values():
+            if folder:
+                shutil.rmtree(folder, ignore_errors=True)
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f, indent=1)
