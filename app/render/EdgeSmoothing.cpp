@@ -7,7 +7,7 @@
 namespace Halvex::App {
 namespace {
 
-// Across an edge the brightness of the four diagonal neighbours changes most; the pixel is the
+// The four diagonal neighbours' brightness gives the way an edge runs; the pixel is the
 // mean of two filtered lookups a short way either side of it along the edge, which blends the
 // steps of a slanted edge into a ramp and leaves flat areas as they are (both lookups land on
 // the same colour). The neighbours are read unfiltered, which a software renderer does
@@ -22,7 +22,8 @@ void main() {
     ivec2 at = ivec2(vUv / uTexel);
     float nw = Luma(at + ivec2(-1, 1)), ne = Luma(at + ivec2(1, 1));
     float sw = Luma(at + ivec2(-1, -1)), se = Luma(at + ivec2(1, -1));
-    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    // At right angles to the way the brightness changes: along the edge.
+    vec2 along = vec2((sw + se) - (nw + ne), (ne + se) - (nw + sw));
     // The closer the edge runs to a row or column of pixels, the longer its steps and the further
     // along it the lookups reach (up to a pixel and a third either way); the floor keeps faint
     // changes in dark areas from smearing.

@@ -168,14 +168,14 @@ void main() {
 #ifdef SHADOWS
     // w carries whether the surface receives shadows; the light's projection is orthographic.
     vec3 p = vLightSpace.xyz * 0.5 + 0.5;
-    // Four filtered lookups on a rotated square soften the edge over about three texels.
+    // Two filtered lookups (each compares four texels and blends them) either side of the pixel
+    // soften the edge over two to three texels; every further pair costs a software renderer
+    // as much again on every shadowed pixel of the screen.
     if (vLightSpace.w > 0.5 && p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
         vec2 t = 1.25 / vec2(textureSize(uShadowMap, 0));
         float z = p.z - 0.002;
-        light = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-0.4, -1.0) * t, z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(1.0, -0.4) * t, z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(0.4, 1.0) * t, z)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(-1.0, 0.4) * t, z)));
+        light = 0.5 * (texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.6) * t, z)) +
+                       texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.6) * t, z)));
     }
 #endif
 #ifdef SHADOWS
