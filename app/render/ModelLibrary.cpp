@@ -2,9 +2,11 @@
 
 #include <tiny_gltf.h>
 
+#include <array>
 #include <cstring>
 #include <glm/glm.hpp>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -114,8 +116,9 @@ void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, con
         for (uint32_t k : order) out.indices.push_back(static_cast<uint16_t>(first + k));
         return;
     }
-    if (first + order.size() > std::numeric_limits<uint16_t>::max())
-        throw std::runtime_error(what + ": more than 65535 vertices");
+    // Corners of neighbouring triangles that agree in position, normal and paint (the two halves
+    // of a flat quad) are one vertex: the look is the same, and the vertex is shaded once.
+    std::map<std::array<float, 9>, uint16_t> shared;
     for (size_t t = 0; t < order.size(); t += 3) {
         MeshVertex c[3] = {vertex(order[t]), vertex(order[t + 1]), vertex(order[t + 2])};
         glm::vec3 a(c[0].px, c[0].py, c[0].pz), b(c[1].px, c[1].py, c[1].pz), d(c[2].px, c[2].py, c[2].pz);
@@ -123,8 +126,14 @@ void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, con
         n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
         for (MeshVertex& v : c) {
             v.nx = n.x, v.ny = n.y, v.nz = n.z;
-            out.indices.push_back(static_cast<uint16_t>(out.vertices.size()));
-            out.vertices.push_back(v);
+            const std::array<float, 9> key{v.px, v.py, v.pz, v.nx, v.ny, v.nz, v.r, v.g, v.b};
+            auto [it, added] = shared.emplace(key, static_cast<uint16_t>(out.vertices.size()));
+            if (added) {
+                if (out.vertices.size() >= std::numeric_limits<uint16_t>::max())
+                    throw std::runtime_error(what + ": more than 65535 vertices");
+                out.vertices.push_back(v);
+            }
+            out.indices.push_back(it->second);
         }
     }
 }
@@ -173,6 +182,18 @@ const MeshData* ModelLibrary::Find(const std::string& contentDir, const std::str
         return nullptr;
     }
     return &it->second;
+}
+
+ModelLibrary::Levels ModelLibrary::FindLevels(const std::string& contentDir, const std::string& name,
+                                              std::string& why) {
+    Levels levels{};
+    levels[0] = Find(contentDir, name, why);
+    if (!levels[0]) return levels;
+    for (size_t level = 1; level < levels.size(); ++level) {
+        auto it = meshes_.find(name + ".lod" + std::to_string(level));
+        levels[level] = it == meshes_.end() ? levels[level - 1] : &it->second;
+    }
+    return levels;
 }
 
 }  // namespace Halvex::App

@@ -19,6 +19,7 @@
 #include "app/render/Culling.h"
 #include "app/render/Font.h"
 #include "app/render/GlProgram.h"
+#include "app/render/LevelOfDetail.h"
 #include "app/render/MeshBuilder.h"
 #include "app/render/ModelLibrary.h"
 #include "app/render/Bloom.h"
@@ -172,6 +173,7 @@ struct Mesh {
     glm::vec3 lo{0}, hi{0};  // bounds of the vertices
     GLuint vao[kPasses] = {}, instances[kPasses] = {};
     Sphere bounds;  // local
+    std::array<int, kDetailLevels> levels{};  // the mesh drawn at each level of detail: itself, or a coarser one
 };
 
 }  // namespace
@@ -196,6 +198,7 @@ struct SceneRenderer::Impl {
 
     // Gathered each frame: what the camera sees, and what casts into the shadow map when there is one.
     std::optional<ViewVolume> cameraVolume, lightVolume;
+    std::optional<DetailView> detail;
     int culled = 0;
     std::vector<std::vector<Instance>> opaque, dissolving, casters;
     std::vector<std::vector<Transparent>> transparent;
@@ -321,6 +324,7 @@ bool SceneRenderer::Impl::Init(bool gles, std::string& error) {
 int SceneRenderer::Impl::AddMesh(const MeshData& data, Surface surface) {
     Mesh& m = meshes.emplace_back();
     m.surface = surface;
+    m.levels.fill(static_cast<int>(meshes.size()) - 1);
     if (!data.vertices.empty()) m.lo = m.hi = glm::vec3(data.vertices[0].px, data.vertices[0].py, data.vertices[0].pz);
     for (const MeshVertex& v : data.vertices) {
         m.lo = glm::min(m.lo, glm::vec3(v.px, v.py, v.pz));
@@ -381,11 +385,19 @@ int SceneRenderer::Impl::Kind(const engine::MeshRenderer& r) {
     auto it = modelKinds.find(r.model);
     if (it == modelKinds.end()) {
         std::string why;
-        const MeshData* data = models.Find(engine::Assets::contentDir(), r.model, why);
-        if (!data)
+        const ModelLibrary::Levels data = models.FindLevels(engine::Assets::contentDir(), r.model, why);
+        if (!data[0])
             std::cerr << "halvex: " << r.gameObject()->name << ": MeshRenderer.model " << why
                       << "; drawing its primitive\n";
-        it = modelKinds.emplace(r.model, data ? AddMesh(*data) : -1).first;
+        int kind = -1;
+        if (data[0]) {
+            std::array<int, kDetailLevels> levels{};
+            for (size_t level = 0; level < data.size(); ++level)
+                levels[level] = level > 0 && data[level] == data[level - 1] ? levels[level - 1] : AddMesh(*data[level]);
+            kind = levels[0];
+            meshes[static_cast<size_t>(kind)].levels = levels;
+        }
+        it = modelKinds.emplace(r.model, kind).first;
     }
     return it->second < 0 ? primitive : it->second;
 }
@@ -428,9 +440,16 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             in.effects[3] = std::max(in.effects[3], inherited.z);
             in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
             in.receiveShadows = r->receiveShadows ? 1.0f : 0.0f;
-            const size_t kind = static_cast<size_t>(Kind(*r));
+            size_t kind = static_cast<size_t>(Kind(*r));
             if (color.a <= 0) continue;
             Sphere bounds = Transformed(meshes[kind].bounds, world);
+            // Small on screen: a coarser version of the model, if it has one.
+            const int level = detail->Level(bounds);
+            if (const auto coarser = static_cast<size_t>(meshes[kind].levels[static_cast<size_t>(level)]);
+                coarser != kind) {
+                kind = coarser;
+                bounds = Transformed(meshes[kind].bounds, world);
+            }
             if (meshes[kind].surface != kPlain) bounds.radius += kSurfaceSwell;
             // Dissolving things cast no shadow: the cut-away parts would still darken the ground.
             // Nor do ground and water, whose tops rise and fall where the shadow map cannot see.
@@ -636,6 +655,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     const bool shadows = target.shadows && light.shadows;
     const glm::mat4 lightViewProjection = shadows ? LightViewProjection(light, eye, forward) : glm::mat4(1);
     d.cameraVolume.emplace(viewProjection);
+    d.detail.emplace(viewProjection, projection, target.height);
     if (shadows)
         d.lightVolume.emplace(lightViewProjection);
     else

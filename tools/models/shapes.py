@@ -2,7 +2,13 @@
 
 A shape is a list of triangles ((p0, p1, p2), colour); corners wind counter-clockwise seen from
 outside, so the flat normals a glTF reader works out (the files carry none) point out.
+
+Shapes are made at a level of detail (see at_detail): level 0 is the full model; the coarser
+levels, which the renderer draws once a part is small on screen, give round shapes fewer sides
+and rings, join a surface of revolution's bands of one colour that run nearly straight, and
+leave out what the model marks as small (see small).
 """
+import contextlib
 import json
 import math
 import os
@@ -61,10 +67,64 @@ def box(centre, size, colour, turns=()):
     return moved(tris, centre, turns)
 
 
-def lathe(profile, colour, segments=8, centre=(0, 0, 0), squash=(1, 1), turns=(), twist=0.0):
+# The level the shapes are made at, 0 (the full model) to LEVELS - 1.
+LEVELS = 3
+_level = 0
+# Per level: how many of a round shape's sides and how many of a sphere's rings it keeps.
+_SIDES = (1.0, 0.75, 0.5)
+_RINGS_LESS = (0, 1, 2)
+# From level 2 on, a profile point between two bands of one colour is dropped when it lies within
+# this distance (world units) of the line joining its neighbours.
+_STRAIGHT = 0.035
+
+
+@contextlib.contextmanager
+def at_detail(level):
+    """Shapes made inside are made at this level of detail."""
+    global _level
+    before, _level = _level, level
+    try:
+        yield
+    finally:
+        _level = before
+
+
+def small(tris):
+    """A detail too small to see once a figure is a few dozen pixels tall: left out from level 2."""
+    return [] if _level >= 2 else tris
+
+
+def _sides(segments, least):
+    if segments <= least:
+        return segments
+    return max(least, round(segments * _SIDES[_level]))
+
+
+def _straightened(profile, colours):
+    """The profile without the points that barely bend a run of one colour (from level 2)."""
+    if _level < 2:
+        return profile, colours
+    points, kept = [profile[0]], []
+    for j in range(1, len(profile) - 1):
+        (r0, y0), (r1, y1), (r2, y2) = points[-1], profile[j], profile[j + 1]
+        length = math.hypot(r2 - r0, y2 - y0)
+        off = abs((r2 - r0) * (y1 - y0) - (y2 - y0) * (r1 - r0)) / length if length > 0 else 0.0
+        if colours[j] == colours[j - 1] and off < _STRAIGHT:
+            continue
+        points.append(profile[j])
+        kept.append(colours[j - 1])
+    return points + [profile[-1]], kept + [colours[-1]]
+
+
+def lathe(profile, colour, segments=8, centre=(0, 0, 0), squash=(1, 1), turns=(), twist=0.0, least=4):
     """A surface of revolution about y: profile is (radius, y) from bottom to top; colour is one
-    colour or one per profile band; squash scales x and z."""
+    colour or one per profile band; squash scales x and z. Coarser levels keep at least `least`
+    sides (four keep a block a block) and turn the twist with them, so a face that looked ahead
+    still does."""
     colours = colour if isinstance(colour, list) else [colour] * (len(profile) - 1)
+    profile, colours = _straightened(profile, colours)
+    sides = _sides(segments, least)
+    twist, segments = twist * segments / sides, sides
     def at(i, j):
         a = 2 * math.pi * i / segments + twist
         r, y = profile[j]
@@ -81,6 +141,7 @@ def lathe(profile, colour, segments=8, centre=(0, 0, 0), squash=(1, 1), turns=()
 
 
 def sphere(centre, radii, colour, segments=8, rings=5, turns=()):
+    rings = max(min(rings, 2), rings - _RINGS_LESS[_level])
     profile = [(math.sin(math.pi * k / rings), -math.cos(math.pi * k / rings)) for k in range(rings + 1)]
     tris = lathe(profile, colour, segments)
     tris = [(tuple((p[0] * radii[0], p[1] * radii[1], p[2] * radii[2]) for p in corners), c) for corners, c in tris]
@@ -89,7 +150,7 @@ def sphere(centre, radii, colour, segments=8, rings=5, turns=()):
 
 def cone(centre, radius, height, colour, segments=6, turns=()):
     """Base at centre, apex height above it along y (before the turns)."""
-    return moved(lathe([(0, 0), (radius, 0), (0, height)], colour, segments), centre, turns)
+    return moved(lathe([(0, 0), (radius, 0), (0, height)], colour, segments, least=3), centre, turns)
 
 
 def prefab_node(prefab, path):
