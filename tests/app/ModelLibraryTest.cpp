@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/render/Culling.h"
 #include "app/render/ModelLibrary.h"
 
 namespace Halvex::App {
@@ -24,7 +27,8 @@ void Collect(const nlohmann::json& j, std::set<std::string>& out) {
 }
 
 // Every model a prefab or scene names is there, closed enough to draw, and lit from outside:
-// the flat normals point away from the mesh's middle on most faces.
+// the flat normals point away from the mesh's middle on most faces. Its coarser levels each have
+// fewer triangles than the one before, within about the same bounds.
 TEST(ModelLibrary, EveryModelTheContentNamesLoads) {
     std::set<std::string> names;
     for (const char* dir : {"content/prefabs", "content/scenes"})
@@ -37,17 +41,36 @@ TEST(ModelLibrary, EveryModelTheContentNamesLoads) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         std::string why;
-        const MeshData* mesh = library.Find("content", name, why);
-        ASSERT_NE(mesh, nullptr) << why;
-        ASSERT_FALSE(mesh->indices.empty());
-        EXPECT_EQ(mesh->indices.size() % 3, 0u);
-        glm::vec3 middle(0);
-        for (const MeshVertex& v : mesh->vertices) middle += glm::vec3(v.px, v.py, v.pz);
-        middle /= static_cast<float>(mesh->vertices.size());
-        size_t outward = 0;
-        for (const MeshVertex& v : mesh->vertices)
-            if (glm::dot(glm::vec3(v.nx, v.ny, v.nz), glm::vec3(v.px, v.py, v.pz) - middle) >= -1e-3f) ++outward;
-        EXPECT_GT(outward * 10, mesh->vertices.size() * 6);
+        const ModelLibrary::Levels levels = library.FindLevels("content", name, why);
+        ASSERT_NE(levels[0], nullptr) << why;
+        const Sphere finest = BoundsOf(*levels[0]);
+        for (size_t level = 0; level < levels.size(); ++level) {
+            SCOPED_TRACE(level);
+            const MeshData* mesh = levels[level];
+            ASSERT_FALSE(mesh->indices.empty());
+            EXPECT_EQ(mesh->indices.size() % 3, 0u);
+            if (level > 0 && mesh != levels[level - 1]) {
+                EXPECT_LT(mesh->indices.size(), levels[level - 1]->indices.size());
+            }
+            // Over the triangles' corners (vertices are shared between flat neighbours).
+            glm::vec3 middle(0);
+            for (uint16_t i : mesh->indices) {
+                const MeshVertex& v = mesh->vertices[i];
+                middle += glm::vec3(v.px, v.py, v.pz);
+                EXPECT_LE(glm::distance(finest.centre, glm::vec3(v.px, v.py, v.pz)), finest.radius * 1.1f);
+            }
+            middle /= static_cast<float>(mesh->indices.size());
+            size_t outward = 0;
+            for (uint16_t i : mesh->indices) {
+                const MeshVertex& v = mesh->vertices[i];
+                if (glm::dot(glm::vec3(v.nx, v.ny, v.nz), glm::vec3(v.px, v.py, v.pz) - middle) >= -1e-3f) ++outward;
+            }
+            // (The coarser levels wind as the finest does, but with fewer sides on the round shapes
+            // the few boxes of a figure, whose inner faces look inward, count for more.)
+            if (level == 0) {
+                EXPECT_GT(outward * 10, mesh->indices.size() * 6);
+            }
+        }
     }
 }
 
@@ -71,8 +94,31 @@ protected:
             << count << R"(,"type":"VEC3","min":[0,0,-1],"max":[1,0,0]}],"meshes":[{"name":"Tri","primitives":[)"
             << primitive << "]}]}";
     }
+    // Meshes of triangle corners (x, y, z each), in one file with its own buffer.
+    void WriteMeshes(const std::string& name, const std::vector<std::pair<std::string, std::vector<float>>>& meshes) {
+        nlohmann::json doc = {{"asset", {{"version", "2.0"}}}};
+        std::ofstream bin(dir / "models" / (name + ".bin"), std::ios::binary);
+        size_t offset = 0;
+        for (const auto& [mesh, corners] : meshes) {
+            const size_t bytes = corners.size() * sizeof(float);
+            bin.write(reinterpret_cast<const char*>(corners.data()), static_cast<std::streamsize>(bytes));
+            const size_t index = doc["accessors"].size();
+            doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes}});
+            doc["accessors"].push_back(
+                {{"bufferView", index}, {"componentType", 5126}, {"count", corners.size() / 3}, {"type", "VEC3"}});
+            doc["meshes"].push_back({{"name", mesh}, {"primitives", {{{"attributes", {{"POSITION", index}}}}}}});
+            offset += bytes;
+        }
+        doc["buffers"] = {{{"uri", name + ".bin"}, {"byteLength", offset}}};
+        std::ofstream(dir / "models" / (name + ".gltf")) << doc.dump();
+    }
     fs::path dir;
 };
+
+// Two triangles making a flat square, counter-clockwise from above, with side `size`.
+std::vector<float> Square(float size) {
+    return {0, 0, 0, size, 0, 0, size, 0, -size, 0, 0, 0, size, 0, -size, 0, 0, -size};
+}
 
 TEST_F(ModelFiles, WithoutNormalsFacesGetFlatOnesAndWhitePaint) {
     Write("One", R"({"attributes":{"POSITION":0}})");
@@ -85,6 +131,41 @@ TEST_F(ModelFiles, WithoutNormalsFacesGetFlatOnesAndWhitePaint) {
         EXPECT_NEAR(v.ny, 1, 1e-5);
         EXPECT_EQ(v.r, 1);
     }
+}
+
+// Corners the two halves of a flat face share are one vertex; a fold between faces keeps each
+// side's own normal.
+TEST_F(ModelFiles, FlatFacesShareTheirCornersButNotAcrossAFold) {
+    std::vector<float> folded = Square(1);
+    // A third triangle standing up along the square's far edge: it meets the square at two corners.
+    folded.insert(folded.end(), {0, 0, -1, 1, 0, -1, 1, 1, -1});
+    WriteMeshes("Faces", {{"Square", Square(1)}, {"Folded", folded}});
+    ModelLibrary library;
+    std::string why;
+    const MeshData* square = library.Find(dir.string(), "Faces/Square", why);
+    ASSERT_NE(square, nullptr) << why;
+    EXPECT_EQ(square->vertices.size(), 4u);
+    EXPECT_EQ(square->indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+    const MeshData* fold = library.Find(dir.string(), "Faces/Folded", why);
+    ASSERT_NE(fold, nullptr) << why;
+    ASSERT_EQ(fold->vertices.size(), 7u);
+    for (size_t i = 6; i < 9; ++i) EXPECT_NEAR(fold->vertices[fold->indices[i]].nz, 1, 1e-5) << i;
+}
+
+// A mesh's coarser levels come from the meshes named after it; a missing level is the finer one.
+TEST_F(ModelFiles, CoarserLevelsByNameAndTheFinerOneWhereOneIsMissing) {
+    WriteMeshes("Lods", {{"Part", Square(1)}, {"Part.lod2", Square(2)}, {"Plain", Square(3)}});
+    ModelLibrary library;
+    std::string why;
+    const ModelLibrary::Levels part = library.FindLevels(dir.string(), "Lods/Part", why);
+    const MeshData* finest = library.Find(dir.string(), "Lods/Part", why);
+    const MeshData* coarse = library.Find(dir.string(), "Lods/Part.lod2", why);
+    ASSERT_NE(coarse, nullptr);
+    EXPECT_EQ(part, (ModelLibrary::Levels{finest, finest, coarse}));
+    const MeshData* plain = library.Find(dir.string(), "Lods/Plain", why);
+    EXPECT_EQ(library.FindLevels(dir.string(), "Lods/Plain", why), (ModelLibrary::Levels{plain, plain, plain}));
+    EXPECT_EQ(library.FindLevels(dir.string(), "Lods/Gone", why), ModelLibrary::Levels{});
+    EXPECT_NE(why.find("no mesh 'Gone'"), std::string::npos) << why;
 }
 
 TEST_F(ModelFiles, BrokenFilesAndNamesSayWhy) {
