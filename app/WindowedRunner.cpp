@@ -44,9 +44,9 @@ std::string SummaryLine(long long frame, const FrameStats::Summary& s, const Ren
     char line[256];
     std::snprintf(line, sizeof line,
                   "frame %lld: %.1f frames/s, simulation %.2f ms, drawing %.2f ms per frame (slowest %.2f ms); "
-                  "%d draw calls, %d of them for %d mesh renderers (%d out of view)",
+                  "%d draw calls, %d of them for %d mesh renderers (%d out of view), %d triangles",
                   frame, s.framesPerSecond, s.simulationMs, s.drawingMs, s.slowestMs, r.drawCalls, r.meshDrawCalls,
-                  r.meshRenderers, r.culled);
+                  r.meshRenderers, r.culled, r.triangles);
     return line;
 }
 

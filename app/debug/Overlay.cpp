@@ -132,8 +132,8 @@ void Overlay::Timing(const FrameStats& frames, const Renderer::Stats& render) {
         for (int i = 0; i < n; ++i) top = std::max({top, frames.simulation()[i], frames.drawing()[i]});
         ImGui::PlotLines("simulation", frames.simulation().data(), n, at, nullptr, 0, top, {0, 50});
         ImGui::PlotLines("drawing", frames.drawing().data(), n, at, nullptr, 0, top, {0, 50});
-        ImGui::Text("%d draw calls, %d of them for %d mesh renderers (%d out of view)", render.drawCalls,
-                    render.meshDrawCalls, render.meshRenderers, render.culled);
+        ImGui::Text("%d draw calls, %d of them for %d mesh renderers (%d out of view), %d triangles",
+                    render.drawCalls, render.meshDrawCalls, render.meshRenderers, render.culled, render.triangles);
         ImGui::Text("%d particles, %d UI triangles", render.particles, render.uiTriangles);
         std::vector<std::string> names = engine::QualitySettings::names();
         int level = engine::QualitySettings::GetQualityLevel();

@@ -4,10 +4,28 @@
 
 namespace Halvex::App {
 
-int DetailLevel(float pixels) {
+int DetailLevel(float pixels, float strength) {
     int level = 0;
-    while (level < kDetailLevels - 1 && pixels < kCoarserBelow[level]) ++level;
+    while (level < kDetailLevels - 1 && pixels < strength * kCoarserBelow[level]) ++level;
     return level;
+}
+
+float DetailStrength(const std::vector<DetailPart>& parts, int budget) {
+    constexpr int kSteps = 16;
+    auto fits = [&](int step) {
+        long total = 0;
+        for (const DetailPart& p : parts)
+            total += p.triangles[static_cast<size_t>(DetailLevel(p.pixels, static_cast<float>(step) / kSteps))];
+        return total <= budget;
+    };
+    // Fewer triangles the stronger: the least step that fits, by halving.
+    int lo = 0, hi = kSteps;
+    if (fits(lo)) return 0;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        (fits(mid) ? hi : lo) = mid;
+    }
+    return static_cast<float>(hi) / kSteps;
 }
 
 DetailView::DetailView(const glm::mat4& viewProjection, const glm::mat4& projection, int height)
@@ -21,7 +39,7 @@ float DetailView::Pixels(const Sphere& world) const {
         w = glm::dot(depthRow_, glm::vec4(world.centre, 1));
         if (w <= world.radius) return std::numeric_limits<float>::infinity();
     }
-    return 2 * world.radius * pixelsPerUnit_ / w;
+    return pixelsPerUnit_ / w;
 }
 
 }  // namespace Halvex::App

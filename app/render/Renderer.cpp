@@ -206,6 +206,7 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         stats_.meshDrawCalls = s.meshDrawCalls;
         stats_.meshRenderers = s.meshRenderers;
         stats_.culled = s.culled;
+        stats_.triangles = s.triangles;
         stats_.particles = s.particles;
     }
     if (!direct) {

@@ -22,6 +22,7 @@ public:
         int meshDrawCalls = 0;  // of the mesh renderers (instanced by primitive kind)
         int meshRenderers = 0;
         int culled = 0;  // of the mesh renderers, those outside the camera's view
+        int triangles = 0;  // the meshes' over all passes
         int particles = 0;
         int uiTriangles = 0;
     };

@@ -133,6 +133,16 @@ struct Transparent {
     float distance;
 };
 
+// A renderer met on the way through the scene, before its level of detail is known.
+struct Placed {
+    Instance instance;
+    float distance;  // from the eye (see-through ones are drawn farthest first)
+    float pixels;    // a world unit spans on screen, where it is
+    uint32_t kind;   // its finest mesh
+    Pass pass;       // kOpaque, kDissolve or kTransparent; kShadow when the camera does not see it
+    bool casts;
+};
+
 struct WorldText {
     glm::vec3 position;
     float unit;  // world units per font pixel
@@ -200,6 +210,9 @@ struct SceneRenderer::Impl {
     std::optional<ViewVolume> cameraVolume, lightVolume;
     std::optional<DetailView> detail;
     int culled = 0;
+    int triangles = 0;  // drawn this frame, every pass
+    std::vector<Placed> placed;
+    std::vector<DetailPart> parts;
     std::vector<std::vector<Instance>> opaque, dissolving, casters;
     std::vector<std::vector<Transparent>> transparent;
     std::vector<ParticleEmitter> emitters;
@@ -211,6 +224,7 @@ struct SceneRenderer::Impl {
     ~Impl();
     bool Init(bool gles, std::string& error);
     void Collect(engine::World& world, glm::vec3 eye);
+    void Distribute();
     void Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited);
     void AddGlowBounds(const glm::mat4& world, const Mesh& mesh);
     int AddMesh(const MeshData& data, Surface surface = kPlain);
@@ -395,7 +409,14 @@ int SceneRenderer::Impl::Kind(const engine::MeshRenderer& r) {
             for (size_t level = 0; level < data.size(); ++level)
                 levels[level] = level > 0 && data[level] == data[level - 1] ? levels[level - 1] : AddMesh(*data[level]);
             kind = levels[0];
-            meshes[static_cast<size_t>(kind)].levels = levels;
+            // The finest mesh's bounds hold every level: culling and the choice use them alone.
+            Mesh& finest = meshes[static_cast<size_t>(kind)];
+            finest.levels = levels;
+            for (int level : levels) {
+                const Sphere& b = meshes[static_cast<size_t>(level)].bounds;
+                finest.bounds.radius =
+                    std::max(finest.bounds.radius, glm::distance(finest.bounds.centre, b.centre) + b.radius);
+            }
         }
         it = modelKinds.emplace(r.model, kind).first;
     }
@@ -440,37 +461,31 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
             in.effects[3] = std::max(in.effects[3], inherited.z);
             in.color[0] = color.r, in.color[1] = color.g, in.color[2] = color.b, in.color[3] = color.a;
             in.receiveShadows = r->receiveShadows ? 1.0f : 0.0f;
-            size_t kind = static_cast<size_t>(Kind(*r));
+            const size_t kind = static_cast<size_t>(Kind(*r));
             if (color.a <= 0) continue;
             Sphere bounds = Transformed(meshes[kind].bounds, world);
-            // Small on screen: a coarser version of the model, if it has one.
-            const int level = detail->Level(bounds);
-            if (const auto coarser = static_cast<size_t>(meshes[kind].levels[static_cast<size_t>(level)]);
-                coarser != kind) {
-                kind = coarser;
-                bounds = Transformed(meshes[kind].bounds, world);
-            }
             if (meshes[kind].surface != kPlain) bounds.radius += kSurfaceSwell;
             // Dissolving things cast no shadow: the cut-away parts would still darken the ground.
             // Nor do ground and water, whose tops rise and fall where the shadow map cannot see.
             const bool casts = lightVolume && r->castShadows && color.a >= 0.5f && in.effects[2] <= 0 &&
                                meshes[kind].surface == kPlain && lightVolume->Touches(bounds);
-            if (casts) casters[kind].push_back(in);
+            Pass pass = kShadow;
             if (!cameraVolume->Touches(bounds)) {
                 ++culled;
-                continue;
-            }
-            if (color.a < 0.999f) {
-                transparent[kind].push_back({in, glm::length(glm::vec3(world[3]) - eye)});
+                if (!casts) continue;
+            } else if (color.a < 0.999f) {
+                pass = kTransparent;
             } else if (in.effects[2] > 0) {
-                dissolving[kind].push_back(in);
+                pass = kDissolve;
             } else {
-                opaque[kind].push_back(in);
+                pass = kOpaque;
                 if (in.effects[0] > 0 || in.effects[1] > 0 || in.effects[3] > 0) {
                     ++glowing;
                     AddGlowBounds(world, meshes[kind]);
                 }
             }
+            placed.push_back({in, pass == kTransparent ? glm::length(glm::vec3(world[3]) - eye) : 0,
+                              detail->Pixels(bounds), static_cast<uint32_t>(kind), pass, casts});
         } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
             glm::vec3 at = world[3], up = glm::normalize(glm::vec3(world[1]) + glm::vec3(0, 1e-6f, 0));
             emitters.push_back({p,
@@ -520,9 +535,33 @@ void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
     glowing = 0;
     glowLo = glm::vec2(1e9f), glowHi = glm::vec2(-1e9f);
     culled = 0;
+    placed.clear();
     for (const engine::Scene* s : {world.persistentScene(), world.activeScene()})
         if (s)
             for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye, glm::vec3(0));
+    Distribute();
+}
+
+// Each renderer at its level of detail into its mesh's lists: the least coarsening that brings
+// what the camera sees within the budget.
+void SceneRenderer::Impl::Distribute() {
+    parts.clear();
+    for (const Placed& p : placed) {
+        if (p.pass == kShadow) continue;
+        DetailPart part{p.pixels, {}};
+        for (size_t level = 0; level < kDetailLevels; ++level)
+            part.triangles[level] = meshes[static_cast<size_t>(meshes[p.kind].levels[level])].indexCount / 3;
+        parts.push_back(part);
+    }
+    const float strength = DetailStrength(parts, kTriangleBudget);
+    for (const Placed& p : placed) {
+        const auto level = static_cast<size_t>(DetailLevel(p.pixels, strength));
+        const auto kind = static_cast<size_t>(meshes[p.kind].levels[level]);
+        if (p.casts) casters[kind].push_back(p.instance);
+        if (p.pass == kOpaque) opaque[kind].push_back(p.instance);
+        if (p.pass == kDissolve) dissolving[kind].push_back(p.instance);
+        if (p.pass == kTransparent) transparent[kind].push_back({p.instance, p.distance});
+    }
 }
 
 void SceneRenderer::Impl::Upload(Pass pass, size_t kind, const Instance* data, size_t count) {
@@ -537,6 +576,7 @@ int SceneRenderer::Impl::DrawPass(Pass pass, const std::vector<size_t>& counts, 
         glBindVertexArray(meshes[kind].vao[pass]);
         glDrawElementsInstanced(GL_TRIANGLES, meshes[kind].indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(counts[kind]));
+        triangles += meshes[kind].indexCount / 3 * static_cast<int>(counts[kind]);
         ++calls;
     }
     glBindVertexArray(0);
@@ -661,6 +701,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     else
         d.lightVolume.reset();
     d.Collect(world, eye);
+    d.triangles = 0;
     const double now = world.time();
     float dt = d.lastTime < 0 ? 0.0f : static_cast<float>(std::clamp(now - d.lastTime, 0.0, 0.25));
     d.lastTime = now;
@@ -790,6 +831,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
         stats.drawCalls += calls + 2;
     }
     glDisable(GL_DEPTH_TEST);
+    stats.triangles += d.triangles;
 }
 
 }  // namespace Halvex::App

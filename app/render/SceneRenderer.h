@@ -27,7 +27,8 @@ public:
         int drawCalls = 0;      // all of them, the meshes' included
         int meshDrawCalls = 0;  // of the meshes, shadow map included: at most one per mesh and pass
         int meshRenderers = 0;
-        int culled = 0;  // of the mesh renderers, those outside the camera's view (not drawn there)
+        int culled = 0;      // of the mesh renderers, those outside the camera's view (not drawn there)
+        int triangles = 0;   // the meshes' over all passes, shadow map included
         int particles = 0;
         int texts = 0;
     };

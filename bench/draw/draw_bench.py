@@ -19,7 +19,9 @@ with each case, and --against alternates the two executables run by run and repo
 each pair (this build's figure over the other's), which load shifts far less than the times.
 "main CPU ms" is the CPU time per frame of the game's main thread (where Mesa shades vertices and
 sets up triangles, and so what bounds the frame rate of a crowd), "all CPU ms" that of the whole
-process: neither counts time spent waiting for a core. Exit status 1 when a run fails.
+process: neither counts time spent waiting for a core. "triangles" are the meshes' triangles a
+frame sends to the GL (every pass, the shadow map's too): the work load does not change. Exit
+status 1 when a run fails.
 """
 import argparse
 import json
@@ -38,7 +40,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 QUALITY_STEPS = {"Optimize": 0, "Mid": 1, "High": 2}
 DEFAULT_CASES = ["SunkenHall:High", "PayitPeak:High", "NatSayarShrine:High", "Arena1000:High", "Arena1000:Optimize"]
 SUMMARY = re.compile(r"frame (\d+): ([\d.]+) frames/s, simulation ([\d.]+) ms, drawing ([\d.]+) ms per frame "
-                     r"\(slowest ([\d.]+) ms\); (\d+) draw calls, (\d+) of them for (\d+) mesh renderers")
+                     r"\(slowest ([\d.]+) ms\); (\d+) draw calls, (\d+) of them for (\d+) mesh renderers"
+                     r"(?: \(\d+ out of view\), (\d+) triangles)?")
 
 
 def strip_comments(text):
@@ -171,6 +174,7 @@ def run_once(args, game, content, scene, quality, shot):
             "process_cpu": per_frame(all0, all1),
             "calls": int(last.group(6)),
             "renderers": int(last.group(8)),
+            "triangles": int(last.group(9)) if last.group(9) else None,
         }
     finally:
         shutil.rmtree(data, ignore_errors=True)
@@ -214,7 +218,7 @@ def main():
         os.makedirs(args.screenshots, exist_ok=True)
     games = [("this", args.game)] + ([("against", args.against)] if args.against else [])
     print(f"{'case':<20} {'build':<7} {'load':>11} {'drawing ms':>18} {'frames/s':>14} {'main CPU ms':>11} "
-          f"{'all CPU ms':>10} {'sim ms':>6} {'calls':>5} {'renderers':>9}")
+          f"{'all CPU ms':>10} {'sim ms':>6} {'calls':>5} {'renderers':>9} {'triangles':>9}")
     spread = lambda v: f"{statistics.median(v):.2f} ({min(v):.1f}-{max(v):.1f})"
     results, failed = [], False
     try:
@@ -249,11 +253,12 @@ def main():
                 row = {"case": case, "build": name, "load": span}
                 for key in ("drawing", "fps", "main_cpu", "process_cpu", "simulation"):
                     row[key] = sorted(x[key] for x in r)
-                row.update(calls=r[-1]["calls"], renderers=r[-1]["renderers"])
+                row.update(calls=r[-1]["calls"], renderers=r[-1]["renderers"], triangles=r[-1]["triangles"])
                 results.append(row)
                 print(f"{case:<20} {name:<7} {span:>11} {spread(row['drawing']):>18} {spread(row['fps']):>14} "
                       f"{statistics.median(row['main_cpu']):>11.2f} {statistics.median(row['process_cpu']):>10.2f} "
-                      f"{statistics.median(row['simulation']):>6.2f} {row['calls']:>5} {row['renderers']:>9}")
+                      f"{statistics.median(row['simulation']):>6.2f} {row['calls']:>5} {row['renderers']:>9} "
+                      f"{row['triangles'] if row['triangles'] is not None else '-':>9}")
             if ratios["drawing"]:
                 results.append({"case": case, "ratio": ratios})
                 print(f"{case:<20} {'ratio':<7} {'':>11} {spread(ratios['drawing']):>18} {'':>14} "

@@ -72,10 +72,10 @@ LEVELS = 3
 _level = 0
 # Per level: how many of a round shape's sides and how many of a sphere's rings it keeps.
 _SIDES = (1.0, 0.75, 0.5)
-_RINGS_LESS = (0, 1, 2)
+_RINGS_LESS = (0, 1, 3)
 # From level 2 on, a profile point between two bands of one colour is dropped when it lies within
 # this distance (world units) of the line joining its neighbours.
-_STRAIGHT = 0.035
+_STRAIGHT = 0.06
 
 
 @contextlib.contextmanager
@@ -97,7 +97,7 @@ def small(tris):
 def _sides(segments, least):
     if segments <= least:
         return segments
-    return max(least, round(segments * _SIDES[_level]))
+    return max(least, math.floor(segments * _SIDES[_level] + 0.5))
 
 
 def _straightened(profile, colours):
