@@ -23,7 +23,9 @@ void MenuHold::Take(engine::KeyCode key) { taken_.set(Index(key)); }
 
 bool MenuHold::Fresh() const {
     const engine::World* w = engine::World::current();
-    return w && w == world_ && w->frameCount() <= frame_ + 1;
+    // The frame count never goes back within a world: one that does is another world at the
+    // same address.
+    return w && w == world_ && w->frameCount() >= frame_ && w->frameCount() <= frame_ + 1;
 }
 
 bool MenuHold::Holds(engine::KeyCode key) const {
