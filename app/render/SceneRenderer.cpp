@@ -217,6 +217,9 @@ struct SceneRenderer::Impl {
     std::vector<std::vector<Transparent>> transparent;
     std::vector<ParticleEmitter> emitters;
     std::vector<WorldText> texts;
+    // The meshes nearest first, by their nearest solid instance: drawn so, the depth test turns
+    // away most hidden pixels before they are shaded.
+    std::vector<size_t> order;
     int glowing = 0;  // solid renderers giving off light this frame
     glm::mat4 viewProjection{1};
     glm::vec2 glowLo{1}, glowHi{-1};  // where on screen they are (normalised device coordinates)
@@ -230,8 +233,9 @@ struct SceneRenderer::Impl {
     int AddMesh(const MeshData& data, Surface surface = kPlain);
     int Kind(const engine::MeshRenderer& r);
     void Upload(Pass pass, size_t kind, const Instance* data, size_t count);
-    // The meshes of one surface, or all of them.
+    // The meshes of one surface, or all of them, in `order`.
     int DrawPass(Pass pass, const std::vector<size_t>& counts, int surface = -1);
+    void SortNearestFirst(glm::vec3 eye);
     void ShadowPass(const glm::mat4& lightViewProjection, int& calls);
     int DrawParticles(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up, int& count);
     int DrawTexts(const glm::mat4& viewProjection, glm::vec3 right, glm::vec3 up);
@@ -569,9 +573,26 @@ void SceneRenderer::Impl::Upload(Pass pass, size_t kind, const Instance* data, s
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
 }
 
+// Solid instances nearest first within each mesh, and the meshes by their nearest instance.
+void SceneRenderer::Impl::SortNearestFirst(glm::vec3 eye) {
+    auto distance = [eye](const Instance& in) {
+        const glm::vec3 d(in.model[12] - eye.x, in.model[13] - eye.y, in.model[14] - eye.z);
+        return glm::dot(d, d);
+    };
+    std::vector<float> nearest(meshes.size(), 0);
+    for (size_t k = 0; k < meshes.size(); ++k) {
+        std::sort(opaque[k].begin(), opaque[k].end(),
+                  [&](const Instance& a, const Instance& b) { return distance(a) < distance(b); });
+        if (!opaque[k].empty()) nearest[k] = distance(opaque[k].front());
+    }
+    order.resize(meshes.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearest[a] < nearest[b]; });
+}
+
 int SceneRenderer::Impl::DrawPass(Pass pass, const std::vector<size_t>& counts, int surface) {
     int calls = 0;
-    for (size_t kind = 0; kind < counts.size(); ++kind) {
+    for (size_t kind : order) {
         if (counts[kind] == 0 || (surface >= 0 && meshes[kind].surface != surface)) continue;
         glBindVertexArray(meshes[kind].vao[pass]);
         glDrawElementsInstanced(GL_TRIANGLES, meshes[kind].indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -609,7 +630,12 @@ void SceneRenderer::Impl::ShadowPass(const glm::mat4& viewProjection, int& calls
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned to the light: the nearest surface the map keeps is one of them, and
+    // the hidden side of every solid shape is not rasterised. The light's view does not mirror
+    // z, so outward faces turn counter-clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadow.Use();
@@ -702,6 +728,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
         d.lightVolume.reset();
     d.Collect(world, eye);
     d.triangles = 0;
+    d.SortNearestFirst(eye);
     const double now = world.time();
     float dt = d.lastTime < 0 ? 0.0f : static_cast<float>(std::clamp(now - d.lastTime, 0.0, 0.25));
     d.lastTime = now;
