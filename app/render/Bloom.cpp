@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/render/Shaders.h"
 
@@ -12,6 +13,10 @@ namespace {
 constexpr int kDownscale = 4;
 constexpr float kStrength = 1.3f;
 constexpr float kSpread = 1.6f;  // source texels between the blur's taps
+// Source texels a blur pass reads either side of its pixel: its outer taps, and their filter.
+const int kBlurReach = static_cast<int>(std::ceil(3.231f * kSpread)) + 1;
+// Source texels around what glows that the composite adds (generously: the halo fades sooner).
+constexpr float kHaloReach = 2 * 3.3f * kSpread;
 
 // Nine taps of a Gaussian along one axis, read as five with the texture filter doing the pairs.
 const char* const kBlurFragment = R"(
@@ -86,12 +91,27 @@ void Bloom::Ensure(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Everything happens only around what glows (usually a sliver of the screen): each pass covers
+// the area the next one reads, and what lies outside it is never read.
+void Bloom::Scissor(int margin) const {
+    // What the composite reads, and a texel for its filter.
+    const int reach = static_cast<int>(std::ceil(kHaloReach)) + 1 + margin;
+    const int x0 = std::max(0, static_cast<int>((lo_.x * 0.5f + 0.5f) * width_) - reach);
+    const int y0 = std::max(0, static_cast<int>((lo_.y * 0.5f + 0.5f) * height_) - reach);
+    const int x1 = std::min(width_, static_cast<int>((hi_.x * 0.5f + 0.5f) * width_) + 1 + reach);
+    const int y1 = std::min(height_, static_cast<int>((hi_.y * 0.5f + 0.5f) * height_) + 1 + reach);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
 void Bloom::BeginSource(int sceneWidth, int sceneHeight, glm::vec2 lo, glm::vec2 hi) {
     lo_ = glm::clamp(lo, glm::vec2(-1), glm::vec2(1));
     hi_ = glm::clamp(hi, glm::vec2(-1), glm::vec2(1));
     Ensure(std::max(1, sceneWidth / kDownscale), std::max(1, sceneHeight / kDownscale));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_[0]);
     glViewport(0, 0, width_, height_);
+    // The area the blur across reads to cover the area the blur down reads.
+    Scissor(2 * kBlurReach);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -108,11 +128,13 @@ void Bloom::Blur() {
     // Across into the second picture, then down back into the first.
     for (int pass = 0; pass < 2; ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_[1 - pass]);
+        Scissor(pass == 0 ? kBlurReach : 0);
         glBindTexture(GL_TEXTURE_2D, picture_[pass]);
         glUniform2f(blur_.Uniform("uStep"), pass == 0 ? kSpread / width_ : 0.0f, pass == 0 ? 0.0f : kSpread / height_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     pending_ = true;
 }
 
@@ -123,7 +145,7 @@ int Bloom::Composite(int width, int height) {
     glViewport(0, 0, width, height);
     // Only around what glows, as far as the blur spreads it: a software renderer pays for every
     // pixel of a full-screen pass.
-    const float reach = 2 * 3.3f * kSpread * kDownscale;
+    const float reach = kHaloReach * kDownscale;
     const int x0 = std::max(0, static_cast<int>((lo_.x * 0.5f + 0.5f) * width - reach));
     const int y0 = std::max(0, static_cast<int>((lo_.y * 0.5f + 0.5f) * height - reach));
     const int x1 = std::min(width, static_cast<int>((hi_.x * 0.5f + 0.5f) * width + reach) + 1);

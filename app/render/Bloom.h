@@ -29,6 +29,8 @@ public:
 private:
     void Ensure(int width, int height);
     void Release();
+    // The source texels around what glows, grown by `margin` on every side and held to the picture.
+    void Scissor(int margin) const;
 
     GlProgram blur_, composite_;
     unsigned vao_ = 0;
