@@ -75,10 +75,15 @@ engine::Vector2 MenuNavigation::Step() {
     return held;
 }
 
-engine::GameObject* MenuNavigation::ShownHudDialog() const {
-    if (!hud || !hud->activeInHierarchy()) return nullptr;
-    for (const auto& d : hudDialogs)
-        if (d && d->activeInHierarchy()) return d.get();
+engine::GameObject* MenuNavigation::ConfineToHudDialog(engine::Focus& focus) const {
+    // A dialog that a panel covers (the lose panel's dim) leaves the focus to what is over it.
+    if (hud && hud->activeInHierarchy())
+        for (const auto& d : hudDialogs)
+            if (d && d->activeInHierarchy()) {
+                focus.Confine(d.get());
+                if (!focus.Reachable().empty()) return d.get();
+            }
+    focus.Confine(nullptr);
     return nullptr;
 }
 
@@ -93,8 +98,8 @@ void MenuNavigation::LateUpdate() {
     engine::World& world = *engine::World::current();
     engine::Focus& focus = world.GetService<engine::UIService>().focus();
     const bool inLevel = Managers::GameManager::instance && !world.paused();
-    engine::GameObject* onHud = inLevel ? ShownHudDialog() : nullptr;
-    focus.Confine(onHud);
+    engine::GameObject* onHud = inLevel ? ConfineToHudDialog(focus) : nullptr;
+    if (!inLevel) focus.Confine(nullptr);
     const bool modal = inLevel && !onHud && hud && !hud->activeInHierarchy() && !focus.Reachable().empty();
     if (!onHud && (HudPlayed(focus) || (controls && controls->listening()) ||
                    (pauseMenu && pauseMenu->tookKeysThisFrame()))) {
@@ -124,8 +129,7 @@ void MenuNavigation::LateUpdate() {
         for (KeyCode k : {KeyCode::Return, KeyCode::PadA, KeyCode::Escape, KeyCode::PadB})
             if (GetKeyDown(k)) MenuHold::Shared().Take(k);
     // What the dialog shows after this frame's press decides what it holds next frame.
-    if (onHud && !onHud->activeInHierarchy()) onHud = ShownHudDialog();
-    focus.Confine(onHud);
+    if (onHud) onHud = ConfineToHudDialog(focus);
     if (onHud && focus.CancelButton())
         MenuHold::Shared().Hold({KeyCode::Return, KeyCode::PadA, KeyCode::Escape, KeyCode::PadB}, false);
     else if (onHud)

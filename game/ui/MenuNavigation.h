@@ -37,7 +37,9 @@ protected:
 
 private:
     bool HudPlayed(const engine::Focus& focus) const;
-    engine::GameObject* ShownHudDialog() const;
+    // Confines the focus to the first shown HUD dialog that has a widget to reach and returns
+    // it; without one, frees the focus and returns nullptr.
+    engine::GameObject* ConfineToHudDialog(engine::Focus& focus) const;
     // The step the held direction makes this frame: at the press, then repeated while held.
     engine::Vector2 Step();
     engine::Vector2 held_;     // the direction held last frame (one axis, -1..1)
