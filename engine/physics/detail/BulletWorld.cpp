@@ -55,16 +55,21 @@ void KeepAnswer(btBroadphasePair& pair, unsigned step, bool overlapping) {
 template <class T>
 void SortByKey(std::vector<T>& v, std::vector<T>& scratch) {
     if (v.size() < 2) return;
-    std::array<std::array<uint32_t, 256>, 8> counts{};
-    for (const T& k : v)
-        for (size_t d = 0; d < 8; ++d) ++counts[d][(k.key >> (8 * d)) & 0xffu];
+    uint64_t any = 0, all = ~uint64_t{0};
+    for (const T& k : v) {
+        any |= k.key;
+        all &= k.key;
+    }
+    const uint64_t varying = any ^ all;
     scratch.resize(v.size());
-    for (size_t d = 0; d < 8; ++d) {
-        std::array<uint32_t, 256>& at = counts[d];
-        if (at[(v.front().key >> (8 * d)) & 0xffu] == v.size()) continue;
+    std::array<uint32_t, 256> at;
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        if (!((varying >> shift) & 0xffu)) continue;
+        at.fill(0);
+        for (const T& k : v) ++at[(k.key >> shift) & 0xffu];
         uint32_t sum = 0;
         for (uint32_t& n : at) sum += std::exchange(n, sum);
-        for (const T& k : v) scratch[at[(k.key >> (8 * d)) & 0xffu]++] = k;
+        for (const T& k : v) scratch[at[(k.key >> shift) & 0xffu]++] = k;
         v.swap(scratch);
     }
 }
