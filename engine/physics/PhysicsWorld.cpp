@@ -46,13 +46,14 @@ struct Proxy final : ColliderProxy {
         Vector3 position, scale;
         Quaternion rotation;
     };
+    // What every step's refresh reads first, together.
+    Collider* live = nullptr;  // the collider, while registered (cheaper than the Ref each step)
+    int depth = -1;            // links kept; -1 before the first pose or for deeper chains
+    bool bodyStale = true;     // a body joined or left above it: the next refresh looks it up again
+    Vector3 anchor;
+    Vector3 scale;  // world scale of the last pose
     static constexpr int kChain = 4;
     std::array<Link, kChain> chain;
-    int depth = -1;  // links kept; -1 before the first pose or for deeper chains
-    Vector3 anchor;
-    Vector3 scale;             // world scale of the last pose
-    bool bodyStale = true;     // a body joined or left above it: the next refresh looks it up again
-    Collider* live = nullptr;  // the collider, while registered (cheaper than the Ref each step)
     GameObject* object = nullptr;  // the collider's object
     // The behaviours of the collider's object that handle trigger reports, with the handlers
     // each defines and all of them together, as of `receiversVersion` of its components.
@@ -174,7 +175,7 @@ public:
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* p = ColliderProxy::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return p && QueryAdmits(*p, mask_, triggers_);
+        return QueryAdmits(*p, mask_, triggers_);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -182,7 +183,7 @@ public:
         if (cp.getDistance() > 0) return 0;
         const btCollisionObject* other =
             a->getCollisionObject() == probe_ ? b->getCollisionObject() : a->getCollisionObject();
-        if (auto* p = ColliderProxy::Of(other)) found.push_back(p);
+        found.push_back(ColliderProxy::Of(other));
         return 0;
     }
 

@@ -83,7 +83,7 @@ public:
     void Process(const btDbvtNode* leaf) override {
         auto* p = static_cast<ColliderProxy*>(leaf->data);
         if (result_.m_closestHitFraction == 0 || !filter_.Blocks(p)) return;
-        btCollisionObject& o = p->object;
+        btCollisionObject& o = *p;
         btVector3 lo, hi;
         o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
         if (!TestAabbAgainstAabb2(sweptMin_, sweptMax_, lo, hi)) return;
@@ -169,7 +169,7 @@ private:
         if (!p || !p->registered || !filter_.Accepts(*p)) return;
         btScalar maxDistance = best.hit ? best.distance : segment_.length;
         RayShapeHit h;
-        if (!RayObject(p->object, segment_.from, dir_, segment_.length, maxDistance, h)) return;
+        if (!RayObject(*p, segment_.from, dir_, segment_.length, maxDistance, h)) return;
         if (best.hit && h.distance >= best.distance) return;
         best.hit = true;
         best.distance = h.distance;

@@ -96,7 +96,7 @@ bool TriggerPairAdmitted(const ColliderProxy& a, const ColliderProxy& b) {
 bool BulletWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     auto* pa = ColliderProxy::Of(static_cast<const btCollisionObject*>(a->m_clientObject));
     auto* pb = ColliderProxy::Of(static_cast<const btCollisionObject*>(b->m_clientObject));
-    return pa && pb && TriggerPairAdmitted(*pa, *pb);
+    return TriggerPairAdmitted(*pa, *pb);
 }
 
 BulletWorld::BulletWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &config_) {
@@ -107,13 +107,8 @@ BulletWorld::BulletWorld() : dispatcher_(&config_), world_(&dispatcher_, &broadp
 
 BulletWorld::~BulletWorld() {
     // Proxies may outlive the backend (pair records); take their objects out first.
-    for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) {
-        btCollisionObject* o = world_.getCollisionObjectArray()[i];
-        if (auto* p = ColliderProxy::Of(o))
-            Remove(*p);
-        else
-            world_.removeCollisionObject(o);
-    }
+    for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i)
+        Remove(*ColliderProxy::Of(world_.getCollisionObjectArray()[i]));
 }
 
 void BulletWorld::PlaceSolid(ColliderProxy& p) {
@@ -133,13 +128,12 @@ void BulletWorld::PlaceSolid(ColliderProxy& p) {
 
 void BulletWorld::Add(ColliderProxy& p) {
     p.poseStep = step_ + 1;
-    p.object.setUserPointer(&p);
-    p.object.setCollisionFlags(0);
-    p.object.setActivationState(DISABLE_DEACTIVATION);
-    p.object.setWorldTransform(p.pose);
+    p.setCollisionFlags(0);
+    p.setActivationState(DISABLE_DEACTIVATION);
+    p.setWorldTransform(p.pose);
     // Registered first: the broadphase pairs a new entry at once, through the pair rule.
     p.registered = true;
-    world_.addCollisionObject(&p.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_.addCollisionObject(&p, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     p.treeStep = p.poseStep;
     PlaceSolid(p);
 }
@@ -151,7 +145,7 @@ void BulletWorld::Remove(ColliderProxy& p) {
         p.pairsPending = false;
     }
     if (!p.registered && !p.parked) return;
-    world_.removeCollisionObject(&p.object);
+    world_.removeCollisionObject(&p);
     p.registered = p.parked = false;
     PlaceSolid(p);
 }
@@ -168,13 +162,13 @@ void BulletWorld::Unpark(ColliderProxy& p) {
     p.parked = false;
     p.registered = true;
     ++p.activation;
-    p.object.setWorldTransform(p.pose);
+    p.setWorldTransform(p.pose);
     // Its bounds go back into the tree now, for queries, unless they are still those it left
     // with; its pairs wait for the step, when the rest of its object (its body above all,
     // switched on after it) has told its flags.
     if (p.treeStep != p.poseStep) {
         broadphase_.m_deferedcollide = true;
-        world_.updateSingleAabb(&p.object);
+        world_.updateSingleAabb(&p);
         broadphase_.m_deferedcollide = false;
         p.treeStep = p.poseStep;
     }
@@ -194,7 +188,7 @@ void BulletWorld::Refilter(ColliderProxy& p) {
 void BulletWorld::ExactBounds(ColliderProxy& p) const {
     if (p.boundsStep == step_) return;
     p.boundsStep = step_;
-    p.object.getCollisionShape()->getAabb(p.object.getWorldTransform(), p.boundsMin, p.boundsMax);
+    p.getCollisionShape()->getAabb(p.getWorldTransform(), p.boundsMin, p.boundsMax);
 }
 
 void BulletWorld::PairLater(ColliderProxy& p) {
@@ -213,7 +207,7 @@ void BulletWorld::PairNow(ColliderProxy& p) {
             if (other != self) cache->addOverlappingPair(self, other);
         }
     } adder;
-    adder.self = p.object.getBroadphaseHandle();
+    adder.self = p.getBroadphaseHandle();
     adder.cache = broadphase_.getOverlappingPairCache();
     const btDbvtVolume volume = btDbvtVolume::FromMM(adder.self->m_aabbMin, adder.self->m_aabbMax);
     for (btDbvt& set : broadphase_.m_sets) set.collideTV(set.m_root, volume, adder);
@@ -222,9 +216,9 @@ void BulletWorld::PairNow(ColliderProxy& p) {
 void BulletWorld::SetPose(ColliderProxy& p, const btTransform& pose) {
     p.pose = pose;
     p.poseStep = step_ + 1;
-    p.object.setWorldTransform(pose);
+    p.setWorldTransform(pose);
     if (!p.registered) return;
-    world_.updateSingleAabb(&p.object);
+    world_.updateSingleAabb(&p);
     p.treeStep = p.poseStep;
     PlaceSolid(p);
 }
@@ -234,7 +228,7 @@ void BulletWorld::SetShape(ColliderProxy& p, std::unique_ptr<btCollisionShape> s
     bool wasIn = p.registered;
     // A new shape needs a new broadphase entry: its bounds and pair algorithms change.
     if (wasIn) Remove(p);
-    p.object.setCollisionShape(shape.get());
+    p.setCollisionShape(shape.get());
     p.shape = std::move(shape);
     p.mesh = std::move(mesh);
     p.poseStep = step_ + 1;
@@ -255,8 +249,8 @@ bool BulletWorld::Overlap(btBroadphasePair& pair, ColliderProxy& a, ColliderProx
         KeepAnswer(pair, step_, false);
         return false;
     }
-    const btCollisionObject& oa = a.object;
-    const btCollisionObject& ob = b.object;
+    const btCollisionObject& oa = a;
+    const btCollisionObject& ob = b;
     bool overlapping = false;
     if (const std::optional<bool> exact =
             PrimitiveOverlap(*oa.getCollisionShape(), oa.getWorldTransform(), *ob.getCollisionShape(), ob.getWorldTransform())) {
@@ -303,13 +297,13 @@ void BulletWorld::CollectTriggerPairs(std::vector<TriggerPair>& out) {
         // The pairs of an entry switched off leave the cache as the walk meets them (the last
         // pair takes the slot): found through the cache's hash, with no search of the tree, and
         // looked up again when the entry is back.
-        if (a && b && (a->parked || b->parked)) {
+        if (a->parked || b->parked) {
             cache->removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, &dispatcher_);
             continue;
         }
         ++i;
         // Flags may have changed since the pair was admitted.
-        if (!a || !b || !TriggerPairAdmitted(*a, *b)) continue;
+        if (!TriggerPairAdmitted(*a, *b)) continue;
         if (!Overlap(pair, *a, *b)) continue;
         if (b->order < a->order) std::swap(a, b);
         out.push_back({(uint64_t{SortableOrder(a->order)} << 32) | SortableOrder(b->order), a, b});

@@ -34,41 +34,48 @@ struct ShapeKey {
 };
 
 // One collider's collision object and what the pair and sweep filters need to know about it.
-// Shared so that pair records of the last step keep it readable after its collider left.
-struct ColliderProxy : std::enable_shared_from_this<ColliderProxy> {
-    Ref<Collider> collider;          // none for proxies made directly on the backend
-    Transform* transform = nullptr;  // the collider's transform, valid while registered
-    PhysicsWorld* owner = nullptr;   // the physics world that made it
-    btCollisionObject object;
-    std::unique_ptr<btTriangleMesh> mesh;  // triangle data behind a mesh shape
-    std::unique_ptr<btCollisionShape> shape;
-    ShapeKey key;
-    int kind = 0;             // the owner's shape kind
-    size_t slot = 0;          // index in the owner's list
-    int order = 0;            // the collider's creation order: sorts pairs and results
-    bool registered = false;  // in the collision world, taking part in pairs and queries
+// Shared so that pair records of the last step keep it readable after its collider left. Every
+// collision object of the backend is one, so a broadphase entry leads to it without reading the
+// object's user pointer; what the pair walk reads of it shares one cache line.
+struct ColliderProxy : btCollisionObject, std::enable_shared_from_this<ColliderProxy> {
+    // In the collision world, taking part in pairs and queries.
+    alignas(64) bool registered = false;
     // In the collision world but out of every pair and query: a disabled collider keeps its
     // entry, so that switching it on again (a sword at each strike) rebuilds nothing.
     bool parked = false;
-    unsigned activation = 0;  // counts the times it was switched on: a new activation is a new pair
-    bool pairsPending = false;  // its broadphase pairs are to be looked up before the next pairs are collected
-    // The first pair collection to see its present pose and shape: a pair whose two entries are
-    // older than its last narrow test keeps that test's answer.
-    unsigned poseStep = 0;
-    // The poseStep its broadphase bounds were taken at: a parked entry that comes back where it
-    // was keeps its place in the broadphase's tree.
-    unsigned treeStep = 0;
-    // Its shape's exact bounds at its pose, as taken at the backend's step `boundsStep`.
-    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
-    unsigned boundsStep = 0;
     bool trigger = false;
     bool moving = false;  // a character controller, or attached to a Rigidbody
     bool controller = false;
+    bool pairsPending = false;   // its broadphase pairs are to be looked up before the next pairs are collected
+    int order = 0;               // the collider's creation order: sorts pairs and results
+    unsigned activation = 0;     // counts the times it was switched on: a new activation is a new pair
     const void* body = nullptr;  // the Rigidbody it belongs to; one body's colliders never pair
-    btTransform pose = btTransform::getIdentity();
-    btDbvtNode* solidLeaf = nullptr;  // in the backend's tree of solid colliders
+    // The first pair collection to see its present pose and shape: a pair whose two entries are
+    // older than its last narrow test keeps that test's answer.
+    unsigned poseStep = 0;
+    // Its shape's exact bounds at its pose, as taken at the backend's step `boundsStep`.
+    unsigned boundsStep = 0;
+    btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
 
-    static ColliderProxy* Of(const btCollisionObject* o) { return static_cast<ColliderProxy*>(o->getUserPointer()); }
+    // What the owner's refresh of every step reads, next.
+    Transform* transform = nullptr;  // the collider's transform, valid while registered
+    std::unique_ptr<btCollisionShape> shape;
+    ShapeKey key;
+    int kind = 0;  // the owner's shape kind
+    // The poseStep its broadphase bounds were taken at: a parked entry that comes back where it
+    // was keeps its place in the broadphase's tree.
+    unsigned treeStep = 0;
+
+    btTransform pose = btTransform::getIdentity();
+    Ref<Collider> collider;                // none for proxies made directly on the backend
+    PhysicsWorld* owner = nullptr;         // the physics world that made it
+    std::unique_ptr<btTriangleMesh> mesh;  // triangle data behind a mesh shape
+    size_t slot = 0;                       // index in the owner's list
+    btDbvtNode* solidLeaf = nullptr;       // in the backend's tree of solid colliders
+
+    static ColliderProxy* Of(const btCollisionObject* o) {
+        return static_cast<ColliderProxy*>(const_cast<btCollisionObject*>(o));
+    }
 };
 
 // Which colliders stop a sweep: solid ones other than the mover itself, what it carries (its
