@@ -1,6 +1,9 @@
 #include "app/WindowedRunner.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -91,9 +94,21 @@ void RememberWindow(const Options& o, const Window& window) {
     (void)prefs.Save();
 }
 
+// A software GL driver allocates and frees its vertex buffers for every draw; with the C
+// library's defaults each free hands the top of the heap back to the system and the next
+// allocation faults it in again, page by page, dozens of times a frame on the drawing thread.
+// Freed memory is kept instead (the heap stays at its largest size, some tens of megabytes).
+void KeepFreedHeap() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+
 }  // namespace
 
 int RunWindowed(const Options& o) {
+    KeepFreedHeap();
     std::string error;
     // The preferences live in the data folder, which must be known before the window opens.
     if (!o.dataDir.empty()) engine::Storage::SetDataDirOverride(o.dataDir);
