@@ -54,6 +54,17 @@ def component(snap, path, kind):
     return fields(find(snap, path), kind)
 
 
+def shown(snap, path):
+    """Whether the object at `path` is there and active in the hierarchy."""
+    o = find(snap, path)
+    return bool(o and o["activeInHierarchy"])
+
+
+def text(snap, path):
+    """The text of the Text component at `path`, or None."""
+    return (component(snap, path, "Text") or {}).get("text")
+
+
 def hero(snap):
     """The hero's Player fields."""
     return next(f for f in (fields(o, "Player") for o in snap["objects"]) if f is not None)

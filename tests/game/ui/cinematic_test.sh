@@ -16,11 +16,7 @@ run shrine NatSayarShrine 20 '[]'
 run peak PayitPeak 20 '[]'
 
 python3 - <<'PY'
-from e2e import by_frame, check, component, done, errors, find
-
-def shown(snap, path):
-    o = find(snap, path)
-    return bool(o and o["activeInHierarchy"])
+from e2e import by_frame, check, component, done, errors, find, shown
 
 def clip(snap):
     return component(snap, "Canvas/Cinematic", "VideoPlayer")["clip"]

@@ -46,16 +46,9 @@ JSON
 run girl EscortPath 100
 
 python3 - <<'PY' || fail=1
-from e2e import by_frame, check, component, done, find, hero
+from e2e import by_frame, check, component, done, find, hero, shown, text
 
 TALK = "Canvas/OneTimeTalk"
-
-def shown(snap, path):
-    o = find(snap, path)
-    return bool(o and o["activeInHierarchy"])
-
-def text(snap, path):
-    return (component(snap, path, "Text") or {}).get("text")
 
 def z(snap):
     return next(o for o in snap["objects"] if o["tag"] == "Player")["position"][2]

@@ -64,16 +64,9 @@ JSON
 level stick 150
 
 python3 - <<'PY' || fail=1
-from e2e import by_frame, check, component, done, find, hero
+from e2e import by_frame, check, component, done, find, hero, shown, text
 
 LS = "MenuCanvas/LevelSelection"
-
-def shown(snap, path):
-    o = find(snap, path)
-    return bool(o and o["activeInHierarchy"])
-
-def text(snap, path):
-    return (component(snap, path, "Text") or {}).get("text")
 
 p = by_frame("pad.out.json")
 check("A on the start screen opens the main menu", p[295]["scene"] == "MainMenu")
