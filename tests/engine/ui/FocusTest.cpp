@@ -36,8 +36,8 @@ protected:
     }
     void TearDown() override { Input::Reset(); }
 
-    // A button centred at `at`; its clicks are recorded by name.
-    Button* Add(const std::string& name, Transform* parent, Vector2 at, Vector2 size) {
+    // An image centred at `at`.
+    static GameObject* Place(const std::string& name, Transform* parent, Vector2 at, Vector2 size) {
         GameObject* g = GameObject::Create(name);
         g->transform()->SetParent(parent);
         auto* rt = g->AddComponent<RectTransform>();
@@ -45,7 +45,11 @@ protected:
         rt->anchoredPosition = at;
         rt->sizeDelta = size;
         g->AddComponent<Image>();
-        auto* b = g->AddComponent<Button>();
+        return g;
+    }
+    // A button centred at `at`; its clicks are recorded by name.
+    Button* Add(const std::string& name, Transform* parent, Vector2 at, Vector2 size) {
+        auto* b = Place(name, parent, at, size)->AddComponent<Button>();
         b->onClick.AddListener([this, name] { clicks.push_back(name); });
         buttons[name] = b;
         return b;
@@ -121,13 +125,7 @@ TEST_F(FocusTest, AModalPanelTakesTheFocusAndTheBackKeyAndGivesThemBack) {
 // An offer on a live screen: the screen's widgets stay reachable by the pointer, the focus
 // keeps to the offer's.
 TEST_F(FocusTest, AConfinedFocusKeepsToItsDialog) {
-    GameObject* offer = GameObject::Create("Offer");
-    offer->transform()->SetParent(canvas->transform());
-    auto* rt = offer->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->anchoredPosition = {640, 620};
-    rt->sizeDelta = {500, 100};
-    offer->AddComponent<Image>();
+    GameObject* offer = Place("Offer", canvas->transform(), {640, 620}, {500, 100});
     Add("Accept", offer->transform(), {420, 40}, {120, 50});
     Add("Later", offer->transform(), {80, 40}, {120, 50})->cancel = true;
     focus().Move({0, 1});
@@ -150,13 +148,7 @@ TEST_F(FocusTest, AConfinedFocusKeepsToItsDialog) {
 
 TEST_F(FocusTest, AFocusedSliderTakesLeftAndRightAsSteps) {
     for (auto& [name, b] : buttons) b->gameObject()->SetActive(false);
-    GameObject* g = GameObject::Create("Quality");
-    g->transform()->SetParent(canvas->transform());
-    auto* rt = g->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->anchoredPosition = {640, 300};
-    rt->sizeDelta = {300, 30};
-    g->AddComponent<Image>();
+    GameObject* g = Place("Quality", canvas->transform(), {640, 300}, {300, 30});
     auto* slider = g->AddComponent<Slider>();
     slider->maxValue = 2;
     slider->wholeNumbers = true;
