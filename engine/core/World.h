@@ -59,6 +59,10 @@ public:
     double deltaTime() const { return inFixed_ ? fixedDeltaTime_ : deltaTime_; }
     double fixedDeltaTime() const { return fixedDeltaTime_; }
     double realtimeSinceStartup() const { return realtime_; }
+    // Changes whenever a component is added to or removed from any object of this world: a
+    // cache of many objects' components that knows it sees every change need not ask each one
+    // (GameObject::componentsVersion).
+    uint64_t componentsEpoch() const { return componentsEpoch_; }
     int targetFrameRate = -1;
     // Runs once at the start of the next update phase, after input is sampled (used for
     // scripted clicks and calls). Exceptions are logged.
@@ -247,6 +251,7 @@ private:
     std::vector<ServiceSlot> services_;  // in ServiceOrder
     std::map<std::type_index, Service*> serviceIndex_;
     uint64_t nextOrder_ = 1, nextTaskSeq_ = 1;
+    uint64_t componentsEpoch_ = 0;
     bool needsCompact_ = false;
     World* previous_ = nullptr;
 };

@@ -84,6 +84,7 @@ Component* World::AddComponentDormant(GameObject* go, const TypeDesc* type) {
     c->gameObject_ = go;
     go->components_.emplace_back(c);
     ++go->componentsVersion_;
+    ++componentsEpoch_;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         for (int p = 0; p < 3; ++p)
             if (type->phases & (1u << p)) {
@@ -370,6 +371,7 @@ void World::DestroyComponentNow(Component* c) {
     auto& cs = g->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [c](auto& p) { return p.get() == c; }), cs.end());
     ++g->componentsVersion_;
+    ++componentsEpoch_;
 }
 
 void World::ReleaseObject(GameObject* go) {

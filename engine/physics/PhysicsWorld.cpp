@@ -65,6 +65,7 @@ struct Proxy final : ColliderProxy {
     unsigned handlers = 0;
     uint32_t receiversVersion = 0;
     bool receiversKnown = false;
+    uint64_t receiversEpoch = 0;  // the world's components epoch when the list was last found current
 
     bool ChainUnchanged(Vector3 localAnchor) const {
         if (depth < 0 || !Same(localAnchor, anchor)) return false;
@@ -119,21 +120,27 @@ int Compare(const PairRecord& r, const detail::TriggerPair& p) {
 // Behaviour's own handlers do nothing, so the others are not called. The object's receivers are
 // kept on the entry between reports: trigger pairs are told every step, and their objects
 // rarely change.
+// While no component of the world came or went since the list was last found current (its
+// `epoch`), the object itself is not asked.
 template <class F>
-void ForEachBehaviour(Proxy& self, const ColliderProxy& other, TriggerEvent event, const char* what, F&& fn) {
+void ForEachBehaviour(Proxy& self, const ColliderProxy& other, TriggerEvent event, uint64_t epoch, const char* what,
+                      F&& fn) {
     if (!self.live) return;
     GameObject* go = self.object;
-    if (self.receiversVersion != go->componentsVersion() || !self.receiversKnown) {
-        self.receivers.clear();
-        self.handlers = 0;
-        for (const auto& comp : go->components())
-            if (const unsigned handlers = comp->type()->triggerHandlers) {
-                // Only behaviour types define handlers.
-                self.receivers.push_back({static_cast<Behaviour*>(comp.get()), handlers});
-                self.handlers |= handlers;
-            }
-        self.receiversVersion = go->componentsVersion();
-        self.receiversKnown = true;
+    if (!self.receiversKnown || self.receiversEpoch != epoch) {
+        if (!self.receiversKnown || self.receiversVersion != go->componentsVersion()) {
+            self.receivers.clear();
+            self.handlers = 0;
+            for (const auto& comp : go->components())
+                if (const unsigned handlers = comp->type()->triggerHandlers) {
+                    // Only behaviour types define handlers.
+                    self.receivers.push_back({static_cast<Behaviour*>(comp.get()), handlers});
+                    self.handlers |= handlers;
+                }
+            self.receiversVersion = go->componentsVersion();
+            self.receiversKnown = true;
+        }
+        self.receiversEpoch = epoch;
     }
     const unsigned bit = 1u << static_cast<unsigned>(event);
     if (!(self.handlers & bit)) return;
@@ -209,6 +216,8 @@ std::shared_ptr<ColliderProxy> TakeOut(std::vector<std::shared_ptr<ColliderProxy
 }  // namespace
 
 struct PhysicsWorld::State {
+    explicit State(const World& w) : world(w) {}
+    const World& world;
     detail::BulletWorld bullet;
     std::vector<std::shared_ptr<ColliderProxy>> proxies;
     std::vector<Rigidbody*> bodies;  // in the order they joined
@@ -344,7 +353,7 @@ void PhysicsWorld::State::Integrate(Rigidbody& body, float dt, Vector3 gravity) 
 void PhysicsWorld::State::ReportTriggers() {
     bullet.CollectTriggerPairs(overlapping);
 
-    auto tell = [](const PairRecord& r, TriggerEvent e) {
+    auto tell = [this](const PairRecord& r, TriggerEvent e) {
         static const char* names[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
         const char* what = names[static_cast<int>(e)];
         auto send = [e](Collider* other) {
@@ -359,9 +368,9 @@ void PhysicsWorld::State::ReportTriggers() {
         };
         // A collider that left the world, even during this report, is told nothing more.
         if (!r.a->registered || !r.b->registered) return;
-        ForEachBehaviour(static_cast<Proxy&>(*r.a), *r.b, e, what, send(r.b->collider.get()));
+        ForEachBehaviour(static_cast<Proxy&>(*r.a), *r.b, e, world.componentsEpoch(), what, send(r.b->collider.get()));
         if (!r.a->registered || !r.b->registered) return;
-        ForEachBehaviour(static_cast<Proxy&>(*r.b), *r.a, e, what, send(r.a->collider.get()));
+        ForEachBehaviour(static_cast<Proxy&>(*r.b), *r.a, e, world.componentsEpoch(), what, send(r.a->collider.get()));
     };
 
     // Both lists are sorted by pair key: one merge walk finds what began, went on and ended.
@@ -388,7 +397,7 @@ void PhysicsWorld::State::ReportTriggers() {
     current.clear();
 }
 
-PhysicsWorld::PhysicsWorld(World&) : state_(std::make_unique<State>()) {}
+PhysicsWorld::PhysicsWorld(World& world) : state_(std::make_unique<State>(world)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& p : state_->proxies) {

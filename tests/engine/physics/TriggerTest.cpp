@@ -254,10 +254,20 @@ TEST_F(TriggerTest, BehavioursAreToldThroughInheritedHandlersAndFromTheirFirstRe
     mover->GetComponent<TriggerRecorder>()->SetEnabled(false);
     world.Step();
     EXPECT_EQ(PhysicsLog(), (Log{"Zone enter Mover"}));
-    // A recorder joining an object whose own recorder is off hears the pair go on.
-    mover->AddComponent<TriggerRecorder>();
+    // A recorder joining an object whose own recorder is off hears the pair go on; once it is
+    // destroyed (at the end of the frame), the object's side hears nothing more, until the first
+    // recorder is switched on again.
+    auto* joined = mover->AddComponent<TriggerRecorder>();
     world.Step();
     EXPECT_EQ(PhysicsLog(), (Log{"Zone enter Mover", "Zone stay Mover", "Mover stay Zone"}));
+    Object::Destroy(joined);
+    world.Step();
+    PhysicsLog().clear();
+    world.Step();
+    EXPECT_EQ(PhysicsLog(), (Log{"Zone stay Mover"}));
+    mover->GetComponent<TriggerRecorder>()->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(PhysicsLog(), (Log{"Zone stay Mover", "Zone stay Mover", "Mover stay Zone"}));
 }
 
 TEST_F(TriggerTest, PairsAreToldInCollidersCreationOrder) {
