@@ -173,7 +173,8 @@ void Player::FixedUpdate() {
 
 void Player::ReadInput() {
     // A dialog that holds the focus steers with the stick and the arrows: the hero stands.
-    const bool held = Controls::MenuHold::Shared().HoldsGame();
+    const Controls::MenuHold* menus = Controls::MenuHold::Current();
+    const bool held = menus && menus->HoldsGame();
     mX = held ? 0.0f : engine::Input::GetAxis("Horizontal");
     mY = held ? 0.0f : engine::Input::GetAxis("Vertical");
     // The stick steers along the ground as the camera faces it: only the camera's heading turns

@@ -31,6 +31,12 @@ constexpr ActionInfo kActions[kActionCount] = {
 
 KeyCode Binding::*Slot(KeyCode code) { return Bindings::IsPad(code) ? &Binding::pad : &Binding::key; }
 
+// Not held by a dialog of the running world's menus.
+bool Free(KeyCode code) {
+    const MenuHold* menus = MenuHold::Current();
+    return !menus || !menus->Holds(code);
+}
+
 }  // namespace
 
 Bindings::Bindings() { ResetDefaults(); }
@@ -46,15 +52,12 @@ Bindings& Bindings::Shared() {
 
 bool Bindings::Held(Action a) const {
     const Binding& b = Get(a);
-    const MenuHold& menus = MenuHold::Shared();
-    return (engine::Input::GetKey(b.key) && !menus.Holds(b.key)) || (engine::Input::GetKey(b.pad) && !menus.Holds(b.pad));
+    return (engine::Input::GetKey(b.key) && Free(b.key)) || (engine::Input::GetKey(b.pad) && Free(b.pad));
 }
 
 bool Bindings::Pressed(Action a) const {
     const Binding& b = Get(a);
-    const MenuHold& menus = MenuHold::Shared();
-    return (engine::Input::GetKeyDown(b.key) && !menus.Holds(b.key)) ||
-           (engine::Input::GetKeyDown(b.pad) && !menus.Holds(b.pad));
+    return (engine::Input::GetKeyDown(b.key) && Free(b.key)) || (engine::Input::GetKeyDown(b.pad) && Free(b.pad));
 }
 
 bool Bindings::IsPad(KeyCode code) { return code >= KeyCode::PadA && code < KeyCode::Count; }

@@ -4,9 +4,9 @@
 
 namespace Halvex::v1::Controls {
 
-MenuHold& MenuHold::Shared() {
-    static MenuHold shared;
-    return shared;
+const MenuHold* MenuHold::Current() {
+    const engine::World* w = engine::World::current();
+    return w ? w->FindService<MenuHold>() : nullptr;
 }
 
 void MenuHold::Hold(std::initializer_list<engine::KeyCode> keys, bool game) {
@@ -15,18 +15,12 @@ void MenuHold::Hold(std::initializer_list<engine::KeyCode> keys, bool game) {
     keys_.reset();
     for (engine::KeyCode k : keys) keys_.set(Index(k));
     game_ = game;
-    world_ = engine::World::current();
-    frame_ = world_ ? world_->frameCount() : -1;
+    frame_ = world_.frameCount();
 }
 
 void MenuHold::Take(engine::KeyCode key) { taken_.set(Index(key)); }
 
-bool MenuHold::Fresh() const {
-    const engine::World* w = engine::World::current();
-    // The frame count never goes back within a world: one that does is another world at the
-    // same address.
-    return w && w == world_ && w->frameCount() >= frame_ && w->frameCount() <= frame_ + 1;
-}
+bool MenuHold::Fresh() const { return world_.frameCount() >= frame_ && world_.frameCount() <= frame_ + 1; }
 
 bool MenuHold::Holds(engine::KeyCode key) const {
     const size_t i = Index(key);

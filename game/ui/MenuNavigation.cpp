@@ -97,6 +97,7 @@ void MenuNavigation::LateUpdate() {
 
     engine::World& world = *engine::World::current();
     engine::Focus& focus = world.GetService<engine::UIService>().focus();
+    MenuHold& hold = world.GetService<MenuHold>();
     const bool inLevel = Managers::GameManager::instance && !world.paused();
     engine::GameObject* onHud = inLevel ? ConfineToHudDialog(focus) : nullptr;
     if (!inLevel) focus.Confine(nullptr);
@@ -106,7 +107,7 @@ void MenuNavigation::LateUpdate() {
         // A direction held into a screen (the arrow that walked the hero when the pause menu
         // opened) first waits out the delay there.
         nextRepeat_ = std::max(nextRepeat_, world.realtimeSinceStartup() + kRepeatDelay);
-        MenuHold::Shared().Hold({}, false);
+        hold.Hold({}, false);
         return;
     }
     // Played by keys or a controller, a screen that opens shows its focus at once.
@@ -122,20 +123,20 @@ void MenuNavigation::LateUpdate() {
     if (submit || cancel || step.x != 0 || step.y != 0) keysDriven_ = true;
 
     if (!onHud && !modal) {
-        MenuHold::Shared().Hold({}, false);
+        hold.Hold({}, false);
         return;
     }
     if (submit || cancel)
         for (KeyCode k : {KeyCode::Return, KeyCode::PadA, KeyCode::Escape, KeyCode::PadB})
-            if (GetKeyDown(k)) MenuHold::Shared().Take(k);
+            if (GetKeyDown(k)) hold.Take(k);
     // What the dialog shows after this frame's press decides what it holds next frame.
     if (onHud) onHud = ConfineToHudDialog(focus);
     if (onHud && focus.CancelButton())
-        MenuHold::Shared().Hold({KeyCode::Return, KeyCode::PadA, KeyCode::Escape, KeyCode::PadB}, false);
+        hold.Hold({KeyCode::Return, KeyCode::PadA, KeyCode::Escape, KeyCode::PadB}, false);
     else if (onHud)
-        MenuHold::Shared().Hold({KeyCode::Return, KeyCode::PadA}, false);
+        hold.Hold({KeyCode::Return, KeyCode::PadA}, false);
     else
-        MenuHold::Shared().Hold({}, hud && !hud->activeInHierarchy() && !focus.Reachable().empty());
+        hold.Hold({}, hud && !hud->activeInHierarchy() && !focus.Reachable().empty());
 }
 
 }  // namespace Halvex::v1::UI

@@ -20,10 +20,7 @@ protected:
         Input::Reset();
         world.GetService<engine::InputService>();
     }
-    void TearDown() override {
-        MenuHold::Shared().Hold({}, false);
-        Input::Reset();
-    }
+    void TearDown() override { Input::Reset(); }
     void Key(KeyCode k, bool down) {
         Input::SetKey(k, down);
         world.Step();
@@ -33,7 +30,7 @@ protected:
 };
 
 TEST_F(MenuHoldTest, AHeldKeyDoesNothingInTheGameUntilTheMenusLetGo) {
-    MenuHold& hold = MenuHold::Shared();
+    MenuHold& hold = world.GetService<MenuHold>();
     Key(KeyCode::PadA, true);
     EXPECT_TRUE(keys.Held(Action::Attack));
     hold.Hold({KeyCode::PadA}, false);
@@ -50,7 +47,7 @@ TEST_F(MenuHoldTest, AHeldKeyDoesNothingInTheGameUntilTheMenusLetGo) {
 }
 
 TEST_F(MenuHoldTest, ATakenKeyStaysTakenUntilReleased) {
-    MenuHold& hold = MenuHold::Shared();
+    MenuHold& hold = world.GetService<MenuHold>();
     Key(KeyCode::PadA, true);
     hold.Take(KeyCode::PadA);
     for (int frame = 0; frame < 3; ++frame) {
@@ -65,11 +62,12 @@ TEST_F(MenuHoldTest, ATakenKeyStaysTakenUntilReleased) {
 }
 
 TEST_F(MenuHoldTest, WhatWasHeldInAnotherWorldIsVoid) {
-    MenuHold::Shared().Hold({}, true);
+    world.GetService<MenuHold>().Hold({}, true);
     engine::World other;
+    other.GetService<engine::InputService>();
     Input::SetKey(KeyCode::Space, true);
     other.Step();
-    EXPECT_FALSE(MenuHold::Shared().HoldsGame());
+    EXPECT_EQ(MenuHold::Current(), nullptr);
     EXPECT_TRUE(keys.Held(Action::Attack));
 }
 
