@@ -4,8 +4,9 @@
 // centimetres). While the triangles in the camera's view fit a budget, every part is drawn as
 // modelled; past it, the parts farthest away on screen, where a metre spans fewest pixels, are
 // drawn coarser, as far as needed, and never those near enough for the change to show. A figure's
-// parts lie at about one distance, so they change together. The level is chosen per renderer and
-// used for every pass alike (its shadow too).
+// parts lie at about one distance, so they change together. The level is chosen per renderer; its
+// shadow is drawn at that level or at the one the shadow map's texels per unit call for, whichever
+// is coarser.
 #include <array>
 #include <glm/glm.hpp>
 #include <vector>

@@ -558,10 +558,14 @@ void SceneRenderer::Impl::Distribute() {
         parts.push_back(part);
     }
     const float strength = DetailStrength(parts, kTriangleBudget);
+    // A shadow is drawn no finer than the shadow map's texels show, nor finer than its caster.
+    const int shadowLevel = DetailLevel(kShadowMapSize / (2 * kShadowRadius), strength);
     for (const Placed& p : placed) {
-        const auto level = static_cast<size_t>(DetailLevel(p.pixels, strength));
-        const auto kind = static_cast<size_t>(meshes[p.kind].levels[level]);
-        if (p.casts) casters[kind].push_back(p.instance);
+        const int level = DetailLevel(p.pixels, strength);
+        const auto kind = static_cast<size_t>(meshes[p.kind].levels[static_cast<size_t>(level)]);
+        if (p.casts)
+            casters[static_cast<size_t>(meshes[p.kind].levels[static_cast<size_t>(std::max(level, shadowLevel))])]
+                .push_back(p.instance);
         if (p.pass == kOpaque) opaque[kind].push_back(p.instance);
         if (p.pass == kDissolve) dissolving[kind].push_back(p.instance);
         if (p.pass == kTransparent) transparent[kind].push_back({p.instance, p.distance});
