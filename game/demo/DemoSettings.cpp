@@ -8,16 +8,33 @@ namespace Halvex::Demo {
 HALVEX_REGISTER(DemoSettings, engine::Behaviour) {
     t.Method("SetQuality", &DemoSettings::SetQuality);
     t.Method("SetBloom", &DemoSettings::SetBloom);
+    t.Method("SetSmoothEdges", &DemoSettings::SetSmoothEdges);
     t.Method("SetFog", &DemoSettings::SetFog);
 }
 
 void DemoSettings::SetQuality(int level) { engine::QualitySettings::SetQualityLevel(level); }
 
-void DemoSettings::SetBloom(bool on) {
+namespace {
+
+std::shared_ptr<engine::QualityProfile> CopyOfCurrent() {
     const engine::QualityProfile& now = engine::QualitySettings::current();
     auto profile = engine::QualityProfile::Make(now.name, now.resolutionScale, now.msaa, now.shadows);
     profile->smoothEdges = now.smoothEdges;
+    profile->bloom = now.bloom;
+    return profile;
+}
+
+}  // namespace
+
+void DemoSettings::SetBloom(bool on) {
+    auto profile = CopyOfCurrent();
     profile->bloom = on;
+    engine::QualitySettings::SetActiveProfile(profile);
+}
+
+void DemoSettings::SetSmoothEdges(bool on) {
+    auto profile = CopyOfCurrent();
+    profile->smoothEdges = on;
     engine::QualitySettings::SetActiveProfile(profile);
 }
 

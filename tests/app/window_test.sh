@@ -98,6 +98,14 @@ read -r brighter darker <<<"$("$probe" "$tmp/glowless.png" "$tmp/plain.png")"
 check "the bloom brightens the glow's surroundings ($brighter of the picture) and darkens nothing ($darker)" \
   awk -v b="$brighter" -v d="$darker" 'BEGIN { exit !(b > 0.002 && b < 0.15 && d < 0.0005) }'
 
+# The default profile smooths edges over the finished picture: against a run without it only the
+# pixels along edges change (a picture shifted, mirrored or lost would change most of them).
+echo '[{"frame": 2, "call": "Settings", "method": "SetSmoothEdges", "arg": false}]' >"$tmp/stepped.json"
+check "a run without edge smoothing" shoot stepped
+read -r brighter darker <<<"$("$probe" "$tmp/stepped.png" "$tmp/plain.png")"
+check "the edge smoothing changes only edges ($brighter brighter, $darker darker of the picture)" \
+  awk -v b="$brighter" -v d="$darker" 'BEGIN { exit !(b + d > 0.001 && b + d < 0.05) }'
+
 # Keys go to the window once the level runs: the start-up's version check logs at 0.5 s of game
 # time, whatever the machine's speed.
 running() {  # running LOG : waits for that line in the --log file
