@@ -106,6 +106,27 @@ read -r brighter darker <<<"$("$probe" "$tmp/stepped.png" "$tmp/plain.png")"
 check "the edge smoothing changes only edges ($brighter brighter, $darker darker of the picture)" \
   awk -v b="$brighter" -v d="$darker" 'BEGIN { exit !(b + d > 0.001 && b + d < 0.05) }'
 
+# A crowd is drawn coarser far from the camera once its triangles pass the renderer's budget, and a
+# tenth of it, within the budget, as modelled: ten times the figures, well under ten times the
+# triangles (as modelled, the larger crowd would draw about six times as many).
+python3 - "$root" "$tmp/crowd" <<'PY'
+import os, shutil, sys
+sys.path.insert(0, os.path.join(sys.argv[1], "bench", "draw"))
+import draw_bench
+base = os.path.join(sys.argv[1], "content")
+shutil.move(draw_bench.content_with({f"Arena{n}": draw_bench.arena_scene(base, n) for n in (60, 600)}, base),
+            sys.argv[2])
+PY
+echo '[{"frame": 5, "key": "Return", "down": true}, {"frame": 6, "key": "Return", "down": false}]' >"$tmp/skip.json"
+crowd() {  # crowd N : the last triangle count a run of the arena with N fighters logs (its clip skipped)
+  fresh
+  "$game" --content "$tmp/crowd" --data-dir "$tmp/data" --scene "Arena$1" --frames 150 --input "$tmp/skip.json" \
+    --log "$tmp/arena$1.log" >/dev/null 2>&1 && grep -o "[0-9]* triangles" "$tmp/arena$1.log" | tail -1 | cut -d' ' -f1
+}
+few=$(crowd 60) many=$(crowd 600)
+check "a crowd ten times larger draws under five times the triangles ($few, $many)" \
+  awk -v a="$few" -v b="$many" 'BEGIN { exit !(a > 0 && b > a && b < 5 * a) }'
+
 # Keys go to the window once the level runs: the start-up's version check logs at 0.5 s of game
 # time, whatever the machine's speed.
 running() {  # running LOG : waits for that line in the --log file
