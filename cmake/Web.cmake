@@ -8,6 +8,8 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${HALVEX_WASM_PREFIX})
 list(APPEND CMAKE_PREFIX_PATH ${HALVEX_WASM_PREFIX})
 add_compile_options(-fexceptions "SHELL:-include ${PROJECT_SOURCE_DIR}/engine/core/LibcxxCompat.h")
+# libc++ 13's coroutines are the experimental ones, which clang 14 still takes (with this warning).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/engine/core/libcxx13 ${HALVEX_WASM_PREFIX}/include)
 # CMake 3.25 knows no whole-archive feature for emscripten; its linker is wasm-ld.
