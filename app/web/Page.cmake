@@ -32,7 +32,7 @@ target_link_options(halvex PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_halvex_dump,_halvex_persistence_done
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,allocateUTF8
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,allocateUTF8,FS
   # SDL2's audio calls these JS functions; emscripten 3.1.6 has them but links them only when
   # asked (a file, as their names begin with $).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-functions.json)

@@ -28,7 +28,7 @@ Module.preRun = [].concat(Module.preRun || [], () => {
   });
 });
 
-// The current frame's state as a JSON text, as --dump writes it ("" before the game runs).
+// The state of the frame last run as a JSON text, as --dump writes it ("" before the game runs).
 window.halvex = Object.assign(window.halvex || {}, {
   dump: () => (Module.calledRun && Module._halvex_dump ? UTF8ToString(Module._halvex_dump()) : ""),
 });

@@ -16,7 +16,6 @@ void Frame() {
     if (running->frame()) return;
     emscripten_cancel_main_loop();
     running->finish();
-    running->dump = nullptr;
 }
 
 }  // namespace
@@ -30,7 +29,8 @@ int RunFrames(FrameLoop loop) {
 
 }  // namespace Halvex::App
 
-// The state of the frame last run, as a JSON text valid until the next call; "" when no game runs.
+// The state of the frame last run (the last one, once the run ended), as a JSON text valid until
+// the next call; "" before the game runs.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* halvex_dump() {
     using Halvex::App::running;
     Halvex::App::lastDump = running && running->dump ? running->dump() : std::string();
