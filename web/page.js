@@ -86,6 +86,8 @@ const page = (() => {
       registration.waiting.postMessage('take-over');
       await new Promise(() => {});
     }
+    // Every start asks for a newer version; one found installs while this one plays.
+    registration.update().catch(() => {});
   }
 
   // Saves live in IndexedDB: say so at once when this window cannot keep them.
