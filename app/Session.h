@@ -59,6 +59,8 @@ public:
     // Writes a line to the --log file only: the debug log (and so the dump) stays the same
     // whatever the front end reports about itself.
     void LogLine(const std::string& line);
+    // The state of the frame last run, as --dump writes it.
+    std::string Dump() const { return engine::DumpState(*world_, dumpOptions_); }
     // Ends the run: writes the dump or prints the summary. Returns the exit status.
     int Finish();
 

@@ -17,6 +17,7 @@
 #include "app/debug/Overlay.h"
 #include "app/render/Png.h"
 #include "app/render/Renderer.h"
+#include "app/window/FrameLoop.h"
 #include "app/window/InputDevices.h"
 #include "app/window/Window.h"
 #include "engine/input/Input.h"
@@ -105,9 +106,47 @@ void KeepFreedHeap() {
 #endif
 }
 
-}  // namespace
+// One windowed run, from the open window to the last frame. It lives on the heap, shared by the
+// frame loop's functions: in the browser the frames run after RunWindowed has returned.
+class WindowedRun {
+public:
+    explicit WindowedRun(const Options& options) : o(options) {}
 
-int RunWindowed(const Options& o) {
+    // False when the run ends before its first frame, with the exit status in `status`.
+    bool Open(int& status);
+    bool Frame();
+    int Finish();
+    double FramePeriod() const {
+        return 1.0 / (world->targetFrameRate > 0 ? world->targetFrameRate : kDefaultFrameRate);
+    }
+    std::string Dump() const { return session->Dump(); }
+
+    bool headlessInstead = false;
+
+private:
+    void DrawFrame(bool capture);
+
+    const Options o;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Overlay> overlay;
+    std::shared_ptr<MixerOutput> audio;
+    std::unique_ptr<InputDevices> devices;
+    std::unique_ptr<Session> session;
+    engine::World* world = nullptr;
+    bool scripted = false;
+    bool fixed = false;
+    FrameStats frames;
+    double drawSeconds = 0;
+    bool captureFailed = false;
+    std::vector<uint8_t> shot;
+    int shotWidth = 0, shotHeight = 0;
+    Uint64 previous = 0;
+    bool closed = false;
+    bool reload = false;
+};
+
+bool WindowedRun::Open(int& status) {
     KeepFreedHeap();
     std::string error;
     // The preferences live in the data folder, which must be known before the window opens.
@@ -116,148 +155,145 @@ int RunWindowed(const Options& o) {
     const bool drawsFiles = !o.screenshotFile.empty() || !o.captureDir.empty();
     config.allowOffscreen = drawsFiles;
     RecallWindow(o, config);
-    std::unique_ptr<Window> window = Window::Open(config, error);
+    window = Window::Open(config, error);
     if (!window) {
         if (drawsFiles) {
             std::cerr << "halvex: cannot open a window for --screenshot or --capture: " << error << '\n';
-            return 1;
+            status = 1;
+            return false;
         }
         std::cerr << "halvex: no window (" << error << "); running headless\n";
-        return RunHeadless(o);
+        headlessInstead = true;
+        return false;
     }
-    Renderer renderer(window->gles());
-    if (!renderer.Init(error)) {
+    renderer = std::make_unique<Renderer>(window->gles());
+    if (!renderer->Init(error)) {
         std::cerr << "halvex: the renderer cannot start: " << error << '\n';
-        return 1;
+        status = 1;
+        return false;
     }
-    Overlay overlay(*window);
-    if (!overlay.Init(error)) std::cerr << "halvex: " << error << '\n';
-    std::shared_ptr<MixerOutput> audio = MixerOutput::Open(error);
+    overlay = std::make_unique<Overlay>(*window);
+    if (!overlay->Init(error)) std::cerr << "halvex: " << error << '\n';
+    audio = MixerOutput::Open(error);
     if (!audio) std::cerr << "halvex: no sound (" << error << ")\n";
-    InputDevices devices(*window);
+    devices = std::make_unique<InputDevices>(*window);
 
-    const bool scripted = !o.inputFile.empty();
-    const bool fixed = scripted || o.fixedStep;
+    scripted = !o.inputFile.empty();
+    fixed = scripted || o.fixedStep;
     Session::Setup setup;
     setup.timeMode = fixed ? engine::World::TimeMode::Fixed : engine::World::TimeMode::Real;
     setup.keepRecording = true;
     // Fixed steps are how a window runs exactly as headless (scripted input, recordings), and
     // that includes web answers landing on the same frame.
     setup.waitForIo = fixed;
-    setup.beforeLoad = [&](engine::World& world) {
+    setup.beforeLoad = [this](engine::World& w) {
         engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
         engine::VideoPlayer::SetDecoding(true);
-        if (audio) world.GetService<engine::AudioService>().SetOutput(audio);
+        if (audio) w.GetService<engine::AudioService>().SetOutput(audio);
     };
-    int status = 0;
-    std::unique_ptr<Session> session = Session::Open(o, setup, status);
+    session = Session::Open(o, setup, status);
     if (!session) {
         engine::VideoPlayer::SetDecoding(false);
-        return status;
+        return false;
     }
-    engine::World& world = session->world();
-    devices.fed = [&session](const InputEvent& event) { session->Record(event); };
-    overlay.saveRecording = [&session](std::string& error) { return session->SaveRecording(error); };
+    world = &session->world();
+    devices->fed = [this](const InputEvent& event) { session->Record(event); };
+    overlay->saveRecording = [this](std::string& error) { return session->SaveRecording(error); };
     session->LogLine("window: " + std::to_string(window->drawableWidth()) + "x" +
                      std::to_string(window->drawableHeight()) + " pixels (" + window->driver() + "), " +
-                     renderer.description() + (window->vsync() ? ", vsync" : ", no vsync"));
+                     renderer->description() + (window->vsync() ? ", vsync" : ", no vsync"));
 
-    FrameStats frames;
-    double drawSeconds = 0;
-    bool captureFailed = false;
     if (!o.captureDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(o.captureDir, ec);
     }
-    std::vector<uint8_t> shot;
-    int shotWidth = 0, shotHeight = 0;
-    auto drawFrame = [&](bool capture) {
-        const int w = window->drawableWidth(), h = window->drawableHeight();
-        renderer.Draw(world, w, h);
-        overlay.Draw(world, frames, renderer.stats());
-        if (capture) {
-            shot = renderer.ReadPixels(w, h);
-            shotWidth = w;
-            shotHeight = h;
-        }
-    };
-    world.drawHook = [&] {
+    world->drawHook = [this] {
         const Uint64 start = SDL_GetPerformanceCounter();
         // Read from the input model, so a scripted F1 shows the overlay too.
-        if (engine::Input::GetKeyDown(engine::KeyCode::F1)) overlay.Toggle();
+        if (engine::Input::GetKeyDown(engine::KeyCode::F1)) overlay->Toggle();
         const bool captured = !o.captureDir.empty();
-        drawFrame(captured || (!o.screenshotFile.empty() && (session->NextIsLast() || world.quitRequested)));
+        DrawFrame(captured || (!o.screenshotFile.empty() && (session->NextIsLast() || world->quitRequested)));
         if (captured && !WritePng(CapturePath(o.captureDir, session->frame() + 1), shotWidth, shotHeight, shot)) {
             std::cerr << "halvex: cannot write a frame into '" << o.captureDir << "'\n";
             captureFailed = true;
-            world.quitRequested = true;
+            world->quitRequested = true;
         }
         drawSeconds += Seconds(SDL_GetPerformanceCounter() - start);
     };
-    auto frameTime = [&world] { return 1.0 / (world.targetFrameRate > 0 ? world.targetFrameRate : kDefaultFrameRate); };
+    previous = SDL_GetPerformanceCounter() - static_cast<Uint64>(SDL_GetPerformanceFrequency() * FramePeriod());
+    return true;
+}
 
-    Uint64 previous = SDL_GetPerformanceCounter() - static_cast<Uint64>(SDL_GetPerformanceFrequency() * frameTime());
-    bool closed = false;
-    bool reload = false;
-    while (!session->done() && !closed) {
-        SDL_Event e;
-        while (window->PollEvent(e)) {
-            if (e.type == SDL_QUIT) closed = true;
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                InputEvent resized{.kind = InputEvent::Kind::Screen,
-                                   .x = static_cast<float>(window->drawableWidth()),
-                                   .y = static_cast<float>(window->drawableHeight())};
-                ApplyDeviceEvent(resized);
-                session->Record(resized);
-            }
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted)
-                devices.Release();
-            if (overlay.Handle(e)) continue;
-            if (IsFullscreenToggle(e)) {
-                window->ToggleFullscreen();
-                continue;
-            }
-            if (IsReloadKey(e)) {
-                reload = true;
-                continue;
-            }
-            if (!scripted) devices.Handle(e);
+void WindowedRun::DrawFrame(bool capture) {
+    const int w = window->drawableWidth(), h = window->drawableHeight();
+    renderer->Draw(*world, w, h);
+    overlay->Draw(*world, frames, renderer->stats());
+    if (capture) {
+        shot = renderer->ReadPixels(w, h);
+        shotWidth = w;
+        shotHeight = h;
+    }
+}
+
+bool WindowedRun::Frame() {
+    if (session->done() || closed) return false;
+    SDL_Event e;
+    while (window->PollEvent(e)) {
+        if (e.type == SDL_QUIT) closed = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            InputEvent resized{.kind = InputEvent::Kind::Screen,
+                               .x = static_cast<float>(window->drawableWidth()),
+                               .y = static_cast<float>(window->drawableHeight())};
+            ApplyDeviceEvent(resized);
+            session->Record(resized);
         }
-        if (closed) break;
-        // Between frames, where a scene may be replaced at once.
-        if (reload) {
-            reload = false;
-            std::string why;
-            const std::string name = world.activeScene() ? world.activeScene()->name : "";
-            if (world.ReloadActiveScene(why))
-                overlay.Notice("Reloaded " + name + " from " + o.contentDir, false, 3);
-            else
-                overlay.Notice("Not reloaded: " + why, true, 10);
-            session->LogLine(why.empty() ? "reloaded " + name : "reload refused: " + why);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !scripted)
+            devices->Release();
+        if (overlay->Handle(e)) continue;
+        if (IsFullscreenToggle(e)) {
+            window->ToggleFullscreen();
+            continue;
         }
-
-        const Uint64 start = SDL_GetPerformanceCounter();
-        const double realDelta = Seconds(start - previous);
-        previous = start;
-        drawSeconds = 0;
-        session->Step(fixed ? 1.0 / 60.0 : realDelta);
-        const Uint64 stepped = SDL_GetPerformanceCounter();
-        window->Swap();
-        const Uint64 swapped = SDL_GetPerformanceCounter();
-        const double drawing = drawSeconds + Seconds(swapped - stepped);
-        const double simulation = Seconds(stepped - start) - drawSeconds;
-        if (auto summary = frames.Add(Seconds(swapped), simulation * 1000, drawing * 1000))
-            session->LogLine(SummaryLine(session->frame(), *summary, renderer.stats()));
-
-        const double spent = Seconds(SDL_GetPerformanceCounter() - start);
-        if (spent < frameTime()) SDL_Delay(static_cast<Uint32>((frameTime() - spent) * 1000));
+        if (IsReloadKey(e)) {
+            reload = true;
+            continue;
+        }
+        if (!scripted) devices->Handle(e);
+    }
+    if (closed) return false;
+    // Between frames, where a scene may be replaced at once.
+    if (reload) {
+        reload = false;
+        std::string why;
+        const std::string name = world->activeScene() ? world->activeScene()->name : "";
+        if (world->ReloadActiveScene(why))
+            overlay->Notice("Reloaded " + name + " from " + o.contentDir, false, 3);
+        else
+            overlay->Notice("Not reloaded: " + why, true, 10);
+        session->LogLine(why.empty() ? "reloaded " + name : "reload refused: " + why);
     }
 
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double realDelta = Seconds(start - previous);
+    previous = start;
+    drawSeconds = 0;
+    session->Step(fixed ? 1.0 / 60.0 : realDelta);
+    const Uint64 stepped = SDL_GetPerformanceCounter();
+    window->Swap();
+    const Uint64 swapped = SDL_GetPerformanceCounter();
+    const double drawing = drawSeconds + Seconds(swapped - stepped);
+    const double simulation = Seconds(stepped - start) - drawSeconds;
+    if (auto summary = frames.Add(Seconds(swapped), simulation * 1000, drawing * 1000))
+        session->LogLine(SummaryLine(session->frame(), *summary, renderer->stats()));
+    return true;
+}
+
+int WindowedRun::Finish() {
     // A window closed early, or a run of no frames, still shows its last state.
-    if (!o.screenshotFile.empty() && shot.empty()) drawFrame(true);
-    world.drawHook = nullptr;
+    if (!o.screenshotFile.empty() && shot.empty()) DrawFrame(true);
+    world->drawHook = nullptr;
     RememberWindow(o, *window);
-    status = session->Finish();
+    int status = session->Finish();
     if (!o.screenshotFile.empty() && !WritePng(o.screenshotFile, shotWidth, shotHeight, shot)) {
         std::cerr << "halvex: cannot write the screenshot '" << o.screenshotFile << "'\n";
         status = status ? status : 1;
@@ -265,6 +301,18 @@ int RunWindowed(const Options& o) {
     if (captureFailed) status = status ? status : 1;
     engine::VideoPlayer::SetDecoding(false);
     return status;
+}
+
+}  // namespace
+
+int RunWindowed(const Options& o) {
+    auto run = std::make_shared<WindowedRun>(o);
+    int status = 0;
+    if (!run->Open(status)) return run->headlessInstead ? RunHeadless(o) : status;
+    return RunFrames({.frame = [run] { return run->Frame(); },
+                      .period = [run] { return run->FramePeriod(); },
+                      .finish = [run] { return run->Finish(); },
+                      .dump = [run] { return run->Dump(); }});
 }
 
 }  // namespace Halvex::App

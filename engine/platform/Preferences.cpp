@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/platform/Persistence.h"
 #include "engine/platform/PlatformLog.h"
 #include "engine/platform/Storage.h"
 
@@ -252,6 +253,9 @@ bool Preferences::Save() {
         PlatformLog::Write("Preferences: not saved: " + status.error());
         return false;
     }
+    Persistence::Sync([](const FileStatus& kept) {
+        if (!kept) PlatformLog::Write("Preferences: not kept: " + kept.error());
+    });
     return true;
 }
 

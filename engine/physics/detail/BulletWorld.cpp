@@ -42,8 +42,10 @@ bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b, bool&
 
 // A pair's last narrow answer, kept in the pair's own user word (zeroed when Bullet makes the
 // pair): the collection that took it, shifted, and whether the shapes overlapped. Only answers
-// that are functions of the two shapes and poses alone are kept; mesh contacts are not.
-static_assert(sizeof(void*) >= sizeof(uint64_t));
+// that are functions of the two shapes and poses alone are kept; mesh contacts are not. Where
+// pointers have 32 bits (wasm) the word keeps the step's low 31 bits: past 2^31 collections (a
+// year at 60 a second) a wrapped step only ever looks older than every pose, so answers are
+// tested afresh, never wrongly reused.
 uint64_t KeptAnswer(const btBroadphasePair& pair) { return reinterpret_cast<uintptr_t>(pair.m_internalInfo1); }
 void KeepAnswer(btBroadphasePair& pair, unsigned step, bool overlapping) {
     pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>((uint64_t{step} << 1) | (overlapping ? 1u : 0u)));
