@@ -2,7 +2,8 @@
 // The page around the game: loading progress, the messages that replace a game that cannot run,
 // one game per browser (a second tab waits, so two never write the same save), fullscreen and
 // landscape on the first tap, sound after the first touch, and the service worker that keeps the
-// game for offline play. The game reads `Module`, defined here, when its script loads.
+// game for offline play. The game reads `Module`, defined here, when its script loads (and takes
+// its flags from the page's address itself).
 
 const page = (() => {
   const $ = id => document.getElementById(id);
@@ -171,19 +172,7 @@ const page = (() => {
   return { state, fail, notice, setStatus, allowed, lastErrors };
 })();
 
-// The game reads its flags from the page's address: ?scene=TrainingGround&seed=3 becomes
-// --scene TrainingGround --seed 3 (a flag without a value is a switch).
-function halvexArguments() {
-  const args = [];
-  for (const [name, value] of new URLSearchParams(location.search)) {
-    args.push('--' + name);
-    if (value !== '') args.push(value);
-  }
-  return args;
-}
-
 var Module = {
-  arguments: halvexArguments(),
   canvas: document.getElementById('canvas'),
   setStatus: page.setStatus,
   printErr: text => {
@@ -208,6 +197,8 @@ var Module = {
     else
       page.fail('The game stopped', text + (page.lastErrors.length ? '\n' + page.lastErrors.join('\n') : ''));
   },
+  // The game's saves could not be read or written (storage denied or full).
+  halvexStorageFailed: text => page.notice(text),
   onExit: code => {
     if (code !== 0)
       page.fail('The game stopped', (page.lastErrors.join('\n') || 'It ended with status ' + code) + '');

@@ -35,3 +35,7 @@ target_link_options(halvex PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,allocateUTF8
   # SDL2's audio calls these; emscripten 3.1.6 has them but links them only when asked.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]")
+
+# Last, whatever else changed: the service worker learns the build's files and their hashes.
+add_custom_target(halvex_web_stamp ALL COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-stamp ${HALVEX_WEB_DIR} VERBATIM)
+add_dependencies(halvex_web_stamp halvex halvex_page)
