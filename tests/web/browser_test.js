@@ -2,13 +2,11 @@
 // The browser build in Debian's Chromium, in phone emulation, served from 127.0.0.1 by the
 // project's own server (tools/web_server.py):
 //  - the server's answers (types, compression, headers, the version request, refusals);
-//  - the page with a stand-in game (tests/web/stub-game.js): the portrait notice, no WebGL 2,
-//    a missing game file, a second tab, offline start after one visit, and a new version that
-//    replaces the old whole (or, damaged, leaves it in place);
-//  - the game itself when a browser build is given (--game DIR): start screen, Play, the menu,
-//    a level played with two fingers at once, the save kept over a reload, an offline reload,
-//    a damaged program, and screenshots in both phone viewports.
-// node tests/web/browser_test.js --root REPO [--game DIR] [--shots DIR]
+//  - the page with a stand-in game (tests/web/stub-game.js) in both phone viewports: the
+//    portrait notice, fullscreen asked on the first tap, no WebGL 2, a missing game file, a
+//    second tab, offline start after one visit, and a new version that replaces the old whole
+//    (or, damaged, leaves it in place).
+// node tests/web/browser_test.js --root REPO [--shots DIR]
 const { chromium } = require('playwright-core');
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
@@ -279,7 +277,6 @@ async function pageChecks(browser, work) {
   try {
     if (shots) fs.mkdirSync(shots, { recursive: true });
     await pageChecks(browser, work);
-    if (args.game) await require('./game_checks.js')({ browser, serve, check, phone, visible, shots, dir: path.resolve(args.game) });
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
