@@ -156,11 +156,13 @@ const page = (() => {
   window.addEventListener('keydown', resumeSound, true);
 
   // A script that fails to load (the game's .js missing) reports on its element only.
+  // The packed content's loader throws from its download's handler when the file fails.
+  const missing = name => fail('Halvex could not be loaded', 'A file of the game did not arrive (' + name + '). Check the connection and try again.');
   window.addEventListener('error', e => {
-    if (e.target instanceof HTMLScriptElement)
-      fail('Halvex could not be loaded', 'A file of the game did not arrive (' + e.target.src.split('/').pop() + '). Check the connection and try again.');
-    else if (!state.started)
-      fail('Halvex could not start', String(e.message || e.error));
+    const text = String(e.message || e.error || '');
+    if (e.target instanceof HTMLScriptElement) missing(e.target.src.split('/').pop());
+    else if (!state.started && /NetworkError|Not Found|\.data\b/.test(text)) missing((text.match(/[\w.-]+\.data\b/) || ['the content'])[0]);
+    else if (!state.started) fail('Halvex could not start', text);
   }, true);
   window.addEventListener('unhandledrejection', e => {
     if (!state.started) fail('Halvex could not start', String(e.reason && e.reason.message || e.reason));

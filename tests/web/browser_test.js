@@ -158,6 +158,21 @@ async function pageChecks(browser, work) {
       }
     }
 
+    // A notch and rounded corners: the game keeps out of them, so no HUD button sits beneath.
+    {
+      const ctx = await browser.newContext(phone('small'));
+      const page = await ctx.newPage();
+      const cdp = await ctx.newCDPSession(page);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 44, right: 34, top: 0, bottom: 21 } });
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.stubStarted);
+      const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+      check('the game is drawn inside the safe area', box.left === 44 && box.right === 844 - 34 && box.top === 0 && box.bottom === 390 - 21,
+        JSON.stringify(box));
+      if (shots) await page.screenshot({ path: path.join(shots, 'safe-area.png') });
+      await ctx.close();
+    }
+
     // The first tap asks for fullscreen and landscape.
     {
       const ctx = await browser.newContext(phone('small'));
@@ -174,6 +189,7 @@ async function pageChecks(browser, work) {
       await second.goto(server.url);
       await second.waitForFunction(() => halvexPage.state.failed, null, { timeout: 10000 }).catch(() => {});
       const title = await second.evaluate(() => document.getElementById('message-title').textContent);
+      if (shots) await second.screenshot({ path: path.join(shots, 'second-tab.png') });
       check('a second tab refuses to start, saying so', title === 'Halvex is already open' && !(await second.evaluate(() => window.stubStarted)), title);
       await page.close();
       await second.reload();
@@ -196,18 +212,26 @@ async function pageChecks(browser, work) {
       await page.waitForFunction(() => halvexPage.state.failed, null, { timeout: 10000 }).catch(() => {});
       const text = await page.evaluate(() => document.getElementById('message-text').textContent);
       check('without WebGL 2 the page says the game needs it', /WebGL 2/.test(text) && (await visible(page, '#message')), text);
+      if (shots) await page.screenshot({ path: path.join(shots, 'no-webgl2.png') });
       await ctx.close();
     }
 
-    // The game's script missing: a message, not a black page.
-    {
+    // A game file that does not arrive: a message, not a black page. The packed content's
+    // loader throws from its download's handler, as the stand-in does here.
+    const failures = [
+      { what: 'the game script', body: null, name: 'halvex.js' },
+      { what: 'the packed content', body: 'setTimeout(() => { throw new Error("Not Found : " + location.origin + "/index.data"); });', name: 'index.data' },
+    ];
+    for (const f of failures) {
       const ctx = await browser.newContext(phone('small'));
-      await ctx.route('**/halvex.js', r => r.fulfill({ status: 404, body: 'not found' }));
+      await ctx.route('**/halvex.js', r => (f.body === null ? r.fulfill({ status: 404, body: 'not found' })
+        : r.fulfill({ status: 200, contentType: 'text/javascript', body: f.body })));
       const page = await ctx.newPage();
       await page.goto(server.url);
       await page.waitForFunction(() => halvexPage.state.failed, null, { timeout: 10000 }).catch(() => {});
-      const title = await page.evaluate(() => document.getElementById('message-title').textContent);
-      check('a game file that does not arrive shows a message', title === 'Halvex could not be loaded', title);
+      const [title, text] = await page.evaluate(() => ['message-title', 'message-text'].map(id => document.getElementById(id).textContent));
+      check(`${f.what} not arriving shows a message naming it`, title === 'Halvex could not be loaded' && text.includes(f.name), title + ': ' + text);
+      if (shots) await page.screenshot({ path: path.join(shots, 'missing-file.png') });
       await ctx.close();
     }
 
