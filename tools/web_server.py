@@ -7,11 +7,11 @@ python3 tools/web_server.py DIR [--host ADDRESS] [--port N] [--version TEXT]
 - gzip for the large text and binary files when the browser accepts it (the program and the
   packed content shrink to about half), with Vary, and ETag revalidation: every answer says
   no-cache, so a new build is seen at once while an unchanged file costs a 304.
-- Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy, which a page needs for threads
-  (SharedArrayBuffer), and Access-Control-Expose-Headers: Date, so the page may read this
-  server's Date as the daily reward's trusted time.
+- Access-Control-Expose-Headers: Date, so the server's Date stays readable wherever the page
+  is embedded.
 - The game's version request: a GET or POST of `version` answers "VERSION," (the version this
-  build calls current, and no upgrade link).
+  build calls current, and no upgrade link), never from a cache: the daily reward reads its
+  Date as the trusted time.
 Only GET, HEAD and POST of `version` are answered; paths outside DIR are refused. It listens
 on 127.0.0.1 unless told otherwise, and prints the address once it listens.
 """
@@ -39,11 +39,9 @@ TYPES = {
     ".webm": "video/webm",
     ".ico": "image/x-icon",
 }
+NO_STORE = {"Cache-Control": "no-store"}
 COMPRESSED = {".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".data", ".svg"}
 COMMON_HEADERS = {
-    "Cross-Origin-Opener-Policy": "same-origin",
-    "Cross-Origin-Embedder-Policy": "require-corp",
-    "Cross-Origin-Resource-Policy": "same-origin",
     "Access-Control-Expose-Headers": "Date",
     "X-Content-Type-Options": "nosniff",
     "Cache-Control": "no-cache",
@@ -87,7 +85,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.answer(413, b"too large\n")
         self.rfile.read(length)
         if self.path_name() == "version":
-            return self.answer(200, (self.version + ",").encode())
+            return self.answer(200, (self.version + ",").encode(), headers=NO_STORE)
         self.answer(405, b"method not allowed\n", headers={"Allow": "GET, HEAD"})
 
     def do_HEAD(self):
@@ -96,7 +94,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self, head=False):
         name = self.path_name()
         if name == "version":
-            return self.answer(200, (self.version + ",").encode(), head=head)
+            return self.answer(200, (self.version + ",").encode(), headers=NO_STORE, head=head)
         path = (self.root / (name or "index.html")).resolve()
         if path.is_dir():
             path = path / "index.html"

@@ -121,9 +121,8 @@ async function serverAnswers(url) {
     if (c.type) ok = ok && (r.headers.get('content-type') || '').startsWith(c.type);
     if (c.body) ok = ok && c.body.test(body);
     if (c.status === 200) {
-      ok = ok && r.headers.get('cross-origin-opener-policy') === 'same-origin' &&
-        r.headers.get('cross-origin-embedder-policy') === 'require-corp' &&
-        /Date/.test(r.headers.get('access-control-expose-headers') || '') && !!r.headers.get('date');
+      ok = ok && /Date/.test(r.headers.get('access-control-expose-headers') || '') && !!r.headers.get('date');
+      if (c.path === 'version') ok = ok && r.headers.get('cache-control') === 'no-store';
     }
     check('server: ' + c.what, ok, r.status + ' ' + r.headers.get('content-type'));
   }
