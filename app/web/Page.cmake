@@ -28,13 +28,14 @@ set_target_properties(halvex PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_O
 target_link_options(halvex PRIVATE
   "SHELL:--shell-file ${web_src}/shell.html" "SHELL:--pre-js ${pre_js}"
   "SHELL:--preload-file ${web_content}@/content"
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_halvex_dump,_halvex_persistence_done
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,allocateUTF8
-  # SDL2's audio calls these; emscripten 3.1.6 has them but links them only when asked.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$autoResumeAudioContext,$dynCall]")
+  # SDL2's audio calls these JS functions; emscripten 3.1.6 has them but links them only when
+  # asked (a file, as their names begin with $).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-functions.json)
 
 # Last, whatever else changed: the service worker learns the build's files and their hashes.
 add_custom_target(halvex_web_stamp ALL COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-stamp ${HALVEX_WEB_DIR} VERBATIM)
