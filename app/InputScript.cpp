@@ -90,6 +90,11 @@ OrderedJson EventJson(long long frame, const InputEvent& ev) {
             e["pointer"] = {ev.x, ev.y};
             if (ev.hasButton) e["button"] = ev.down;
             break;
+        case InputEvent::Kind::Touch:
+            e["touch"] = ev.finger;
+            e["at"] = {ev.x, ev.y};
+            e["down"] = ev.down;
+            break;
         case InputEvent::Kind::Click: e["click"] = ev.name; break;
         case InputEvent::Kind::Call:
             e["call"] = ev.name;
@@ -111,6 +116,7 @@ void ApplyDeviceEvent(const InputEvent& ev) {
             engine::Input::SetPointer({ev.x, ev.y});
             if (ev.hasButton) engine::Input::SetPointerButton(ev.down);
             break;
+        case InputEvent::Kind::Touch: engine::Input::SetTouch(ev.finger, {ev.x, ev.y}, ev.down); break;
         case InputEvent::Kind::Screen: engine::Screen::SetSize(static_cast<int>(ev.x), static_cast<int>(ev.y)); break;
         case InputEvent::Kind::Click:
         case InputEvent::Kind::Call: break;
@@ -172,6 +178,18 @@ InputScript InputScript::Load(const std::string& path) {
                 ev.hasButton = true;
                 ev.down = e["button"];
             }
+        } else if (e.contains("touch")) {
+            need("touch", e["touch"].is_number_integer() && e["touch"].get<long long>() >= 0 &&
+                              e["touch"].get<long long>() <= std::numeric_limits<int>::max(),
+                 "a finger number");
+            const Json& p = e.contains("at") ? e["at"] : Json();
+            need("at", p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number(), "[x, y]");
+            need("down", e.contains("down") && e["down"].is_boolean(), "true or false");
+            ev.kind = InputEvent::Kind::Touch;
+            ev.finger = static_cast<int>(e["touch"].get<long long>());
+            ev.x = p[0].get<float>();
+            ev.y = p[1].get<float>();
+            ev.down = e["down"];
         } else if (e.contains("screen")) {
             const Json& p = e["screen"];
             need("screen",

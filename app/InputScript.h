@@ -3,8 +3,11 @@
 //   [{"frame": 10, "axis": "Horizontal", "value": 1.0},
 //    {"frame": 12, "key": "Space", "down": true},
 //    {"frame": 20, "pointer": [640, 360], "button": true},
+//    {"frame": 21, "touch": 2, "at": [200, 150], "down": true},
 //    {"frame": 25, "click": "Canvas/GameUI/AttackButton"},
 //    {"frame": 30, "call": "Hero", "method": "UseSpellInput", "arg": 1}]
+// A touch entry moves finger N (any whole number naming it while it is down) to `at` in pixels,
+// touching ("down": true) or lifted ("down": false); the first finger down also drives the pointer.
 // Frames are numbered as the world counts them: the first frame is 1. Device-like entries (axis,
 // key, pointer) are written before the frame runs and sampled at its update phase; clicks and
 // calls run in that phase, after sampling, in file order.
@@ -31,12 +34,13 @@ class GameObject;
 namespace Halvex::App {
 
 struct InputEvent {
-    enum class Kind { Axis, Key, Pointer, Click, Call, Screen } kind = Kind::Axis;
+    enum class Kind { Axis, Key, Pointer, Touch, Click, Call, Screen } kind = Kind::Axis;
     std::string name{};  // axis name, click path, call path
     float value = 0;
     engine::KeyCode key = engine::KeyCode::None;
     bool down = false;
     bool hasButton = false;
+    int finger = 0;
     float x = 0, y = 0;  // pointer position, or the screen's width and height
     std::string method{};
     engine::Arg arg{};
@@ -51,7 +55,7 @@ struct RunHeader {
     long long frames = -1;                  // frames the run lasted; -1 when not recorded
 };
 
-// Writes a device-like entry (axis, key, pointer, screen) into the input model.
+// Writes a device-like entry (axis, key, pointer, touch, screen) into the input model.
 void ApplyDeviceEvent(const InputEvent& event);
 
 class InputScript {

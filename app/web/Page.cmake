@@ -36,3 +36,7 @@ target_link_options(halvex PRIVATE
   # SDL2's audio calls these JS functions; emscripten 3.1.6 has them but links them only when
   # asked (a file, as their names begin with $).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-functions.json)
+
+# Last, whatever else changed: the service worker learns the build's files and their hashes.
+add_custom_target(halvex_web_stamp ALL COMMAND python3 ${PROJECT_SOURCE_DIR}/scripts/web-stamp ${HALVEX_WEB_DIR} VERBATIM)
+add_dependencies(halvex_web_stamp halvex halvex_page)

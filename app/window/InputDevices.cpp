@@ -107,6 +107,23 @@ void InputDevices::Button(bool down) {
     Feed({.kind = InputEvent::Kind::Pointer, .down = down, .hasButton = true, .x = pointerX_, .y = pointerY_});
 }
 
+void InputDevices::Finger(long long sdlFinger, float x, float y, bool down) {
+    auto it = fingers_.find(sdlFinger);
+    if (it == fingers_.end()) {
+        if (!down) return;
+        int n = 0;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [n](const auto& f) { return f.second.number == n; })) ++n;
+        it = fingers_.emplace(sdlFinger, HeldFinger{n, x, y}).first;
+    }
+    it->second.x = x;
+    it->second.y = y;
+    // SDL gives a finger's place as a fraction of the window, from its top.
+    const float pixelY = static_cast<float>(window_.drawableHeight()) * (1 - y);
+    Feed({.kind = InputEvent::Kind::Touch, .down = down, .finger = it->second.number,
+          .x = x * static_cast<float>(window_.drawableWidth()), .y = pixelY});
+    if (!down) fingers_.erase(it);
+}
+
 void InputDevices::Stick(int axis, int value) {
     float v = std::clamp(value / 32767.0f, -1.0f, 1.0f);
     if (std::abs(v) < kStickDeadZone) v = 0;
@@ -143,20 +160,9 @@ void InputDevices::Handle(const SDL_Event& e) {
             Button(e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_FINGERDOWN:
-            if (finger_ >= 0) break;
-            finger_ = static_cast<long long>(e.tfinger.fingerId);
-            Pointer(e.tfinger.x * window_.drawableWidth(), e.tfinger.y * window_.drawableHeight());
-            Button(true);
-            break;
         case SDL_FINGERMOTION:
-            if (static_cast<long long>(e.tfinger.fingerId) == finger_)
-                Pointer(e.tfinger.x * window_.drawableWidth(), e.tfinger.y * window_.drawableHeight());
-            break;
         case SDL_FINGERUP:
-            if (static_cast<long long>(e.tfinger.fingerId) != finger_) break;
-            Pointer(e.tfinger.x * window_.drawableWidth(), e.tfinger.y * window_.drawableHeight());
-            Button(false);
-            finger_ = -1;
+            Finger(static_cast<long long>(e.tfinger.fingerId), e.tfinger.x, e.tfinger.y, e.type != SDL_FINGERUP);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
@@ -187,8 +193,11 @@ void InputDevices::Release() {
             count = 1;
             Key(key, false);
         }
-    if (finger_ >= 0 || engine::Input::GetMouseButton(0)) Button(false);
-    finger_ = -1;
+    while (!fingers_.empty()) {
+        const auto& [id, f] = *fingers_.begin();
+        Finger(id, f.x, f.y, false);
+    }
+    if (engine::Input::GetMouseButton(0)) Button(false);
     Stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
     Stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
     leftTrigger_ = rightTrigger_ = false;

@@ -1,6 +1,8 @@
 #pragma once
-// Turns the window's device events into the engine's input model: mouse and the first finger
-// drive the pointer (pixels, origin bottom-left) and its primary button; keyboard keys the engine
+// Turns the window's device events into the engine's input model: the mouse drives the pointer
+// (pixels, origin bottom-left) and its primary button; every finger is a touch of its own,
+// numbered from 0 by the lowest number free when it goes down (the first also drives the
+// pointer, in the input model); keyboard keys the engine
 // names (letters, digits, Space, Escape, Return, Tab, Backspace, F1, the arrows and modifiers) are
 // keys; WASD and the arrows also set the axes "Horizontal" and "Vertical" whenever the held set
 // changes (so the on-screen joystick keeps them otherwise); a game controller's left stick sets the
@@ -45,6 +47,7 @@ private:
     void Axis(const char* name, float value);
     void Pointer(float pixelX, float pixelY);
     void Button(bool down);
+    void Finger(long long sdlFinger, float x, float y, bool down);
     void Stick(int axis, int value);
 
     const Window& window_;
@@ -54,7 +57,11 @@ private:
     float stickX_ = 0, stickY_ = 0;
     bool leftTrigger_ = false, rightTrigger_ = false;
     float pointerX_ = 0, pointerY_ = 0;  // the last position written, in the model's pixels
-    long long finger_ = -1;              // the finger that drives the pointer, -1 when none is down
+    struct HeldFinger {
+        int number;
+        float x, y;  // SDL's last place of it, fractions of the window
+    };
+    std::map<long long, HeldFinger> fingers_;  // the fingers down, by SDL's finger id
     std::map<int, _SDL_GameController*> controllers_;
 };
 

@@ -82,30 +82,72 @@ GameObject* UIService::Raycast(Vector2 screen) const {
     return top;
 }
 
+bool UIService::Held(const Slider* slider, const Joystick* joystick) const {
+    for (const auto& [pointer, press] : presses_)
+        if ((slider && press.slider.get() == slider) || (joystick && press.joystick.get() == joystick)) return true;
+    return false;
+}
+
+void UIService::Down(long long pointer, Vector2 p) {
+    focus_.Clear();
+    GameObject* hit = Raycast(p);
+    Press press;
+    press.button = ClickHandler(hit);
+    Slider* slider = LiveInParents<Slider>(hit);
+    if (slider && slider->IsInteractable() && !Held(slider, nullptr)) press.slider = slider;
+    Joystick* joystick = LiveInParents<Joystick>(hit);
+    if (joystick && !Held(nullptr, joystick)) {
+        press.joystick = joystick;
+        joystick->OnPointerDown(p);
+    }
+    presses_[pointer] = press;
+}
+
+void UIService::Drag(Press& press, Vector2 p) {
+    if (press.slider) press.slider->SetValueFromScreen(p);
+    if (press.joystick) press.joystick->OnDrag(p);
+    if (press.button && ClickHandler(Raycast(p)) != press.button.get()) press.button = nullptr;
+}
+
+void UIService::Up(long long pointer, Vector2 p) {
+    auto it = presses_.find(pointer);
+    if (it == presses_.end()) return;
+    Press press = it->second;
+    presses_.erase(it);
+    if (press.joystick) press.joystick->OnPointerUp();
+    if (Selectable* pressed = press.button; pressed && ClickHandler(Raycast(p)) == pressed) Click(pressed->gameObject());
+}
+
 void UIService::PostUpdate(double) {
-    Vector3 m = Input::mousePosition();
-    Vector2 p{m.x, m.y};
-    if (Input::GetMouseButtonDown(0)) {
-        focus_.Clear();
-        GameObject* hit = Raycast(p);
-        pressed_ = ClickHandler(hit);
-        slider_ = LiveInParents<Slider>(hit);
-        joystick_ = LiveInParents<Joystick>(hit);
-        if (slider_ && !slider_->IsInteractable()) slider_ = nullptr;
-        if (joystick_) joystick_->OnPointerDown(p);
+    // The first finger also drives the pointer: routed once, as a finger.
+    if (!Input::pointerIsTouch() || presses_.contains(kMouse)) {
+        Vector3 m = Input::mousePosition();
+        Vector2 p{m.x, m.y};
+        if (Input::GetMouseButtonDown(0)) Down(kMouse, p);
+        if (Input::GetMouseButton(0))
+            if (auto it = presses_.find(kMouse); it != presses_.end()) Drag(it->second, p);
+        if (Input::GetMouseButtonUp(0)) Up(kMouse, p);
     }
-    if (Input::GetMouseButton(0)) {
-        if (slider_) slider_->SetValueFromScreen(p);
-        if (joystick_) joystick_->OnDrag(p);
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        if (t.phase == Touch::Phase::Began) Down(t.fingerId, t.position);
+        if (t.phase == Touch::Phase::Ended) {
+            Up(t.fingerId, t.position);
+        } else if (auto it = presses_.find(t.fingerId); it != presses_.end()) {
+            Drag(it->second, t.position);
+        }
     }
-    if (Input::GetMouseButtonUp(0)) {
-        Selectable* pressed = pressed_;
-        if (pressed && ClickHandler(Raycast(p)) == pressed) Click(pressed->gameObject());
-        if (joystick_) joystick_->OnPointerUp();
-        pressed_ = nullptr;
-        slider_ = nullptr;
-        joystick_ = nullptr;
-    }
+    // Pointers that vanished without being lifted (the input was reset) let go of what they held.
+    std::erase_if(presses_, [](auto& entry) {
+        const long long pointer = entry.first;
+        bool live = false;
+        if (pointer == kMouse)
+            live = Input::GetMouseButton(0);
+        else
+            for (int i = 0; i < Input::touchCount() && !live; ++i) live = Input::GetTouch(i).fingerId == pointer;
+        if (!live && entry.second.joystick) entry.second.joystick->OnPointerUp();
+        return !live;
+    });
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
 // The world's UI: canvases, pointer hits and clicks. Each frame after the Update phase it routes
-// the pointer (as sampled by the input model) to widgets: a press on a button or toggle that is
-// released over the same widget clicks it, a press on a slider drags its value, a press on a
-// joystick drags the stick until released. A pointer press drops the keyboard and controller
-// focus (Focus.h).
+// the mouse and every finger (as sampled by the input model) to widgets, each on its own: a press
+// on a button or toggle that is released over the same widget clicks it, and one that slides off
+// it lets it go (it clicks nothing, even back over it); a press on a slider drags its value, a
+// press on a joystick drags the stick until released. A finger belongs to the widget it went down
+// on: a slider or joystick another finger holds ignores it. A press drops the keyboard and
+// controller focus (Focus.h).
+#include <map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -47,11 +50,23 @@ public:
     void Remove(Canvas* canvas);
 
 private:
+    // What one pointer went down on.
+    struct Press {
+        Ref<Selectable> button;
+        Ref<Slider> slider;
+        Ref<Joystick> joystick;
+    };
+    // The mouse's key; fingers are keyed by their id.
+    static constexpr long long kMouse = -(1LL << 40);
+
+    void Down(long long pointer, Vector2 screen);
+    void Drag(Press& press, Vector2 screen);
+    void Up(long long pointer, Vector2 screen);
+    bool Held(const Slider* slider, const Joystick* joystick) const;
+
     std::vector<Canvas*> canvases_;
     Focus focus_;
-    Ref<Selectable> pressed_;
-    Ref<Slider> slider_;
-    Ref<Joystick> joystick_;
+    std::map<long long, Press> presses_;
 };
 
 }  // namespace engine

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/media/Screen.h"
@@ -119,6 +125,101 @@ TEST_F(PointerTest, JoystickDragFeedsTheAxesAndResetZeroesThem) {
     world.Step();
     EXPECT_FALSE(stick->dragging());
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+}
+
+// Fingers at once, as on a phone: the HUD's stick on the left, its buttons on the right.
+class TouchTest : public PointerTest {
+protected:
+    void SetUp() override {
+        PointerTest::SetUp();
+        stick = Panel("Stick", canvas->transform(), {0, 0})->AddComponent<Joystick>();  // centre (100, 100)
+        for (auto [name, corner] : {std::pair{"Attack", Vector2{1000, 0}}, std::pair{"Roll", Vector2{700, 0}}}) {
+            Button* b = Panel(name, canvas->transform(), corner)->AddComponent<Button>();
+            b->onClick.AddListener([this, n = std::string(name)] { clicks.push_back(n); });
+        }
+    }
+    // One frame with these fingers written: {finger, place, down}.
+    void Frame(std::initializer_list<std::tuple<int, Vector2, bool>> fingers) {
+        for (auto [id, at, down] : fingers) Input::SetTouch(id, at, down);
+        world.Step();
+    }
+    Vector2 Axes() const { return {Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")}; }
+    Joystick* stick = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(TouchTest, OneFingerSteersWhileAnotherTapsAButton) {
+    Frame({{0, {100, 100}, true}});
+    Frame({{0, {150, 100}, true}, {1, {1100, 100}, true}});  // the second finger lands on Attack
+    Frame({{1, {1100, 100}, false}});
+    Frame({});
+    EXPECT_EQ(clicks, std::vector<std::string>{"Attack"});
+    EXPECT_TRUE(Axes() == Vector2(0.5f, 0));
+    EXPECT_TRUE(stick->dragging());
+    // A quick tap lifted within the frame it touched clicks as well; the stick stays held.
+    Frame({{2, {800, 100}, true}, {2, {800, 100}, false}});
+    Frame({});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Attack", "Roll"}));
+    EXPECT_TRUE(Axes() == Vector2(0.5f, 0));
+    Frame({{0, {150, 100}, false}});
+    world.Step();
+    EXPECT_TRUE(Axes() == Vector2(0, 0));
+}
+
+// Each finger keeps the widget it went down on: sliding onto another one, or off its button and
+// back, presses nothing; a finger landing on a stick another finger holds does not take it.
+TEST_F(TouchTest, AFingerBelongsToTheWidgetItWentDownOn) {
+    struct Case {
+        const char* what;
+        std::vector<Vector2> path;  // down at the first place, lifted at the last
+    };
+    const Case cases[] = {
+        {"slides off its button and is lifted elsewhere", {{1100, 100}, {1100, 400}, {1100, 450}}},
+        {"slides off its button and back onto it", {{1100, 100}, {1100, 400}, {1100, 100}}},
+        {"slides from one button onto another", {{800, 100}, {1100, 100}}},
+        {"goes down beside the stick and slides onto it", {{400, 400}, {100, 150}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clicks.clear();
+        for (size_t i = 0; i < c.path.size(); ++i) Frame({{3, c.path[i], true}});
+        Frame({{3, c.path.back(), false}});
+        world.Step();
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_FALSE(stick->dragging());
+        EXPECT_TRUE(Axes() == Vector2(0, 0));
+    }
+    Frame({{0, {100, 150}, true}});
+    Frame({{1, {100, 50}, true}});  // a second finger on the held stick
+    Frame({{1, {100, 50}, false}});
+    world.Step();
+    EXPECT_TRUE(Axes() == Vector2(0, 0.5f)) << "the first finger keeps steering";
+}
+
+// A finger whose button went away under it (its dialog closed by another hand) presses nothing
+// that shows up in its place until it is lifted.
+TEST_F(TouchTest, AFingerWhoseButtonClosedPressesNothingRevealedUnderIt) {
+    Canvas* dialog = NewCanvas("Dialog", 1);
+    GameObject* next = Panel("Next", dialog->transform(), {1000, 0});
+    next->AddComponent<Button>()->onClick.AddListener([this] { clicks.push_back("Next"); });
+    Frame({{0, {1100, 100}, true}});
+    dialog->gameObject()->SetActive(false);  // Attack is under the finger now
+    Frame({{0, {1110, 100}, true}});
+    Frame({{0, {1110, 100}, false}});
+    world.Step();
+    EXPECT_TRUE(clicks.empty());
+}
+
+// Fingers that vanish unlifted (the window lost them) let go of the stick they held.
+TEST_F(TouchTest, AResetLetsGoOfTheStick) {
+    Frame({{0, {100, 180}, true}});
+    world.Step();
+    ASSERT_TRUE(stick->dragging());
+    Input::Reset();
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(stick->dragging());
+    EXPECT_TRUE(Axes() == Vector2(0, 0));
 }
 
 }  // namespace
