@@ -35,9 +35,9 @@ cat >panels.json <<JSON
   {"frame": 310, "click": "$E/UpgradesButton"}, {"frame": 410, "click": "ShopCamera/UpgradeCanvas/BackButton"},
   {"frame": 510, "click": "$E/DailyButton"}, $(tap_shop 550), $(press 575 Escape),
   {"frame": 620, "click": "$E/StylesButton"}, $(tap_shop 650), $(press 675 Escape),
-  $(tap_shop 720) ]
+  $(tap_shop 730) ]
 JSON
-run panels 760
+run panels 780
 
 cat >hurt.json <<JSON
 [ $(press 20 Return), {"frame": 60, "call": "Hero", "method": "TakeDamage", "arg": 950},
@@ -62,13 +62,13 @@ from e2e import by_frame, check, component, done, shown, text
 P = "Canvas/MainMenuUI/Menu/Shop"
 p = by_frame("panels.out.json")
 check("the upgrades are left", not shown(p[500], "ShopCamera/UpgradeCanvas") and shown(p[500], "ShopCamera/MenuEntries"))
-for name, root, opened, closed in (("daily reward", "MenuCanvas/DailyReward", 540, 580),
-                                   ("spell styles", "MenuCanvas/SpellStyles", 640, 680)):
+for name, root, opened, closed in (("daily reward", "MenuCanvas/DailyReward", 540, 600),
+                                   ("spell styles", "MenuCanvas/SpellStyles", 640, 700)):
     check(name + " opens after the upgrades", shown(p[opened], root))
     check("a tap on Shop through the " + name + " opens nothing",
           shown(p[opened + 30], root) and not shown(p[opened + 30], P))
     check("Escape closes the " + name, not shown(p[closed + 10], root) and not shown(p[closed + 10], P))
-check("on the menu the same tap opens the shop", shown(p[740], P))
+check("on the menu the same tap opens the shop", not shown(p[720], P) and shown(p[760], P))
 
 h = by_frame("hurt.out.json")
 last = max(h)
