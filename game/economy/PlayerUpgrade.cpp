@@ -85,7 +85,8 @@ void PlayerUpgrade::WriteStatTexts() {
 void PlayerUpgrade::WriteButtonTexts() {
     Props* p = Saved();
     if (!p) return;
-    Managers::SetText(healthButtonText, ButtonText("Health", Shortest(p->maxHealth), Shortest(p->maxHealth + kHealthStep)));
+    Managers::SetText(healthButtonText,
+                      ButtonText("Health", Shortest(p->maxHealth), Shortest(p->maxHealth + kHealthStep)));
     Managers::SetText(damageButtonText,
                       ButtonText("Damage", std::to_string(p->baseDamage), std::to_string(p->baseDamage + kDamageStep)));
     Managers::SetText(manaButtonText, ButtonText("Mana", Shortest(p->maxMana), Shortest(p->maxMana + kManaStep)));

@@ -12,9 +12,9 @@ namespace Halvex::v1::UI {
 // +3 base damage or +10 maximum mana each. The view is a second camera position: the object
 // tagged "ShopCamera" blends its animator's float "Blend" from 0 (menu) to 1 (upgrade view),
 // 10 % of the remaining distance per physics step, and the menu buttons and the upgrade panel
-// swap on the way (the upgrade panel above 0.6, the menu between 0.4 and 0.5 on the way back):
-// the menu's button group and `menuButtons`, the scene's other menu buttons, so the upgrade view
-// owns the screen and no panel opens over it.
+// swap on the way (the upgrade panel above 0.6, the menu between 0.4 and 0.5 on the way back).
+// The menu's button group and `menuButtons` (the scene's other menu buttons) swap with it, so
+// the upgrade view owns the screen and no panel opens over it.
 // Each upgrade button's label says what a tap does ("Health 1000 → 1030"), from the saved stats.
 // A point is spent at once; the stat rises and is saved kUpgradeSeconds later. Each upgrade
 // ignores taps while its own delay runs. Leaving the menu before the delay ends applies and saves

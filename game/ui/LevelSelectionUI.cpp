@@ -55,7 +55,8 @@ void LevelSelectionUI::OnEnable() {
             }
     // A screen with no chapter chosen shows nothing to tap but the tabs.
     const std::shared_ptr<DataManager::Level> next = LevelToPlay();
-    if (next && std::any_of(chapters.begin(), chapters.end(), [&](const Chapter& e) { return e.name == next->chapterName; }))
+    if (next &&
+        std::any_of(chapters.begin(), chapters.end(), [&](const Chapter& e) { return e.name == next->chapterName; }))
         ShowChapter(next->chapterName);
     else if (!chapters.empty())
         ShowChapter(chapters.front().name);

@@ -55,7 +55,8 @@ public:
         for (int i = 0; i < 3; ++i) {
             h.ui->winUI.stars.push_back(
                 h.world.NewObject("Star" + std::to_string(i), h.world.activeScene(), winPanel->transform()));
-            engine::GameObject* line = h.world.NewObject("Quest" + std::to_string(i), h.world.activeScene(), winPanel->transform());
+            engine::GameObject* line =
+                h.world.NewObject("Quest" + std::to_string(i), h.world.activeScene(), winPanel->transform());
             h.ui->winUI.quests.push_back(
                 static_cast<engine::Text*>(h.world.AddComponentDormant(line, engine::TypeOf<engine::Text>())));
             h.ui->winUI.quests.back()->text = "left over";

@@ -42,7 +42,8 @@ TEST(LevelScenes, EveryLevelOfTheDefaultDataHasItsCheckpointQuestsAndEffects) {
     boot.world.LoadScene("MainMenu");
     boot.world.Step();
     std::map<std::string, UI::LevelObject::Quest> worded;
-    for (UI::LevelObject* button : boot.Find("MenuCanvas/LevelSelection")->GetComponentsInChildren<UI::LevelObject>(true))
+    for (UI::LevelObject* button :
+         boot.Find("MenuCanvas/LevelSelection")->GetComponentsInChildren<UI::LevelObject>(true))
         worded[button->levelName] = button->quest;
     std::vector<std::string> named;
     for (const auto& chapter : boot.dm().data->chapters)
