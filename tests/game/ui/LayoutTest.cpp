@@ -210,9 +210,11 @@ const char* const kLevels = "MenuCanvas/LevelSelection";
 void ExpectHudButtonsInTheKeysOrder(Screens& s) {
     std::map<std::string, float> left;  // "UseSpell 0" (the first spell), "UseHealth": the button's left edge
     for (engine::Button* b : s.boot.Find("Canvas/GameUI")->GetComponentsInChildren<engine::Button>())
-        for (const engine::PersistentCall& call : b->onClick.persistentCalls)
-            left[call.method + (call.method == "UseSpell" ? " " + std::to_string(call.intArgument) : "")] =
-                b->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect().x;
+        for (const engine::PersistentCall& call : b->onClick.persistentCalls) {
+            std::string name = call.method;
+            if (name == "UseSpell") name.append(" ").append(std::to_string(call.intArgument));
+            left[name] = b->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect().x;
+        }
     for (const char* name : {"UseSpell 0", "UseSpell 1", "UseSpell 2", "UseHealth", "UseMana"})
         ASSERT_EQ(left.count(name), 1u) << name;
     EXPECT_LT(left["UseSpell 0"], left["UseSpell 1"]) << s.label;
