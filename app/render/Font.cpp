@@ -12,7 +12,7 @@ struct Range {
     int first, count;
 };
 constexpr Range kRanges[] = {{32, 95},    {160, 96},   {0x2013, 20}, {0x2190, 4}, {0x2605, 2},
-                             {0x2665, 1}, {0x2713, 1}, {0x20AC, 1},  {0xFFFD, 1}};
+                             {0x2665, 1}, {0x2713, 5}, {0x20AC, 1},  {0xFFFD, 1}};
 constexpr int kAtlasSize = 1024;
 // Empty pixels around each glyph: small texts sample the atlas' smaller mipmaps, where a thin
 // gap would let the neighbour's edge show.

@@ -24,6 +24,10 @@ HALVEX_REGISTER(PlayerUpgrade, engine::Behaviour) {
     t.Field("healthUpgrading", &PlayerUpgrade::healthUpgrading);
     t.Field("damageUpgrading", &PlayerUpgrade::damageUpgrading);
     t.Field("manaUpgrading", &PlayerUpgrade::manaUpgrading);
+    t.Field("menuButtons", &PlayerUpgrade::menuButtons);
+    t.Field("healthButtonText", &PlayerUpgrade::healthButtonText);
+    t.Field("damageButtonText", &PlayerUpgrade::damageButtonText);
+    t.Field("manaButtonText", &PlayerUpgrade::manaButtonText);
     t.Method("ToggleShop", &PlayerUpgrade::ToggleShop);
     t.Method("UpgradeHealth", &PlayerUpgrade::UpgradeHealth);
     t.Method("UpgradeDamage", &PlayerUpgrade::UpgradeDamage);
@@ -32,6 +36,10 @@ HALVEX_REGISTER(PlayerUpgrade, engine::Behaviour) {
 
 namespace {
 
+// What one point adds to each stat.
+constexpr float kHealthStep = 30;
+constexpr int kDamageStep = 3;
+constexpr float kManaStep = 10;
 constexpr const char* kBonusTag[] = {"<color=Lime>+30</color>", "<color=Lime>+3</color>", "<color=Lime>+10</color>"};
 
 Props* Saved() {
@@ -46,6 +54,11 @@ std::string Shortest(float v) {
     return std::string(buf, end);
 }
 
+// "Health 1000 → 1030": the stat now and after one more point.
+std::string ButtonText(const char* stat, const std::string& now, const std::string& next) {
+    return std::string(stat) + " " + now + " \u2192 " + next;
+}
+
 std::string HealthText(const Props& p) { return "HP-" + Shortest(p.maxHealth); }
 std::string DamageText(const Props& p) { return "Dmg-" + std::to_string(p.baseDamage); }
 std::string ManaText(const Props& p) { return "Mana-" + Shortest(p.maxMana); }
@@ -57,6 +70,7 @@ void PlayerUpgrade::Awake() { instance = this; }
 void PlayerUpgrade::ToggleShop() {
     enterShop = !enterShop;
     WriteStatTexts();
+    WriteButtonTexts();
 }
 
 void PlayerUpgrade::WriteStatTexts() {
@@ -66,6 +80,16 @@ void PlayerUpgrade::WriteStatTexts() {
     Managers::SetText(ui->playerUpgradeUI.healthAmount, HealthText(*p));
     Managers::SetText(ui->playerUpgradeUI.damageAmount, DamageText(*p));
     Managers::SetText(ui->playerUpgradeUI.manaAmount, ManaText(*p));
+}
+
+void PlayerUpgrade::WriteButtonTexts() {
+    Props* p = Saved();
+    if (!p) return;
+    Managers::SetText(healthButtonText,
+                      ButtonText("Health", Shortest(p->maxHealth), Shortest(p->maxHealth + kHealthStep)));
+    Managers::SetText(damageButtonText,
+                      ButtonText("Damage", std::to_string(p->baseDamage), std::to_string(p->baseDamage + kDamageStep)));
+    Managers::SetText(manaButtonText, ButtonText("Mana", Shortest(p->maxMana), Shortest(p->maxMana + kManaStep)));
 }
 
 void PlayerUpgrade::FixedUpdate() {
@@ -81,10 +105,12 @@ void PlayerUpgrade::FixedUpdate() {
     if (auto* ani = targetCam->GetComponent<engine::Animator>()) ani->SetFloat("Blend", cameraValue);
     if (cameraValue > 0.4f && cameraValue < 0.5f) {
         Managers::Show(ui->menuUI.UI, true);
+        for (const auto& button : menuButtons) Managers::Show(button, true);
         Managers::Show(ui->playerUpgradeUI.UI, false);
     } else if (cameraValue > 0.6f) {
         Managers::Show(ui->playerUpgradeUI.UI, true);
         Managers::Show(ui->menuUI.UI, false);
+        for (const auto& button : menuButtons) Managers::Show(button, false);
     }
     Managers::SetText(ui->playerUpgradeUI.remainPoint, std::to_string(p->battlePoint) + " Points");
 }
@@ -123,21 +149,22 @@ void PlayerUpgrade::ApplyUpgrade(Stat stat) {
     if (!p) return;
     switch (stat) {
         case Stat::Health:
-            p->maxHealth += 30;
+            p->maxHealth += kHealthStep;
             if (ui) Managers::SetText(ui->playerUpgradeUI.healthAmount, HealthText(*p));
             healthUpgrading = false;
             break;
         case Stat::Damage:
-            p->baseDamage += 3;
+            p->baseDamage += kDamageStep;
             if (ui) Managers::SetText(ui->playerUpgradeUI.damageAmount, DamageText(*p));
             damageUpgrading = false;
             break;
         case Stat::Mana:
-            p->maxMana += 10;
+            p->maxMana += kManaStep;
             if (ui) Managers::SetText(ui->playerUpgradeUI.manaAmount, ManaText(*p));
             manaUpgrading = false;
             break;
     }
+    WriteButtonTexts();
 }
 
 void PlayerUpgrade::OnDestroy() {

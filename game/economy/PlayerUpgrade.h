@@ -1,7 +1,10 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 
 namespace Halvex::v1::UI {
 
@@ -10,6 +13,9 @@ namespace Halvex::v1::UI {
 // tagged "ShopCamera" blends its animator's float "Blend" from 0 (menu) to 1 (upgrade view),
 // 10 % of the remaining distance per physics step, and the menu buttons and the upgrade panel
 // swap on the way (the upgrade panel above 0.6, the menu between 0.4 and 0.5 on the way back).
+// The menu's button group and `menuButtons` (the scene's other menu buttons) swap with it, so
+// the upgrade view owns the screen and no panel opens over it.
+// Each upgrade button's label says what a tap does ("Health 1000 → 1030"), from the saved stats.
 // A point is spent at once; the stat rises and is saved kUpgradeSeconds later. Each upgrade
 // ignores taps while its own delay runs. Leaving the menu before the delay ends applies and saves
 // the upgrades still running, so a spent point is never lost.
@@ -27,6 +33,10 @@ public:
     bool healthUpgrading = false;
     bool damageUpgrading = false;
     bool manaUpgrading = false;
+    std::vector<engine::Ref<engine::GameObject>> menuButtons;
+    engine::Ref<engine::Text> healthButtonText;
+    engine::Ref<engine::Text> damageButtonText;
+    engine::Ref<engine::Text> manaButtonText;
 
     void ToggleShop();
     void UpgradeHealth();
@@ -45,6 +55,7 @@ private:
     // Adds the stat's step, writes its text and clears its busy flag.
     void ApplyUpgrade(Stat stat);
     void WriteStatTexts();
+    void WriteButtonTexts();
 };
 
 }  // namespace Halvex::v1::UI

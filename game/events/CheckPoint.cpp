@@ -72,12 +72,33 @@ bool Quest::PassTimeTarget() const {
 
 bool Quest::PassHealthPercent() const { return currentHealthPercent > healthRemainQuestSetting.remainPercent; }
 
+bool Quest::Passed() const { return questType == QuestType::HealthRemain ? PassHealthPercent() : PassTimeTarget(); }
+
+std::string Quest::Describe() const {
+    if (questType == QuestType::HealthRemain)
+        return "Finish with more than " + std::to_string(healthRemainQuestSetting.remainPercent) + " % health";
+    const int second = timeQuestSetting.targetSecond;
+    return "Reach the checkpoint in under " + std::to_string(timeQuestSetting.targetMinute) + ":" +
+           (second < 10 ? "0" : "") + std::to_string(second);
+}
+
+namespace {
+
+// A win panel line: a green tick for a quest met, a red cross for one missed.
+std::string QuestLine(bool met, const std::string& quest) {
+    return (met ? "<color=#7ee07e>\u2713</color> " : "<color=#ff7070>\u2717</color> ") + quest;
+}
+
+}  // namespace
+
 void CheckPoint::Start() {
     uiManager = UIManager::instance;
     gameManager = GameManager::instance;
     mr = GetComponent<engine::MeshRenderer>();
-    if (uiManager)
+    if (uiManager) {
         for (const auto& star : uiManager->winUI.stars) Managers::Show(star, false);
+        for (const auto& line : uiManager->winUI.quests) Managers::SetText(line, "");
+    }
     StartCoroutine(CountSecond());
 }
 
@@ -139,15 +160,19 @@ void CheckPoint::Win() {
     }
 
     starCount = 1;
+    std::vector<std::string> lines;
     for (size_t i = 0; i < quests.size() && i < 2; ++i) {
-        const Quest& quest = quests[i];
-        bool passed =
-            quest.questType == Quest::QuestType::HealthRemain ? quest.PassHealthPercent() : quest.PassTimeTarget();
+        const bool passed = quests[i].Passed();
         if (passed) ++starCount;
+        lines.push_back(QuestLine(passed, quests[i].Describe()));
     }
-    if (uiManager)
+    lines.push_back(QuestLine(true, kReachQuest));
+    if (uiManager) {
         for (size_t i = 0; i < uiManager->winUI.stars.size() && i < static_cast<size_t>(starCount); ++i)
             Managers::Show(uiManager->winUI.stars[i], true);
+        for (size_t i = 0; i < uiManager->winUI.quests.size() && i < lines.size(); ++i)
+            Managers::SetText(uiManager->winUI.quests[i], lines[i]);
+    }
 
     if (DataManager* dm = DataManager::instance.get())
         if (dm->currentLevel && dm->currentLevel->starCounts < starCount) dm->currentLevel->starCounts = starCount;

@@ -2,9 +2,11 @@
 // The end of a story level. While the hero approaches, the checkpoint's first material glows
 // brighter; once the hero has come within half of `activateDistance`, the HUD goes away and on
 // the 101st frame counted from then the level is won: the win panel shows the coin and
-// experience summary, the first two quests rate the run with one to three stars, and the save
+// experience summary, the first two quests rate the run with one to three stars (reaching the
+// checkpoint earns the first), the panel's quest lines tick or cross each of the three, and the save
 // data's current and next level (and the next chapter's flag) are unlocked. It never writes the
 // save file itself; the win panel's buttons do.
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -25,6 +27,8 @@ class CheckPoint : public engine::Behaviour {
 public:
     // Frames counted after entering before the level is won: it is won on the next one.
     static constexpr int kWinFrames = 100;
+    // The quest every win meets, the third line of a level's quests.
+    static constexpr const char* kReachQuest = "Reach the checkpoint";
     // The glow property of interactive objects and its full value.
     static constexpr const char* kGlowProperty = "Vector1_C8E97B12";
     static constexpr float kGlowMax = 1.3f;
@@ -55,6 +59,11 @@ public:
         bool PassTimeTarget() const;
         // Health strictly above the target percent: ending exactly on it fails.
         bool PassHealthPercent() const;
+        // Whether the run so far meets the quest, by its type.
+        bool Passed() const;
+        // What the player must do, as the play dialog and the win panel word it:
+        // "Reach the checkpoint in under 3:00", "Finish with more than 50 % health".
+        std::string Describe() const;
 
         int currentHealthPercent = 0;
         int currentMinute = 0;

@@ -137,6 +137,7 @@ void UIManager::SwitchUImode(UIMode uIMode) {
             Show(gameUI.chestRewardUI, false);
             SetText(gameUI.chestRewardText, "");
             Show(gameUI.pullButton, false);
+            ClearBlood();
             break;
         case UIMode::InGame:
             Show(winUI.UI, false);
@@ -162,8 +163,17 @@ void UIManager::SwitchUImode(UIMode uIMode) {
             Show(respawnUI.UI, false);
             Show(waveUI.UI, false);
             Show(luckySpinUI.UI, false);
+            ClearBlood();
             break;
     }
+}
+
+// A menu shows no injury: the overlay of a hit or of low health in the level left behind goes,
+// and the next level's first hit counts its frames afresh.
+void UIManager::ClearBlood() {
+    SetState(gameUI.blood, GameUI::BloodClip::Hidden);
+    gameUI.hit = false;
+    bloodUICounter = 0;
 }
 
 void UIManager::ToggleInGameUI(bool value) {

@@ -145,6 +145,7 @@ protected:
 
 private:
     void UpdateMenuCounters();
+    void ClearBlood();
     void OnActiveSceneChanged(const std::string& to);
     void OnSceneLoadFailed(const std::string& name);
     engine::Coroutine HideAfter(Widget widget, float seconds);

@@ -50,6 +50,7 @@ HALVEX_REGISTER_RECORD(WinUI, "WinUI") {
     t.Field("UI", &WinUI::UI);
     t.Field("information", &WinUI::information);
     t.Field("stars", &WinUI::stars);
+    t.Field("quests", &WinUI::quests);
 }
 
 HALVEX_REGISTER_RECORD(MainMenuUI, "MainMenuUI") {

@@ -96,6 +96,7 @@ struct WinUI {
     Widget UI;
     TextRef information;
     std::vector<Widget> stars;  // the first N are shown for a rating of N
+    std::vector<TextRef> quests;  // the level's quests, each ticked or crossed, in the play dialog's order
 };
 
 struct MainMenuUI {

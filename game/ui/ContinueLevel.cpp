@@ -26,18 +26,8 @@ constexpr float kCardSettles = 0.25f;
 }  // namespace
 
 LevelObject* ContinueLevel::Next() const {
-    DataManager* dm = DataManager::instance.get();
-    if (!levelSelection || !dm || !dm->data) return nullptr;
-    std::shared_ptr<DataManager::Level> next, last;
-    for (const auto& chapter : dm->data->chapters) {
-        if (!chapter || !chapter->unlock) continue;
-        for (const auto& level : chapter->levels) {
-            if (!level || !level->unlock) continue;
-            last = level;
-            if (!next && level->starCounts == 0) next = level;
-        }
-    }
-    if (!next) next = last;
+    if (!levelSelection) return nullptr;
+    const std::shared_ptr<DataManager::Level> next = LevelSelectionUI::LevelToPlay();
     if (!next) return nullptr;
     for (LevelObject* button : levelSelection->gameObject()->GetComponentsInChildren<LevelObject>(true))
         if (button->levelName == next->levelName && button->chapaterName == next->chapterName) return button;

@@ -8,8 +8,7 @@ namespace Halvex::v1::UI {
 class LevelObject;
 class LevelSelectionUI;
 
-// The main menu's shortcut to the next level: the first level, in chapter order, that is open
-// (its chapter bought, the level unlocked) and not yet won, else the last open one. Continue()
+// The main menu's shortcut to the level to play next (LevelSelectionUI::LevelToPlay). Continue()
 // shows the level selection on that level's chapter card and, once the card has settled, the
 // level's play dialog, as a tap on its button would; the label names the level.
 class ContinueLevel : public engine::Behaviour {

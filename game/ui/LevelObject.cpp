@@ -1,6 +1,7 @@
 #include "game/ui/LevelObject.h"
 
 #include "engine/core/Debug.h"
+#include "engine/ui/Selectable.h"
 #include "game/managers/UIManager.h"
 #include "game/ui/PlayUI.h"
 
@@ -24,6 +25,7 @@ HALVEX_REGISTER(LevelObject, engine::Behaviour) {
     t.Field("currentChapter", &LevelObject::currentChapter);
     t.Field("currentLevel", &LevelObject::currentLevel);
     t.Field("PlayUI", &LevelObject::PlayUI);
+    t.Field("lockCover", &LevelObject::lockCover);
     t.Method("UpdateLevel", &LevelObject::UpdateLevel);
     t.Method("Click", &LevelObject::Click);
 }
@@ -50,7 +52,9 @@ void LevelObject::UpdateLevel() {
         gameObject()->SetActive(false);
         return;
     }
-    gameObject()->SetActive(currentLevel->unlock);
+    gameObject()->SetActive(true);
+    Managers::Show(lockCover, !currentLevel->unlock);
+    if (auto* button = GetComponent<engine::Selectable>()) button->interactable = currentLevel->unlock;
     for (int i = 0; i < currentLevel->starCounts && i < static_cast<int>(stars.size()); ++i)
         Managers::Show(stars[i], true);
     engine::Debug::Log(currentLevel->levelName);

@@ -14,8 +14,9 @@ class PlayUI;
 namespace Halvex::v1::UI {
 
 // One level button on a chapter card, matched to a saved level by chapter and level name. A
-// refresh shows the button only for an unlocked level, with its first `starCounts` star icons.
-// A tap makes its level the data manager's current one and opens the play dialog.
+// refresh shows an unlocked level with its first `starCounts` star icons, and a locked one under
+// its lock cover (a lock and the level's number), where it takes no tap, so the player sees what
+// lies ahead. A tap makes its level the data manager's current one and opens the play dialog.
 class LevelObject : public engine::Behaviour {
     HALVEX_TYPE(LevelObject)
 public:
@@ -32,6 +33,7 @@ public:
     std::string chapaterName;
     std::vector<engine::Ref<engine::GameObject>> stars;  // the icons beyond the count are hidden in the scene data
     engine::Ref<Managers::PlayUI> PlayUI;
+    engine::Ref<engine::GameObject> lockCover;  // shown while the level is locked
 
     void UpdateLevel();
     void Click();

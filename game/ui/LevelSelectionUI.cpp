@@ -15,6 +15,7 @@ HALVEX_REGISTER_RECORD(LevelSelectionUI::Chapter, "LevelSelectionUI.Chapter") {
     t.Field("name", &LevelSelectionUI::Chapter::name);
     t.Field("UI", &LevelSelectionUI::Chapter::UI);
     t.Field("flag", &LevelSelectionUI::Chapter::flag);
+    t.Field("chosen", &LevelSelectionUI::Chapter::chosen);
 }
 
 HALVEX_REGISTER(LevelSelectionUI, engine::Behaviour) {
@@ -23,8 +24,26 @@ HALVEX_REGISTER(LevelSelectionUI, engine::Behaviour) {
     t.Method("ShowChapter", &LevelSelectionUI::ShowChapter);
 }
 
+std::shared_ptr<DataManager::Level> LevelSelectionUI::LevelToPlay() {
+    DataManager* dm = DataManager::instance.get();
+    if (!dm || !dm->data) return nullptr;
+    std::shared_ptr<DataManager::Level> last;
+    for (const auto& chapter : dm->data->chapters) {
+        if (!chapter || !chapter->unlock) continue;
+        for (const auto& level : chapter->levels) {
+            if (!level || !level->unlock) continue;
+            if (level->starCounts == 0) return level;
+            last = level;
+        }
+    }
+    return last;
+}
+
 void LevelSelectionUI::OnEnable() {
-    for (const Chapter& entry : chapters) Show(entry.UI, false);
+    for (const Chapter& entry : chapters) {
+        Show(entry.UI, false);
+        Show(entry.chosen, false);
+    }
     Show(blocker, false);
     DataManager* dm = DataManager::instance.get();
     if (!dm || !dm->data) return;
@@ -34,6 +53,13 @@ void LevelSelectionUI::OnEnable() {
                 Show(entry.flag, saved->flagUnlock);
                 break;
             }
+    // A screen with no chapter chosen shows nothing to tap but the tabs.
+    const std::shared_ptr<DataManager::Level> next = LevelToPlay();
+    if (next &&
+        std::any_of(chapters.begin(), chapters.end(), [&](const Chapter& e) { return e.name == next->chapterName; }))
+        ShowChapter(next->chapterName);
+    else if (!chapters.empty())
+        ShowChapter(chapters.front().name);
 }
 
 void LevelSelectionUI::ShowChapter(const std::string& name) {
@@ -43,7 +69,10 @@ void LevelSelectionUI::ShowChapter(const std::string& name) {
         return;
     }
     // The pages lie on top of each other: one left shown under another would take its taps.
-    for (auto entry = chapters.begin(); entry != chapters.end(); ++entry) Show(entry->UI, entry == page);
+    for (auto entry = chapters.begin(); entry != chapters.end(); ++entry) {
+        Show(entry->UI, entry == page);
+        Show(entry->chosen, entry == page);
+    }
 }
 
 }  // namespace Halvex::v1::UI

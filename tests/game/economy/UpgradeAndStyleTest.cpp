@@ -18,14 +18,20 @@ TEST(PlayerUpgrade, APointIsSpentAtOnceAndTheStatRisesAndIsSaved1Point5SecondsLa
         Managers::TextRef Managers::PlayerUpgradeUI::*text;
         const char* preview;
         const char* after;
+        engine::Ref<engine::Text> PlayerUpgrade::*button;
+        const char* label;  // the button's, before and after the upgrade
+        const char* labelAfter;
     };
     const Case cases[] = {
         {"health", &PlayerUpgrade::UpgradeHealth, &Managers::PlayerUpgradeUI::healthAmount,
-         "HP-1000<color=Lime>+30</color>", "HP-1030"},
+         "HP-1000<color=Lime>+30</color>", "HP-1030", &PlayerUpgrade::healthButtonText, "Health 1000 \u2192 1030",
+         "Health 1030 \u2192 1060"},
         {"damage", &PlayerUpgrade::UpgradeDamage, &Managers::PlayerUpgradeUI::damageAmount,
-         "Dmg-23<color=Lime>+3</color>", "Dmg-26"},
+         "Dmg-23<color=Lime>+3</color>", "Dmg-26", &PlayerUpgrade::damageButtonText, "Damage 23 \u2192 26",
+         "Damage 26 \u2192 29"},
         {"mana", &PlayerUpgrade::UpgradeMana, &Managers::PlayerUpgradeUI::manaAmount,
-         "Mana-1000<color=Lime>+10</color>", "Mana-1010"},
+         "Mana-1000<color=Lime>+10</color>", "Mana-1010", &PlayerUpgrade::manaButtonText, "Mana 1000 \u2192 1010",
+         "Mana 1010 \u2192 1020"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -36,6 +42,8 @@ TEST(PlayerUpgrade, APointIsSpentAtOnceAndTheStatRisesAndIsSaved1Point5SecondsLa
         engine::GameObject* indicator = w.ui().mainMenuUI.kingPointIndicator.get();
         EXPECT_TRUE(indicator->activeSelf());
         PlayerUpgrade& up = *PlayerUpgrade::instance;
+        up.ToggleShop();
+        EXPECT_EQ((up.*c.button)->text, c.label);
         const Props before = w.props();
         (up.*c.upgrade)();
         (up.*c.upgrade)();  // ignored while the first runs
@@ -48,6 +56,7 @@ TEST(PlayerUpgrade, APointIsSpentAtOnceAndTheStatRisesAndIsSaved1Point5SecondsLa
                   before.maxHealth + before.baseDamage + before.maxMana);
         w.Steps(1);
         EXPECT_EQ((w.ui().playerUpgradeUI.*c.text)->text, c.after);
+        EXPECT_EQ((up.*c.button)->text, c.labelAfter);
         const Props& saved = *w.Saved().playerProperties;
         EXPECT_EQ(saved.battlePoint, 0);
         EXPECT_EQ(

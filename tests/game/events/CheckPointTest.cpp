@@ -52,9 +52,15 @@ public:
         engine::GameObject* info = h.world.NewObject("Info", h.world.activeScene(), winPanel->transform());
         h.ui->winUI.information =
             static_cast<engine::Text*>(h.world.AddComponentDormant(info, engine::TypeOf<engine::Text>()));
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             h.ui->winUI.stars.push_back(
                 h.world.NewObject("Star" + std::to_string(i), h.world.activeScene(), winPanel->transform()));
+            engine::GameObject* line =
+                h.world.NewObject("Quest" + std::to_string(i), h.world.activeScene(), winPanel->transform());
+            h.ui->winUI.quests.push_back(
+                static_cast<engine::Text*>(h.world.AddComponentDormant(line, engine::TypeOf<engine::Text>())));
+            h.ui->winUI.quests.back()->text = "left over";
+        }
 
         object = h.world.NewObject("CheckPoint", h.world.activeScene());
         object->transform()->SetPosition({0, 1.1f, 20});
@@ -170,19 +176,36 @@ TEST(CheckPoint, GlowsTowardItsFullValueNearAndFadesAway) {
     EXPECT_NEAR(w.Glow(), high - high * (2.0f / 60), 1e-5);
 }
 
+std::string Met(const std::string& quest) { return "<color=#7ee07e>\u2713</color> " + quest; }
+std::string Missed(const std::string& quest) { return "<color=#ff7070>\u2717</color> " + quest; }
+
 TEST(CheckPoint, WinRatesUnlocksAndWritesTheSummary) {
     struct Case {
         const char* name;
         std::vector<Quest> quests;
         int stars;
+        std::vector<std::string> lines;  // the win panel's quest lines
     };
+    const std::string reach = Met("Reach the checkpoint");
     // The hero's health is 1000 of 1000; the run takes a few seconds.
     const std::vector<Case> cases = {
-        {"both pass", {TimeQuest(1, 0), HealthQuest(50)}, 3},
-        {"none pass", {TimeQuest(0, 1), HealthQuest(100)}, 1},
-        {"first only", {HealthQuest(99), TimeQuest(0, 1)}, 2},
-        {"a third quest is never rated", {TimeQuest(0, 1), TimeQuest(0, 1), TimeQuest(9, 0)}, 1},
-        {"no quests", {}, 1},
+        {"both pass",
+         {TimeQuest(1, 0), HealthQuest(50)},
+         3,
+         {Met("Reach the checkpoint in under 1:00"), Met("Finish with more than 50 % health"), reach}},
+        {"none pass",
+         {TimeQuest(0, 1), HealthQuest(100)},
+         1,
+         {Missed("Reach the checkpoint in under 0:01"), Missed("Finish with more than 100 % health"), reach}},
+        {"first only",
+         {HealthQuest(99), TimeQuest(0, 1)},
+         2,
+         {Met("Finish with more than 99 % health"), Missed("Reach the checkpoint in under 0:01"), reach}},
+        {"a third quest is never rated",
+         {TimeQuest(0, 1), TimeQuest(0, 1), TimeQuest(9, 0)},
+         1,
+         {Missed("Reach the checkpoint in under 0:01"), Missed("Reach the checkpoint in under 0:01"), reach}},
+        {"no quests", {}, 1, {reach, "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +216,7 @@ TEST(CheckPoint, WinRatesUnlocksAndWritesTheSummary) {
         ASSERT_EQ(w.StepsUntilWin(), 101);
         EXPECT_EQ(w.cp->stars(), c.stars);
         EXPECT_EQ(w.StarsShown(), c.stars);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(w.h.ui->winUI.quests[i]->text, c.lines[i]) << "line " << i + 1;
         EXPECT_EQ(w.l1->starCounts, c.stars);
         EXPECT_TRUE(w.l1->unlock);
         EXPECT_TRUE(w.l2->unlock);

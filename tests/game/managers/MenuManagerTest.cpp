@@ -4,7 +4,9 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/QualitySettings.h"
 #include "engine/media/RenderSettings.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/managers/MenuManager.h"
 
@@ -95,6 +97,30 @@ TEST(MenuManager, SavingWithMusicOffSilencesEverySoundThereIsButNotLaterOnes) {
     EXPECT_TRUE(musicSource->enabled());
     EXPECT_TRUE(effect->enabled());
     EXPECT_FALSE(s.w.dm->data->music);  // applying alone does not store
+}
+
+// The shipped slider names its steps under the track, left to right, after the profiles they select.
+TEST(MenuManager, TheShippedSliderNamesEachStepAfterItsProfile) {
+    BootWorld boot;
+    HALVEX_NEED_CONTENT(boot);
+    boot.Load();
+    boot.world.LoadScene("MainMenu");
+    boot.world.Step();
+    engine::GameObject* settings = boot.Find("MenuCanvas/Settings");
+    ASSERT_NE(settings, nullptr);
+    settings->SetActive(true);
+    auto* menu = settings->GetComponent<MenuManager>();
+    ASSERT_TRUE(menu && menu->optimizeQuality && menu->lowQuality && menu->highQuality);
+    const std::shared_ptr<QualityProfile> steps[] = {menu->optimizeQuality, menu->lowQuality, menu->highQuality};
+    float left = -1;
+    for (const auto& profile : steps) {
+        engine::GameObject* name = boot.Find("MenuCanvas/Settings/Quality/Steps/" + profile->name);
+        ASSERT_NE(name, nullptr) << profile->name;
+        EXPECT_EQ(name->GetComponent<engine::Text>()->text, profile->name);
+        const float x = name->GetComponent<engine::RectTransform>()->ScreenRect().x;
+        EXPECT_GT(x, left) << profile->name;
+        left = x;
+    }
 }
 
 }  // namespace

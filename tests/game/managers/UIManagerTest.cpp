@@ -147,6 +147,42 @@ TEST(UIManager, OutsideALevelTheBloodOverlayIsLeftAlone) {
     EXPECT_TRUE(boot.ui().gameUI.hit);
 }
 
+// A hero hurt, or low on health, when the level is left: the start screen and the main menu show
+// no injury, and the next level's first hit lasts its full 51 frames.
+TEST(UIManager, TheMenuModesClearTheBloodOverlayLeftByALevel) {
+    for (UIMode mode : {UIMode::MainMenu, UIMode::Play})
+        for (float health : {1000.0f, 50.0f}) {
+            SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + ", health " + std::to_string(health));
+            BootWorld boot;
+            HALVEX_NEED_CONTENT(boot);
+            boot.Load();
+            boot.world.Step();
+            UIManager& u = boot.ui();
+            {
+                HeroInLevel level;
+                level.player->baseProperties.health = health;
+                u.ShowBlood();
+                StepFrames(boot.world, 20);
+                ASSERT_EQ(BloodState(u), 1);
+                // The level is left: its objects go, then the menu's scene switches the mode.
+                engine::Object::Destroy(GameManager::instance->gameObject());
+                engine::Object::Destroy(level.player->gameObject());
+                boot.world.Step();
+            }
+            u.SwitchUImode(mode);
+            EXPECT_EQ(BloodState(u), 0);
+            EXPECT_FALSE(u.gameUI.hit);
+            StepFrames(boot.world, 60);
+            EXPECT_EQ(BloodState(u), 0);
+            HeroInLevel next;
+            u.ShowBlood();
+            StepFrames(boot.world, 50);
+            EXPECT_EQ(BloodState(u), 1) << "the next hit counts its frames afresh";
+            boot.world.Step();
+            EXPECT_EQ(BloodState(u), 0);
+        }
+}
+
 TEST(UIManager, MenuCountersShowTheSavedBalancesAndTheHudTheLevelsCopy) {
     BootWorld boot;
     HALVEX_NEED_CONTENT(boot);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/media/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -127,6 +130,31 @@ std::vector<std::string> Overlaps() {
     return out;
 }
 
+// A text in a box (a picture that is no control and does not span the screen) keeps this margin,
+// in canvas units, from the box's left and right edges, so a long line never touches them.
+constexpr float kBoxPadding = 8;
+
+std::vector<std::string> UnpaddedTexts() {
+    std::vector<std::string> out;
+    const float screen = static_cast<float>(engine::Screen::width());
+    for (const Shown& w : ShownWidgets()) {
+        auto* text = w.object->GetComponent<engine::Text>();
+        engine::Transform* parent = w.object->transform()->parent();
+        if (!text || !parent) continue;
+        engine::GameObject* box = parent->gameObject();
+        auto* image = box->GetComponent<engine::Image>();
+        auto* rt = box->GetComponent<engine::RectTransform>();
+        if (!image || !image->isActiveAndEnabled() || image->color.a <= 0.02f || !rt ||
+            box->GetComponent<engine::Selectable>())
+            continue;
+        const engine::Rect b = rt->ScreenRect();
+        if (b.width >= 0.9f * screen) continue;
+        const float m = kBoxPadding * rt->canvas()->EffectiveScale() - 0.5f;
+        if (w.rect.x < b.x + m || w.rect.xMax() > b.xMax() - m) out.push_back(w.path);
+    }
+    return out;
+}
+
 // The UI's type sizes (canvas units): caption (log, version), small (hints, notes), body
 // (buttons, messages), heading (amounts, dialog texts), title (panel titles).
 constexpr int kTypeSizes[] = {14, 18, 22, 28, 36};
@@ -152,9 +180,19 @@ public:
         Click(path);
         StepFrames(boot.world, frames);
     }
-    // No overlaps, and every shown text in one of the UI's type sizes.
+    // A key pressed for a frame, then the frames the screen takes to settle.
+    void Press(engine::KeyCode key, int frames) {
+        engine::Input::SetKey(key, true);
+        boot.world.Step();
+        engine::Input::SetKey(key, false);
+        StepFrames(boot.world, frames);
+    }
+    // No overlaps, every text in a box clear of its edges, and every shown text in one of the UI's
+    // type sizes.
     void Expect(const std::string& screen) {
         for (const std::string& o : Overlaps()) ADD_FAILURE() << label << ", " << screen << ": " << o;
+        for (const std::string& t : UnpaddedTexts())
+            ADD_FAILURE() << label << ", " << screen << ": " << t << " touches its box's edge";
         for (const Shown& w : ShownWidgets())
             if (auto* text = w.object->GetComponent<engine::Text>();
                 text && std::find(std::begin(kTypeSizes), std::end(kTypeSizes), text->fontSize) == std::end(kTypeSizes))
@@ -166,6 +204,23 @@ public:
 };
 
 const char* const kLevels = "MenuCanvas/LevelSelection";
+
+// The HUD's buttons lie as the keys do: the spells 1, 2, 3 from left to right (as the keys 1, 2,
+// 3) and the health potion left of the mana potion (Q and E), each judged by what it calls.
+void ExpectHudButtonsInTheKeysOrder(Screens& s) {
+    std::map<std::string, float> left;  // "UseSpell 0" (the first spell), "UseHealth": the button's left edge
+    for (engine::Button* b : s.boot.Find("Canvas/GameUI")->GetComponentsInChildren<engine::Button>())
+        for (const engine::PersistentCall& call : b->onClick.persistentCalls) {
+            std::string name = call.method;
+            if (name == "UseSpell") name.append(" ").append(std::to_string(call.intArgument));
+            left[name] = b->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect().x;
+        }
+    for (const char* name : {"UseSpell 0", "UseSpell 1", "UseSpell 2", "UseHealth", "UseMana"})
+        ASSERT_EQ(left.count(name), 1u) << name;
+    EXPECT_LT(left["UseSpell 0"], left["UseSpell 1"]) << s.label;
+    EXPECT_LT(left["UseSpell 1"], left["UseSpell 2"]) << s.label;
+    EXPECT_LT(left["UseHealth"], left["UseMana"]) << s.label;
+}
 
 // Every screen a player reaches, walked by clicks from the start screen, at each resolution.
 TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
@@ -224,6 +279,7 @@ TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
         s.Click("Canvas/Cinematic/SkipButton");
         StepFrames(s.boot.world, 2);
         s.Expect("level HUD");
+        ExpectHudButtonsInTheKeysOrder(s);
         // A tutorial line at the top while the on-screen log shows a fresh line.
         QKLogger::instance->WriteLog("Coins +10", QKLogger::LogType::Debug);
         s.boot.Find("Canvas/Info")->SetActive(true);
@@ -249,6 +305,71 @@ TEST(Layout, NoTwoShownWidgetsOverlapOnAnyScreenAtEachResolution) {
         s.Tap("Canvas/MainMenuUI/Menu/Buttons/LuckySpinButton", 60);
         ASSERT_EQ(s.boot.scene(), "LuckySpin");
         s.Expect("lucky spin");
+    }
+}
+
+// The main menu's panels, each opened by its button: the root of what it shows and the frames
+// it takes to settle (the upgrades turn the camera).
+struct Panel {
+    const char* name;
+    const char* button;
+    const char* root;
+    int frames;
+};
+constexpr Panel kPanels[] = {
+    {"settings", "MenuCanvas/SettingsButton", "MenuCanvas/Settings", 30},
+    {"shop", "ShopCamera/MenuEntries/ShopButton", "Canvas/MainMenuUI/Menu/Shop", 30},
+    {"upgrades", "ShopCamera/MenuEntries/UpgradesButton", "ShopCamera/UpgradeCanvas", 90},
+    {"spell styles", "ShopCamera/MenuEntries/StylesButton", "MenuCanvas/SpellStyles", 30},
+    {"daily reward", "ShopCamera/MenuEntries/DailyButton", "MenuCanvas/DailyReward", 30},
+    {"level selection", "MenuCanvas/LevelsButton", "MenuCanvas/LevelSelection", 30},
+};
+
+bool Within(engine::GameObject* root, engine::GameObject* g) { return g && (g == root || Above(root, g)); }
+
+// An open panel owns the screen: a tap on any other widget lands on the panel, the keys reach
+// none of them, and Escape closes it, giving back the main menu.
+void ExpectOwnsTheScreen(Screens& s, const Panel& panel, const std::string& screen) {
+    engine::GameObject* root = s.boot.Find(panel.root);
+    ASSERT_NE(root, nullptr) << panel.root;
+    ASSERT_TRUE(root->activeInHierarchy()) << s.label << ", " << screen;
+    auto& ui = s.boot.world.GetService<engine::UIService>();
+    for (engine::Selectable* w : engine::Object::FindObjectsOfType<engine::Selectable>()) {
+        if (!w->isActiveAndEnabled() || Within(root, w->gameObject())) continue;
+        const engine::Rect r = w->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+        engine::GameObject* hit = ui.Raycast({r.x + r.width / 2, r.y + r.height / 2});
+        EXPECT_TRUE(Within(root, hit)) << s.label << ", " << screen << ": a tap on " << PathOf(w->gameObject())
+                                       << " reaches " << (hit ? PathOf(hit) : "nothing");
+    }
+    for (engine::Selectable* w : ui.focus().Reachable())
+        EXPECT_TRUE(Within(root, w->gameObject()))
+            << s.label << ", " << screen << ": the keys reach " << PathOf(w->gameObject());
+    s.Press(engine::KeyCode::Escape, panel.frames);
+    EXPECT_FALSE(root->activeInHierarchy()) << s.label << ", " << screen << ": Escape leaves it open";
+    EXPECT_TRUE(s.boot.Find("Canvas/MainMenuUI/Menu/Buttons")->activeInHierarchy()) << s.label << ", " << screen;
+}
+
+// What a panel leaves behind (the upgrades' camera turn and the swap of their widgets, a
+// panel's closing animation) changes no other panel: each is laid out and owns the screen after
+// every other one was visited.
+TEST(Layout, EachMenuPanelOwnsTheScreenAfterEveryOtherPanelWasVisited) {
+    for (Resolution r : kResolutions) {
+        Screens s(r);
+        HALVEX_NEED_CONTENT(s.boot);
+        s.boot.Load();
+        StepFrames(s.boot.world, 170);
+        s.Tap("Canvas/MainMenuUI/PlayButton", 120);
+        ASSERT_EQ(s.boot.scene(), "MainMenu");
+        for (const Panel& before : kPanels)
+            for (const Panel& panel : kPanels) {
+                if (&before == &panel) continue;
+                const std::string screen = std::string(panel.name) + " after " + before.name;
+                s.Tap(before.button, before.frames);
+                ExpectOwnsTheScreen(s, before, std::string(before.name) + " before " + panel.name);
+                s.Tap(panel.button, panel.frames);
+                s.Expect(screen);
+                ExpectOwnsTheScreen(s, panel, screen);
+            }
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/media/Camera.h"
 #include "game/ai/HealthBar.h"
 #include "game/events/CheckPoint.h"
 #include "game/managers/PrefabManager.h"
+#include "game/ui/LevelObject.h"
 #include "tests/game/managers/ManagersTestSupport.h"
 
 namespace Halvex::v1::Managers::test {
@@ -36,6 +38,13 @@ TEST(LevelScenes, EveryLevelOfTheDefaultDataHasItsCheckpointQuestsAndEffects) {
     HALVEX_NEED_CONTENT(boot);
     boot.Load([](DataManager& dm) { dm.checkUpgradeURL = "http://127.0.0.1:9/"; });
     boot.world.Step();
+    // The quests as the play dialog words them, which the win panel ticks or crosses.
+    boot.world.LoadScene("MainMenu");
+    boot.world.Step();
+    std::map<std::string, UI::LevelObject::Quest> worded;
+    for (UI::LevelObject* button :
+         boot.Find("MenuCanvas/LevelSelection")->GetComponentsInChildren<UI::LevelObject>(true))
+        worded[button->levelName] = button->quest;
     std::vector<std::string> named;
     for (const auto& chapter : boot.dm().data->chapters)
         for (const auto& level : chapter->levels) named.push_back(level->levelName);
@@ -53,6 +62,10 @@ TEST(LevelScenes, EveryLevelOfTheDefaultDataHasItsCheckpointQuestsAndEffects) {
         EXPECT_EQ(cp->quests[0].timeQuestSetting.targetMinute, kLevels[i].minutes);
         EXPECT_EQ(cp->quests[1].questType, CheckPoint::Quest::QuestType::HealthRemain);
         EXPECT_EQ(cp->quests[1].healthRemainQuestSetting.remainPercent, kLevels[i].health);
+        ASSERT_EQ(worded.count(named[i]), 1u);
+        EXPECT_EQ(worded[named[i]].quest1, cp->quests[0].Describe());
+        EXPECT_EQ(worded[named[i]].quest2, cp->quests[1].Describe());
+        EXPECT_EQ(worded[named[i]].quest3, CheckPoint::kReachQuest);
         PrefabManager* prefabs = PrefabManager::instance.get();
         ASSERT_NE(prefabs, nullptr);
         EXPECT_TRUE(prefabs->explodeVFX && prefabs->lvlUpVFX && prefabs->damageText && !prefabs->hitEffects.empty());

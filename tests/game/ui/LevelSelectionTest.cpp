@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Debug.h"
+#include "engine/ui/Button.h"
 #include "game/managers/UIManager.h"
 #include "game/ui/LevelObject.h"
 #include "game/ui/LevelSelection.h"
@@ -41,7 +42,8 @@ public:
         screen->blocker = Child(screenObject, "Blocker", false);
         for (const char* name : {"A", "B", "C"})
             screen->chapters.push_back({name, Child(screenObject, std::string("Page") + name, true),
-                                        Child(screenObject, std::string("Flag") + name, false)});
+                                        Child(screenObject, std::string("Flag") + name, false),
+                                        Child(screenObject, std::string("Chosen") + name, true)});
 
         engine::GameObject* dialogObject = Child(screenObject, "Dialog", false);
         dialog = dialogObject->AddComponent<Managers::PlayUI>();
@@ -65,6 +67,8 @@ public:
                     lo->title = "Title of " + level->levelName;
                     lo->quest = {"one", "", "three"};
                     lo->PlayUI = dialog;
+                    lo->lockCover = Child(button, "Lock", false);
+                    button->AddComponent<engine::Button>();
                     for (int s = 0; s < 3; ++s) lo->stars.push_back(Child(button, "Star" + std::to_string(s), false));
                     card->levelObjects.push_back(lo);
                 }
@@ -97,20 +101,57 @@ public:
     LevelSelection* card = nullptr;
 };
 
-TEST(LevelSelectionUI, OpeningHidesThePagesAndFlagsFollowFlagUnlockNotUnlock) {
+// The page shown, with its tab marked, and only that one.
+void ExpectChapterShown(const LevelSelectionUI& screen, const std::string& name) {
+    for (const auto& entry : screen.chapters) {
+        EXPECT_EQ(entry.UI->activeSelf(), entry.name == name) << entry.name;
+        EXPECT_EQ(entry.chosen->activeSelf(), entry.name == name) << entry.name;
+    }
+}
+
+TEST(LevelSelectionUI, OpeningShowsOneChapterAndFlagsFollowFlagUnlockNotUnlock) {
     SelectionWorld s;
     s.w.dm->data->chapters[0]->unlock = true;  // bought, not reached
     s.w.dm->data->chapters[1]->flagUnlock = true;
     s.screenObject->SetActive(true);
-    for (const auto& entry : s.screen->chapters) EXPECT_FALSE(entry.UI->activeSelf()) << entry.name;
+    ExpectChapterShown(*s.screen, "A");  // no level is open yet: the first chapter
     EXPECT_FALSE(s.screen->blocker->activeSelf());
     EXPECT_FALSE(s.screen->chapters[0].flag->activeSelf());
     EXPECT_TRUE(s.screen->chapters[1].flag->activeSelf());
     EXPECT_TRUE(s.screen->chapters[2].flag->activeSelf());
     s.screen->ShowChapter("B");
     s.screen->ShowChapter("Nowhere");
-    EXPECT_TRUE(s.screen->chapters[1].UI->activeSelf());
-    EXPECT_FALSE(s.screen->chapters[0].UI->activeSelf());
+    ExpectChapterShown(*s.screen, "B");
+}
+
+// The screen opens where the player goes on: the chapter of the first open level not yet won,
+// else of the last open level; a level in a chapter not bought is not open.
+TEST(LevelSelectionUI, OpensOnTheChapterOfTheLevelToPlayNext) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> open;  // (chapter, level) unlocked
+        std::vector<std::pair<int, int>> won;
+        bool buyA;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"the second level of C not yet won", {{2, 0}, {2, 1}}, {{2, 0}}, false, "C"},
+        {"A comes first in chapter order", {{0, 0}, {2, 0}}, {}, true, "A"},
+        {"A's level in a chapter not bought", {{0, 0}, {2, 0}}, {}, false, "C"},
+        {"every open level won: the last one", {{0, 0}, {2, 0}}, {{0, 0}, {2, 0}}, true, "C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionWorld s;
+        auto& chapters = s.w.dm->data->chapters;
+        for (const auto& ch : chapters)
+            for (const auto& level : ch->levels) level->starCounts = 0;
+        chapters[0]->unlock = c.buyA;
+        for (auto [ch, l] : c.open) chapters[ch]->levels[l]->unlock = true;
+        for (auto [ch, l] : c.won) chapters[ch]->levels[l]->starCounts = 1;
+        s.screenObject->SetActive(true);
+        ExpectChapterShown(*s.screen, c.shown);
+    }
 }
 
 TEST(LevelSelectionUI, ChoosingAnotherChapterShowsOnlyItsPage) {
@@ -119,8 +160,7 @@ TEST(LevelSelectionUI, ChoosingAnotherChapterShowsOnlyItsPage) {
     for (const char* name : {"A", "C", "B"}) {
         SCOPED_TRACE(name);
         s.screen->ShowChapter(name);
-        for (const auto& entry : s.screen->chapters)
-            EXPECT_EQ(entry.UI->activeSelf(), entry.name == name) << entry.name;
+        ExpectChapterShown(*s.screen, name);
     }
 }
 
@@ -159,7 +199,7 @@ TEST(LevelSelection, TheCardChangesStateOnlyAtTheEndOfItsTwelveFrameDelay) {
     EXPECT_FALSE(s.screen->blocker->activeSelf());
 }
 
-TEST(LevelObject, OnlyUnlockedLevelsHaveAButtonWithTheirStars) {
+TEST(LevelObject, LockedLevelsShowTheirLockAndTakeNoTapUnlockedOnesTheirStars) {
     SelectionWorld s;
     auto& levels = s.w.dm->data->chapters[2]->levels;
     levels[0]->unlock = true;
@@ -171,7 +211,11 @@ TEST(LevelObject, OnlyUnlockedLevelsHaveAButtonWithTheirStars) {
     LevelObject* c1 = s.card->levelObjects[0].get();
     LevelObject* c2 = s.card->levelObjects[1].get();
     EXPECT_TRUE(c1->gameObject()->activeSelf());
-    EXPECT_FALSE(c2->gameObject()->activeSelf());
+    EXPECT_FALSE(c1->lockCover->activeSelf());
+    EXPECT_TRUE(c1->GetComponent<engine::Button>()->IsInteractable());
+    EXPECT_TRUE(c2->gameObject()->activeSelf());
+    EXPECT_TRUE(c2->lockCover->activeSelf());
+    EXPECT_FALSE(c2->GetComponent<engine::Button>()->IsInteractable());
     EXPECT_TRUE(c1->stars[0]->activeSelf());
     EXPECT_TRUE(c1->stars[1]->activeSelf());
     EXPECT_FALSE(c1->stars[2]->activeSelf());

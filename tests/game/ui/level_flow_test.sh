@@ -137,9 +137,11 @@ check("start screen, main menu, first level, second level in turn",
 check("the play button is offered on the start screen", shown(f[170], "Canvas/MainMenuUI/PlayButton"))
 check("the loading screen stands between the start screen and the menu", shown(f[200], "Canvas/Loading"))
 check("the Valley card opens to its levels", comp(f[350], "MenuCanvas/LevelSelection/Pages/Valley/Card", "LevelSelection")["state"] == "off")
-check("only the first Valley level has a button",
-      shown(f[350], "MenuCanvas/LevelSelection/Pages/Valley/Card/Levels/TrainingGround")
-      and not shown(f[350], "MenuCanvas/LevelSelection/Pages/Valley/Card/Levels/RiverCrossing"))
+VL = "MenuCanvas/LevelSelection/Pages/Valley/Card/Levels/"
+check("the first Valley level is open, the next one shown locked with its number",
+      shown(f[350], VL + "TrainingGround") and not shown(f[350], VL + "TrainingGround/LockCover")
+      and shown(f[350], VL + "RiverCrossing/LockCover")
+      and comp(f[350], VL + "RiverCrossing/LockCover/Number", "Text")["text"] == "2")
 check("the play dialog shows the title and three quest lines",
       comp(f[360], "MenuCanvas/LevelSelection/PlayDialog/Title", "Text")["text"] == "Training Ground"
       and comp(f[360], "MenuCanvas/LevelSelection/PlayDialog/Quests", "Text")["text"].count("\n- ") == 2)

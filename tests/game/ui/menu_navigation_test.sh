@@ -2,7 +2,7 @@
 # End-to-end runs of the menus without the pointer, headless, from a fresh save:
 #  1. the controller the long way: A on the start screen (the main menu then opens with its focus
 #     on Continue); the stick right to "Play levels", A; B leaves the level selection and A opens
-#     it again; the d-pad and A pick the chapter tab, open its card, reach the first level's button
+#     it again, on the first chapter; the d-pad and A open its card, reach the first level's button
 #     and open its play dialog; A plays;
 #  2. the keyboard the short way: Enter on the start screen, Enter on Continue (the first level's
 #     play dialog), Escape closes the dialog, Escape leaves the level selection, Enter on Continue
@@ -30,8 +30,7 @@ cat >pad.json <<JSON
 [ $(press 180 PadA),
   {"frame": 300, "axis": "Horizontal", "value": 0.9}, {"frame": 303, "axis": "Horizontal", "value": 0},
   $(press 315 PadA), $(press 335 PadB), $(press 370 PadA),
-  $(press 390 Down), $(press 400 PadA), $(press 420 Down), $(press 430 PadA),
-  $(press 460 Down), $(press 470 PadA), $(press 490 PadA) ]
+  $(press 390 Down), $(press 400 PadA), $(press 420 Down), $(press 430 PadA), $(press 460 PadA) ]
 JSON
 run pad 660
 
@@ -73,10 +72,11 @@ check("A on the start screen opens the main menu", p[295]["scene"] == "MainMenu"
 check("the stick and A open the level selection", shown(p[325], LS) and not shown(p[310], LS))
 check("B leaves the level selection", not shown(p[365], LS) and shown(p[365], "Canvas/MainMenuUI/Menu/Buttons"))
 check("A opens it again", shown(p[380], LS))
-check("the d-pad and A show the chapter", shown(p[415], LS + "/Pages/Valley/Card/Cover"))
-check("A on the card's Levels opens it", shown(p[455], LS + "/Pages/Valley/Card/Levels/TrainingGround"))
-check("A on the level opens its play dialog",
-      shown(p[485], LS + "/PlayDialog") and text(p[485], LS + "/PlayDialog/Title") == "Training Ground")
+check("it opens on the first chapter's card", shown(p[385], LS + "/Pages/Valley/Card/Cover"))
+check("the d-pad and A open the card", shown(p[425], LS + "/Pages/Valley/Card/Levels/TrainingGround")
+      and not shown(p[425], LS + "/Pages/Valley/Card/Cover"))
+check("the d-pad and A on the level open its play dialog",
+      shown(p[455], LS + "/PlayDialog") and text(p[455], LS + "/PlayDialog/Title") == "Training Ground")
 check("A plays the level", p[660]["scene"] == "TrainingGround", p[660]["scene"])
 
 k = by_frame("keys.out.json")
