@@ -7,12 +7,16 @@ source "$(dirname "$0")/../e2e.sh" "$@"
 source "$root/tests/app/checks.sh"
 cd "$tmp"
 run() { "$game" --headless --content content --data-dir data "$@"; }
-limited() { (ulimit -v $((1024 * 1024)); exec timeout 30 "$@"); }  # 1 GB, 30 s
+limited() { (ulimit -v $((1024 * 1024)); exec timeout -k 5 30 "$@"); }  # 1 GB, 30 s
 
 mkfifo fifo
 mkdir folder
 ln -s fifo fifo-link
-for target in fifo fifo-link folder /dev/null; do
+targets=(fifo fifo-link folder)
+# A device node of its own (a null device) where the test may make one: never a system one, which
+# a game with this fault would replace.
+mknod null-device c 1 3 2>/dev/null && targets+=(null-device)
+for target in "${targets[@]}"; do
   kind=$(stat -L -c %F "$target")
   check "--record $target is refused" fails_with 2 "not a file" --headless --content content --data-dir data \
     --frames 2 --record "$target"

@@ -15,7 +15,7 @@ e2e_on_exit "kill $xvfb 2>/dev/null"
 for _ in $(seq 50); do [ -s display ] && break; sleep 0.1; done
 [ -s display ] || { echo "FAILED: Xvfb did not start"; cat xvfb.log; exit 1; }
 export DISPLAY=":$(cat display)" SDL_AUDIODRIVER=dummy
-game_in() { "$game" --content content --data-dir data --window 320x180 "$@"; }
+game_in() { timeout -k 5 60 "$game" --content content --data-dir data --window 320x180 "$@"; }
 
 cp "$root"/tests/fixtures/models/*.gltf content/models/
 python3 - <<'PY'
