@@ -204,10 +204,12 @@ void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, con
     }
 }
 
-// Buffer files go through here: only regular files inside the models folder, within the size cap.
-// Paths are taken as they are (tinygltf would otherwise expand them as a shell does).
+// Buffer files go through here: only regular files inside the models folder, together within the
+// size cap (a model may name one file many times). Paths are taken as they are (tinygltf would
+// otherwise expand them as a shell does).
 struct ModelFiles {
     fs::path folder;  // canonical
+    size_t read = 0;  // bytes read so far for this model
 
     std::optional<fs::path> Inside(const std::string& path) const {
         std::error_code ec;
@@ -224,17 +226,20 @@ struct ModelFiles {
     }
     static std::string Expand(const std::string& path, void*) { return path; }
     static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* self) {
-        const auto inside = static_cast<ModelFiles*>(self)->Inside(path);
+        const auto inside = static_cast<const ModelFiles*>(self)->Inside(path);
         if (!inside) {
             if (err) *err += path + " is outside the models folder\n";
             return false;
         }
+        ModelFiles& files = *static_cast<ModelFiles*>(self);
         std::string bytes;
-        engine::FileStatus read = engine::Storage::ReadFile(*inside, bytes, ModelLibrary::kMaxFileBytes);
-        if (!read) {
-            if (err) *err += read.error() + "\n";
+        engine::FileStatus status =
+            engine::Storage::ReadFile(*inside, bytes, ModelLibrary::kMaxFileBytes - files.read);
+        if (!status) {
+            if (err) *err += status.error() + (files.read ? " with the files read before it\n" : "\n");
             return false;
         }
+        files.read += bytes.size();
         out->assign(bytes.begin(), bytes.end());
         return true;
     }

@@ -7,8 +7,8 @@
 // "Mesh.lod1", "Mesh.lod2"... in the same file is Mesh at that coarser level of detail.
 //
 // Model files come from modders as much as from our own generator, so every number in one is
-// checked before it is used: a file (or a buffer file it names) is at most kMaxFileBytes, its JSON
-// nests at most kMaxJsonDepth levels (read by the game's strict reader before tinygltf's own
+// checked before it is used: a file is at most kMaxFileBytes, and so are the buffer files it names
+// together; its JSON nests at most kMaxJsonDepth levels (read by the game's strict reader before tinygltf's own
 // recursive one sees it), buffer files are read only from inside the models folder (symbolic links
 // followed), index accessors hold unsigned integers, and every accessor's reach is worked out
 // without overflow. A refused model names the file, the mesh and the accessor.

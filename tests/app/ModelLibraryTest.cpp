@@ -204,6 +204,12 @@ TEST_F(ModelFiles, HostileModelsAreRefusedSayingWhere) {
         std::ofstream large(dir / "models" / "Large.gltf");
         large << R"({"asset":{"version":"2.0"},"buffers":[{"uri":"data:application/octet-stream;base64,)"
               << std::string(ModelLibrary::kMaxFileBytes, 'A') << R"("}]})";
+        // One buffer file of more than half the cap, named twice.
+        const size_t half = ModelLibrary::kMaxFileBytes / 2 + 1;
+        std::ofstream(dir / "models" / "Twice.bin") << std::string(half, '\0');
+        const std::string buffer = R"({"uri":"Twice.bin","byteLength":)" + std::to_string(half) + "}";
+        std::ofstream(dir / "models" / "Twice.gltf") << R"({"asset":{"version":"2.0"},"buffers":[)" << buffer << ","
+                                                     << buffer << "]}";
     }
     fs::copy(fs::path("tests/fixtures/models"), dir / "models");
     const struct {
@@ -219,6 +225,7 @@ TEST_F(ModelFiles, HostileModelsAreRefusedSayingWhere) {
         {"DeepExtras/Tri", "DeepExtras.gltf: extras[0][0]"},
         {"DeepExtras/Tri", "arrays and objects nest deeper than 64 levels"},
         {"Large/Tri", "Large.gltf': larger than 16777216 bytes"},
+        {"Twice/Tri", "Twice.bin': larger than 8388607 bytes with the files read before it"},
     };
     const fs::path ran = fs::current_path() / "halvex-model-ran-a-command";
     ModelLibrary library;
