@@ -233,8 +233,7 @@ struct ModelFiles {
         }
         ModelFiles& files = *static_cast<ModelFiles*>(self);
         std::string bytes;
-        engine::FileStatus status =
-            engine::Storage::ReadFile(*inside, bytes, ModelLibrary::kMaxFileBytes - files.read);
+        engine::FileStatus status = engine::Storage::ReadFile(*inside, bytes, ModelLibrary::kMaxFileBytes - files.read);
         if (!status) {
             if (err) *err += status.error() + (files.read ? " with the files read before it\n" : "\n");
             return false;

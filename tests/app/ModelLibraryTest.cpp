@@ -208,8 +208,8 @@ TEST_F(ModelFiles, HostileModelsAreRefusedSayingWhere) {
         const size_t half = ModelLibrary::kMaxFileBytes / 2 + 1;
         std::ofstream(dir / "models" / "Twice.bin") << std::string(half, '\0');
         const std::string buffer = R"({"uri":"Twice.bin","byteLength":)" + std::to_string(half) + "}";
-        std::ofstream(dir / "models" / "Twice.gltf") << R"({"asset":{"version":"2.0"},"buffers":[)" << buffer << ","
-                                                     << buffer << "]}";
+        std::ofstream(dir / "models" / "Twice.gltf")
+            << R"({"asset":{"version":"2.0"},"buffers":[)" << buffer << "," << buffer << "]}";
     }
     fs::copy(fs::path("tests/fixtures/models"), dir / "models");
     const struct {
