@@ -1,8 +1,8 @@
 #include "app/InputScript.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cmath>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +11,7 @@
 #include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 #include "engine/media/Screen.h"
+#include "engine/platform/Storage.h"
 
 namespace Halvex::App {
 namespace {
@@ -25,11 +26,14 @@ engine::GameObject* Resolve(engine::World& world, const std::string& path) {
     return engine::GameObject::Find(path);
 }
 
+// A number that fits a float (a double past its range would not convert).
+bool IsFloat(const Json& j) { return j.is_number() && std::abs(j.get<double>()) <= std::numeric_limits<float>::max(); }
+
 engine::Arg ArgFrom(const Json& j, const std::string& where) {
     if (j.is_null()) return std::monostate{};
     if (j.is_boolean()) return j.get<bool>();
     if (j.is_number_integer()) return static_cast<int>(j.get<long long>());
-    if (j.is_number()) return j.get<float>();
+    if (IsFloat(j)) return j.get<float>();
     if (j.is_string()) return j.get<std::string>();
     throw std::runtime_error(where + ": 'arg' must be a number, boolean or string");
 }
@@ -58,8 +62,11 @@ RunHeader HeaderFrom(const Json& h, const std::string& where) {
         header.screenHeight = v[1];
     }
     if (h.contains("frames")) {
-        if (!h["frames"].is_number_unsigned()) throw std::runtime_error(where + ": 'frames' must be a whole number");
-        header.frames = h["frames"].get<long long>();
+        const Json& v = h["frames"];
+        if (!v.is_number_unsigned() || v.get<unsigned long long>() > std::numeric_limits<long long>::max())
+            throw std::runtime_error(where + ": 'frames' must be a whole number from 0 to " +
+                                     std::to_string(std::numeric_limits<long long>::max()));
+        header.frames = v.get<long long>();
     }
     return header;
 }
@@ -124,11 +131,14 @@ void ApplyDeviceEvent(const InputEvent& ev) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json doc = engine::ParseJsonText<Json>(ss.str(), path);
+    std::string text;
+    if (engine::FileStatus read = engine::Storage::ReadFile(path, text, kMaxFileBytes); !read) {
+        if (read.errorCode() == EFBIG)
+            throw std::runtime_error(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) +
+                                     " MiB, more than an input file or a recording may be");
+        throw std::runtime_error(read.error());
+    }
+    Json doc = engine::ParseJsonText<Json>(text, path);
     if (!doc.is_array()) throw std::runtime_error(path + ": expected a JSON array of input entries");
     InputScript script;
     for (size_t i = 0; i < doc.size(); ++i) {
@@ -155,7 +165,7 @@ InputScript InputScript::Load(const std::string& path) {
         }
         if (e.contains("axis")) {
             need("axis", e["axis"].is_string(), "an axis name");
-            need("value", e.contains("value") && e["value"].is_number(), "a number");
+            need("value", e.contains("value") && IsFloat(e["value"]), "a number");
             ev.kind = InputEvent::Kind::Axis;
             ev.name = e["axis"];
             ev.value = e["value"].get<float>();
@@ -169,7 +179,7 @@ InputScript InputScript::Load(const std::string& path) {
             ev.down = e["down"];
         } else if (e.contains("pointer")) {
             const Json& p = e["pointer"];
-            need("pointer", p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number(), "[x, y]");
+            need("pointer", p.is_array() && p.size() == 2 && IsFloat(p[0]) && IsFloat(p[1]), "[x, y]");
             ev.kind = InputEvent::Kind::Pointer;
             ev.x = p[0].get<float>();
             ev.y = p[1].get<float>();

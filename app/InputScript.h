@@ -16,6 +16,7 @@
 //                  "screen": [1280, 720], "frames": 600}}
 // and, for a run in real time, each frame's length: {"frame": 5, "dt": 0.0171}. A resized
 // window is {"frame": 90, "screen": [1920, 1080]}.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -60,6 +61,9 @@ void ApplyDeviceEvent(const InputEvent& event);
 
 class InputScript {
 public:
+    // An input file or recording is read whole; past this it is refused (an hour's recording in
+    // real time is a few MiB).
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
     // Throws std::runtime_error naming the file and the entry on bad input.
     static InputScript Load(const std::string& path);
     // The text of a recording: the header, then the entries and frame lengths in frame order.

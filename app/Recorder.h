@@ -1,12 +1,14 @@
 #pragma once
 // Keeps every input a run consumes, by frame, so that the run can be written out as an input
 // file that replays it exactly (the format is in InputScript.h).
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/InputScript.h"
+#include "engine/platform/Storage.h"
 
 namespace Halvex::App {
 
@@ -17,8 +19,9 @@ public:
     void Note(long long frame, const InputEvent& event) { events_.emplace_back(frame, event); }
     // Only runs in real time need these: a fixed-step run's frames are all 1/60 s.
     void NoteFrameSeconds(long long frame, double seconds) { frameSeconds_[frame] = seconds; }
-    // The recording of the first `frames` frames.
-    std::string Text(long long frames) const;
+    // Writes the recording of the first `frames` frames to `path` (atomically). One that would be
+    // larger than an input file may be is refused: it could not be replayed.
+    engine::FileStatus Write(const std::filesystem::path& path, long long frames) const;
 
 private:
     RunHeader header_;

@@ -74,6 +74,14 @@ std::unique_ptr<Session> Session::Open(const Options& given, const Setup& setup,
                   << ".json)\n";
         return nullptr;
     }
+    // Refused before the run rather than after it: a device, a FIFO or a folder is never replaced.
+    for (const std::string* out : {&o.recordFile, &o.screenshotFile})
+        if (!out->empty())
+            if (engine::FileStatus st = engine::Storage::CheckReplaceable(*out); !st) {
+                std::cerr << "halvex: " << st.error() << '\n';
+                status = 2;
+                return nullptr;
+            }
     const bool recording = !o.recordFile.empty() || setup.keepRecording;
     // A recorded run reads a clock that starts now and runs with game time, so that its replay
     // reads the same dates.
@@ -189,7 +197,7 @@ std::string Session::SaveRecording(std::string& error) const {
                   now.Hour(), now.Minute(), now.Second());
     const std::filesystem::path folder = engine::Storage::DataDir() / "recordings";
     engine::FileStatus st = engine::Storage::CreateFolder(folder);
-    if (st) st = engine::Storage::WriteFileAtomic(folder / name, recorder_->Text(frame_));
+    if (st) st = recorder_->Write(folder / name, frame_);
     if (!st) {
         error = st.error();
         return {};
@@ -204,7 +212,7 @@ int Session::Finish() {
         return 1;
     }
     if (recorder_ && !options_.recordFile.empty()) {
-        engine::FileStatus st = engine::Storage::WriteFileAtomic(options_.recordFile, recorder_->Text(frame_));
+        engine::FileStatus st = recorder_->Write(options_.recordFile, frame_);
         if (!st) {
             std::cerr << "halvex: cannot write the recording: " << st.error() << '\n';
             return 1;

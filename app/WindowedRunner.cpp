@@ -213,10 +213,14 @@ bool WindowedRun::Open(int& status) {
         if (engine::Input::GetKeyDown(engine::KeyCode::F1)) overlay->Toggle();
         const bool captured = !o.captureDir.empty();
         DrawFrame(captured || (!o.screenshotFile.empty() && (session->NextIsLast() || world->quitRequested)));
-        if (captured && !WritePng(CapturePath(o.captureDir, session->frame() + 1), shotWidth, shotHeight, shot)) {
-            std::cerr << "halvex: cannot write a frame into '" << o.captureDir << "'\n";
-            captureFailed = true;
-            world->quitRequested = true;
+        if (captured && !captureFailed) {
+            if (engine::FileStatus written =
+                    WritePng(CapturePath(o.captureDir, session->frame() + 1), shotWidth, shotHeight, shot);
+                !written) {
+                std::cerr << "halvex: cannot write a captured frame: " << written.error() << '\n';
+                captureFailed = true;
+                world->quitRequested = true;
+            }
         }
         drawSeconds += Seconds(SDL_GetPerformanceCounter() - start);
     };
@@ -294,9 +298,11 @@ int WindowedRun::Finish() {
     world->drawHook = nullptr;
     RememberWindow(o, *window);
     int status = session->Finish();
-    if (!o.screenshotFile.empty() && !WritePng(o.screenshotFile, shotWidth, shotHeight, shot)) {
-        std::cerr << "halvex: cannot write the screenshot '" << o.screenshotFile << "'\n";
-        status = status ? status : 1;
+    if (!o.screenshotFile.empty()) {
+        if (engine::FileStatus written = WritePng(o.screenshotFile, shotWidth, shotHeight, shot); !written) {
+            std::cerr << "halvex: cannot write the screenshot: " << written.error() << '\n';
+            status = status ? status : 1;
+        }
     }
     if (captureFailed) status = status ? status : 1;
     engine::VideoPlayer::SetDecoding(false);

@@ -2,45 +2,74 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/JsonText.h"
+#include "engine/platform/Storage.h"
+
 namespace Halvex::App {
 namespace {
 
-// Reads element i of an accessor as up to four floats (normalized integers map to 0..1).
+namespace fs = std::filesystem;
+
+// a + b and a * b, or a refusal: a model's counts and offsets must never wrap.
+size_t Add(size_t a, size_t b, const std::string& what) {
+    size_t r;
+    if (__builtin_add_overflow(a, b, &r)) throw std::runtime_error(what + " reaches past its buffer");
+    return r;
+}
+size_t Multiply(size_t a, size_t b, const std::string& what) {
+    size_t r;
+    if (__builtin_mul_overflow(a, b, &r)) throw std::runtime_error(what + " reaches past its buffer");
+    return r;
+}
+
+// Reads element i of an accessor as up to four floats (normalized integers map to 0..1), or as
+// an index. `what` names the file, the mesh and the use ("... mesh 'Tri' POSITION").
 class AccessorReader {
 public:
-    AccessorReader(const tinygltf::Model& m, int index, const std::string& what) {
+    AccessorReader(const tinygltf::Model& m, int index, const std::string& use) {
         if (index < 0 || index >= static_cast<int>(m.accessors.size()))
-            throw std::runtime_error(what + ": no such accessor");
+            throw std::runtime_error(use + ": no accessor " + std::to_string(index));
+        const std::string what = use + " accessor " + std::to_string(index);
         a_ = &m.accessors[static_cast<size_t>(index)];
         if (a_->bufferView < 0 || a_->bufferView >= static_cast<int>(m.bufferViews.size()))
-            throw std::runtime_error(what + ": accessor without a buffer view");
+            throw std::runtime_error(what + " has no buffer view");
         const tinygltf::BufferView& v = m.bufferViews[static_cast<size_t>(a_->bufferView)];
         if (v.buffer < 0 || v.buffer >= static_cast<int>(m.buffers.size()))
-            throw std::runtime_error(what + ": no such buffer");
+            throw std::runtime_error(what + " names no buffer");
         const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(v.buffer)].data;
         components_ = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a_->type));
         const int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a_->componentType));
-        if (components_ <= 0 || size <= 0) throw std::runtime_error(what + ": unknown element type");
+        if (components_ <= 0 || size <= 0) throw std::runtime_error(what + " has an unknown element type");
         stride_ = a_->ByteStride(v);
-        if (stride_ <= 0) throw std::runtime_error(what + ": bad stride");
-        const size_t start = v.byteOffset + a_->byteOffset;
-        const size_t need = a_->count == 0 ? 0
-                                           : start + (a_->count - 1) * static_cast<size_t>(stride_) +
-                                                 static_cast<size_t>(components_ * size);
-        if (need > data.size() || v.byteOffset + v.byteLength > data.size() || need > v.byteOffset + v.byteLength)
-            throw std::runtime_error(what + ": reaches past its buffer");
-        base_ = data.data() + start;
+        if (stride_ <= 0) throw std::runtime_error(what + " has a bad stride");
+        // The view lies in its buffer, the accessor's elements in its view.
+        if (Add(v.byteOffset, v.byteLength, what) > data.size() || a_->byteOffset > v.byteLength)
+            throw std::runtime_error(what + " reaches past its buffer");
+        if (a_->count > 0) {
+            const size_t element = static_cast<size_t>(components_) * static_cast<size_t>(size);
+            const size_t reach = Add(
+                a_->byteOffset, Add(Multiply(a_->count - 1, static_cast<size_t>(stride_), what), element, what), what);
+            if (reach > v.byteLength) throw std::runtime_error(what + " reaches past its buffer");
+        }
+        base_ = data.data() + v.byteOffset + a_->byteOffset;
+        what_ = what;
     }
     size_t count() const { return a_->count; }
     int components() const { return components_; }
+    const std::string& what() const { return what_; }
     float At(size_t i, int c) const {
         const unsigned char* p = base_ + i * static_cast<size_t>(stride_);
         switch (a_->componentType) {
@@ -60,16 +89,42 @@ public:
                 std::memcpy(&u, p + c * 4, 4);
                 return static_cast<float>(u);
             }
-            default: throw std::runtime_error("unsupported component type " + std::to_string(a_->componentType));
+            default:
+                throw std::runtime_error(what_ + " has the unsupported component type " +
+                                         std::to_string(a_->componentType));
         }
     }
-    uint32_t Index(size_t i) const { return static_cast<uint32_t>(At(i, 0)); }
+    // glTF indices are unsigned integers of one component; anything else is refused up front.
+    void RequireIndices() const {
+        const int t = a_->componentType;
+        if (components_ != 1 || a_->normalized ||
+            (t != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && t != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+             t != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
+            throw std::runtime_error(what_ + " is not a list of unsigned integer indices");
+    }
+    uint32_t Index(size_t i) const {
+        const unsigned char* p = base_ + i * static_cast<size_t>(stride_);
+        switch (a_->componentType) {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[0];
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t u;
+                std::memcpy(&u, p, 2);
+                return u;
+            }
+            default: {
+                uint32_t u;
+                std::memcpy(&u, p, 4);
+                return u;
+            }
+        }
+    }
 
 private:
     float Scaled(float v, float max) const { return a_->normalized ? v / max : v; }
     const tinygltf::Accessor* a_ = nullptr;
     const unsigned char* base_ = nullptr;
     int components_ = 0, stride_ = 0;
+    std::string what_;
 };
 
 void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const std::string& what, MeshData& out) {
@@ -83,14 +138,25 @@ void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, con
     AccessorReader pos(m, position, what + " POSITION");
     if (pos.components() != 3) throw std::runtime_error(what + ": POSITION is not a VEC3");
     std::vector<uint32_t> order;
+    const size_t corners = out.indices.size();
+    auto reserve = [&](size_t n, const std::string& by) {
+        if (n > ModelLibrary::kMaxCorners - std::min(corners, ModelLibrary::kMaxCorners))
+            throw std::runtime_error(by + ": more than " + std::to_string(ModelLibrary::kMaxCorners) +
+                                     " triangle corners in the mesh");
+        order.reserve(n);
+    };
     if (p.indices >= 0) {
         AccessorReader ix(m, p.indices, what + " indices");
+        ix.RequireIndices();
+        reserve(ix.count(), ix.what());
         for (size_t i = 0; i < ix.count(); ++i) {
             const uint32_t k = ix.Index(i);
-            if (k >= pos.count()) throw std::runtime_error(what + ": an index past the vertices");
+            if (k >= pos.count())
+                throw std::runtime_error(ix.what() + ": index " + std::to_string(k) + " is past the vertices");
             order.push_back(k);
         }
     } else {
+        reserve(pos.count(), pos.what());
         for (size_t i = 0; i < pos.count(); ++i) order.push_back(static_cast<uint32_t>(i));
     }
     if (order.size() % 3) throw std::runtime_error(what + ": a triangle list whose length is not a multiple of 3");
@@ -138,30 +204,96 @@ void AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, con
     }
 }
 
+// Buffer files go through here: only regular files inside the models folder, together within the
+// size cap (a model may name one file many times). Paths are taken as they are (tinygltf would
+// otherwise expand them as a shell does).
+struct ModelFiles {
+    fs::path folder;  // canonical
+    size_t read = 0;  // bytes read so far for this model
+
+    std::optional<fs::path> Inside(const std::string& path) const {
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(path, ec);
+        if (ec) return std::nullopt;
+        const auto [end, rest] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+        if (end != folder.end() || rest == real.end()) return std::nullopt;
+        return real;
+    }
+    // Says what is there, so that a file outside is refused by Read with its reason.
+    static bool Exists(const std::string& path, void*) {
+        std::error_code ec;
+        return fs::exists(path, ec);
+    }
+    static std::string Expand(const std::string& path, void*) { return path; }
+    static bool Read(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* self) {
+        const auto inside = static_cast<const ModelFiles*>(self)->Inside(path);
+        if (!inside) {
+            if (err) *err += path + " is outside the models folder\n";
+            return false;
+        }
+        ModelFiles& files = *static_cast<ModelFiles*>(self);
+        std::string bytes;
+        engine::FileStatus status = engine::Storage::ReadFile(*inside, bytes, ModelLibrary::kMaxFileBytes - files.read);
+        if (!status) {
+            if (err) *err += status.error() + (files.read ? " with the files read before it\n" : "\n");
+            return false;
+        }
+        files.read += bytes.size();
+        out->assign(bytes.begin(), bytes.end());
+        return true;
+    }
+    static bool Write(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+        if (err) *err += "models are never written\n";
+        return false;
+    }
+};
+
+// Pictures in a model are not drawn: they are neither decoded nor read.
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;
+}
+
 }  // namespace
+
+std::map<std::string, MeshData> ModelLibrary::Parse(const std::string& text, const std::string& path,
+                                                    const std::string& modelsDir, const std::string& file) {
+    (void)engine::ParseJsonText<nlohmann::json>(text, path, kMaxJsonDepth);
+    std::error_code ec;
+    ModelFiles files{fs::weakly_canonical(modelsDir, ec)};
+    if (ec) throw std::runtime_error("cannot find the models folder " + modelsDir + ": " + ec.message());
+    tinygltf::TinyGLTF loader;
+    loader.SetFsCallbacks({&ModelFiles::Exists, &ModelFiles::Expand, &ModelFiles::Read, &ModelFiles::Write, &files});
+    loader.SetImageLoader(&SkipImage, nullptr);
+    tinygltf::Model model;
+    std::string error, warning;
+    if (!loader.LoadASCIIFromString(&model, &error, &warning, text.data(), static_cast<unsigned>(text.size()),
+                                    modelsDir)) {
+        while (!error.empty() && std::isspace(static_cast<unsigned char>(error.back()))) error.pop_back();
+        throw std::runtime_error("cannot read " + path + (error.empty() ? "" : ": " + error));
+    }
+    std::map<std::string, MeshData> loaded;
+    for (const tinygltf::Mesh& mesh : model.meshes) {
+        MeshData& data = loaded[file + "/" + mesh.name];
+        for (const tinygltf::Primitive& p : mesh.primitives)
+            AppendPrimitive(model, p, path + " mesh '" + mesh.name + "'", data);
+    }
+    return loaded;
+}
 
 void ModelLibrary::LoadFile(const std::string& contentDir, const std::string& file) {
     std::string& why = files_[file];
-    const std::string path = contentDir + "/models/" + file + ".gltf";
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string error, warning;
-    if (!loader.LoadASCIIFromFile(&model, &error, &warning, path)) {
-        why = "cannot read " + path + (error.empty() ? "" : ": " + error);
+    const std::string modelsDir = contentDir + "/models";
+    const std::string path = modelsDir + "/" + file + ".gltf";
+    std::string text;
+    if (engine::FileStatus read = engine::Storage::ReadFile(path, text, kMaxFileBytes); !read) {
+        why = read.error();
         return;
     }
-    std::map<std::string, MeshData> loaded;
     try {
-        for (const tinygltf::Mesh& mesh : model.meshes) {
-            MeshData& data = loaded[file + "/" + mesh.name];
-            for (const tinygltf::Primitive& p : mesh.primitives)
-                AppendPrimitive(model, p, path + " mesh '" + mesh.name + "'", data);
-        }
+        meshes_.merge(Parse(text, path, modelsDir, file));
     } catch (const std::exception& e) {
         why = e.what();
-        return;
     }
-    meshes_.merge(loaded);
 }
 
 const MeshData* ModelLibrary::Find(const std::string& contentDir, const std::string& name, std::string& why) {

@@ -1,8 +1,9 @@
 #pragma once
 // Parsing the game's hand-written JSON (scenes, templates, controllers, assets, input files):
 // comments are allowed, and a key given twice in one object is an error rather than one value
-// silently winning. Header-only so every module that reads JSON uses the same rules; parsing
-// stays linear in the text.
+// silently winning. A reader may also cap how deep arrays and objects nest, for text that goes on
+// to a parser of its own that recurses. Header-only so every module that reads JSON uses the same
+// rules; parsing stays linear in the text.
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -24,7 +25,8 @@ public:
     using String = typename JsonT::string_t;
     using Binary = typename JsonT::binary_t;
 
-    StrictJsonSax(JsonT& root, const std::string& file) : dom_(root, true), file_(file) {}
+    StrictJsonSax(JsonT& root, const std::string& file, std::size_t maxDepth)
+        : dom_(root, true), file_(file), maxDepth_(maxDepth) {}
 
     bool null() { return Value() && dom_.null(); }
     bool boolean(bool v) { return Value() && dom_.boolean(v); }
@@ -34,6 +36,7 @@ public:
     bool string(String& v) { return Value() && dom_.string(v); }
     bool binary(Binary& v) { return Value() && dom_.binary(v); }
     bool start_object(std::size_t n) {
+        Enter();
         frames_.push_back({true, {}, {}, 0});
         return dom_.start_object(n);
     }
@@ -56,6 +59,7 @@ public:
         return Value() && dom_.end_object();
     }
     bool start_array(std::size_t n) {
+        Enter();
         frames_.push_back({false, {}, {}, 0});
         return dom_.start_array(n);
     }
@@ -75,6 +79,14 @@ private:
         std::string key;
         std::size_t index;
     };
+
+    void Enter() const {
+        if (maxDepth_ && frames_.size() >= maxDepth_) {
+            std::string at = Where();
+            throw std::runtime_error(file_ + ": " + (at.empty() ? "" : at + ": ") +
+                                     "arrays and objects nest deeper than " + std::to_string(maxDepth_) + " levels");
+        }
+    }
 
     // Counts an element of the enclosing array (called for every finished value).
     bool Value() {
@@ -100,20 +112,23 @@ private:
 
     nlohmann::detail::json_sax_dom_parser<JsonT> dom_;
     const std::string& file_;
+    std::size_t maxDepth_;
     std::vector<Frame> frames_;
 };
 
 }  // namespace detail
 
 // Parses `text`; throws std::runtime_error starting with `file` ("Main.json: invalid JSON: ...",
-// "Main.json: objects[0].components[1]: the key 'speed' appears twice").
+// "Main.json: objects[0].components[1]: the key 'speed' appears twice"). A `maxDepth` above 0
+// refuses arrays and objects nested deeper than that.
 template <class JsonT>
-JsonT ParseJsonText(const std::string& text, const std::string& file) {
+JsonT ParseJsonText(const std::string& text, const std::string& file, std::size_t maxDepth = 0) {
     JsonT root;
-    detail::StrictJsonSax<JsonT> sax(root, file);
+    detail::StrictJsonSax<JsonT> sax(root, file, maxDepth);
     try {
         JsonT::sax_parse(text, &sax, nlohmann::json::input_format_t::json, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors, and numbers out of range ("1e400") too.
         throw std::runtime_error(file + ": invalid JSON: " + e.what());
     }
     return root;

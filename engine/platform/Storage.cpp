@@ -206,7 +206,11 @@ namespace {
 FileStatus WriteTarget(const fs::path& path, fs::path& target) {
     target = path.has_parent_path() ? path : fs::path(".") / path;
     struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return FileStatus::Ok();
+    if (::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return FileStatus::Ok();
+    // A rename would put a file where a device, a FIFO or a folder was.
+    if (!S_ISLNK(st.st_mode))
+        return FileStatus::Failure(EINVAL,
+                                   "cannot write " + Quoted(path) + ": it is " + KindOf(st.st_mode) + ", not a file");
     std::error_code ec;
     fs::path resolved = fs::canonical(target, ec);
     if (ec)
@@ -221,6 +225,11 @@ FileStatus WriteTarget(const fs::path& path, fs::path& target) {
 }
 
 }  // namespace
+
+FileStatus CheckReplaceable(const fs::path& path) {
+    fs::path target;
+    return WriteTarget(path, target);
+}
 
 FileStatus WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     if (!path.has_filename()) return FileStatus::Failure(EINVAL, "cannot write " + Quoted(path) + ": not a file name");

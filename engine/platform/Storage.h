@@ -60,12 +60,16 @@ FileStatus ReadFile(const std::filesystem::path& path, std::string& bytes, std::
 // kept. The folder must exist.
 //
 // When `path` is a symbolic link the write goes through to the file it names (the link stays a
-// link, and the target is replaced atomically in its own folder); a link to anything but a
-// regular file (or to nothing) is refused with EINVAL.
+// link, and the target is replaced atomically in its own folder). Anything at `path` but a
+// regular file or a link to one (a FIFO, a device, a folder, a link to nothing) is refused with
+// EINVAL and left as it is.
 //
 // The temporary file is "." + name + ".tmp-" + process id + "-" + counter; a writer killed
 // mid-write leaves it behind, and RemoveStaleTemporaries clears it at the next start.
 FileStatus WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// What WriteFileAtomic would say of `path` before writing anything: Ok when it is absent, a
+// regular file or a link to one. For checking a path given on the command line up front.
+FileStatus CheckReplaceable(const std::filesystem::path& path);
 // Removes the temporary files WriteFileAtomic left in `dir` for files named `fileName` when the
 // process that made them is gone. Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& dir, std::string_view fileName);

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -24,6 +26,16 @@ public:
     void Close();
     // Stores the next cycle position ("index") and writes the preferences.
     void Save(int index);
+    // The preference keys of a claim: the day last claimed and the next position (absent when
+    // the store has no such key).
+    struct Claim {
+        std::optional<std::string> date;
+        std::optional<int> index;
+    };
+    static Claim StoredClaim();
+    // Stores both keys of `claim` together (an absent one is removed) and writes the preferences.
+    // On failure the store keeps its previous keys, in memory as on disk, and false is returned.
+    [[nodiscard]] static bool StoreClaim(const Claim& claim);
 
 protected:
     void Awake() override;

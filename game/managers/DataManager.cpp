@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/io/SaveGraph.h"
 #include "engine/media/AudioSource.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/FileWriter.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpService.h"
@@ -172,9 +173,12 @@ void DataManager::Initialize() {
         ReportSaveProblem(
             "No data folder: set HOME, XDG_DATA_HOME or HALVEX_DATA_DIR (or pass --data-dir); "
             "progress will not be saved");
-    } else if (int stale = engine::Storage::RemoveStaleTemporaries(dir, dataFileName + ".QK"); stale > 0) {
-        engine::Debug::Log("Removed " + std::to_string(stale) + " temporary files of interrupted saves in " +
-                           dir.string());
+    } else {
+        if (engine::FileStatus lock = engine::Storage::LockDataDir(dir); !lock)
+            ReportSaveProblem("Saves may be lost: " + lock.error());
+        if (int stale = engine::Storage::RemoveStaleTemporaries(dir, dataFileName + ".QK"); stale > 0)
+            engine::Debug::Log("Removed " + std::to_string(stale) + " temporary files of interrupted saves in " +
+                               dir.string());
     }
     if (EraseDataOnLoad) {
         WriteLog("Data erase to default !! [Path]" + filePath, LogType::Warning);
@@ -232,10 +236,12 @@ void DataManager::ApplyMusic() {
         source->SetEnabled(false);
 }
 
-void DataManager::SaveData(bool handle) {
+void DataManager::SaveData(bool handle) { SaveDataThen(handle, {}); }
+
+void DataManager::SaveDataThen(bool handle, std::function<void(bool saved)> saved) {
     if (!handle && data)
         if (auto live = LiveStats()) data->playerProperties = live;
-    WriteFile();
+    WriteFile(std::move(saved));
 }
 
 void DataManager::SaveCoin() {
@@ -252,12 +258,32 @@ void DataManager::LowerLiveAndSaved(Player::CharacterProperties& live, int Playe
 }
 
 void DataManager::ReportSaveProblem(const std::string& message) {
+    if (message == lastSaveProblem_) {
+        ++saveProblemRepeats_;
+        return;
+    }
+    EndSaveProblems();
+    lastSaveProblem_ = message;
     WriteLog(message, LogType::Error);
     engine::Debug::LogError(message);
     std::cerr << "halvex: " << engine::Debug::Printable(message) << '\n';
 }
 
-void DataManager::WriteFile() {
+void DataManager::EndSaveProblems() {
+    if (saveProblemRepeats_ > 0) {
+        const std::string line =
+            "The save problem above happened " + std::to_string(saveProblemRepeats_) + " more times";
+        WriteLog(line, LogType::Error);
+        engine::Debug::LogError(line);
+        std::cerr << "halvex: " << line << '\n';
+    }
+    lastSaveProblem_.clear();
+    saveProblemRepeats_ = 0;
+}
+
+void DataManager::OnDestroy() { EndSaveProblems(); }
+
+void DataManager::WriteFile(std::function<void(bool saved)> saved) {
     try {
         if (!data) throw std::runtime_error("there is no data to save");
         if (filePath.empty()) throw std::runtime_error("there is no data folder");
@@ -278,16 +304,20 @@ void DataManager::WriteFile() {
         auto& writer = engine::World::current()->GetService<engine::FileWriterService>().writer;
         writer.Write(
             filePath, std::string(bytes.begin(), bytes.end()),
-            [self = engine::Ref<DataManager>(this), path = filePath](const engine::FileStatus& written) {
-                DataManager* dm = self.get();
-                if (!dm) return;
-                if (written)
-                    WriteLog("Data saved to " + path, LogType::Debug);
-                else
-                    dm->ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + written.error());
+            [self = engine::Ref<DataManager>(this), path = filePath, saved](const engine::FileStatus& written) {
+                if (DataManager* dm = self.get()) {
+                    if (written) {
+                        dm->EndSaveProblems();
+                        WriteLog("Data saved to " + path, LogType::Debug);
+                    } else {
+                        dm->ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + written.error());
+                    }
+                }
+                if (saved) saved(written.ok());
             });
     } catch (const std::exception& e) {
         ReportSaveProblem(std::string("Cannot save data to file !!  [Reason] ") + e.what());
+        if (saved) saved(false);
     }
 }
 

@@ -13,6 +13,7 @@
 // kilobytes; a file past engine::kMaxSaveBytes is not one. A file that cannot be read at all (no
 // permission, a FIFO or device, a link to one) is never replaced; one that reads but is malformed
 // is kept as .bad (the last three copies) when the next save writes the defaults.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ public:
     // Writes the save file. With `handle` false inside a level, the saved stats become the live
     // hero's stats object first, so the level's coins, experience and potions are saved too.
     void SaveData(bool handle);
+    // SaveData, then tells `saved` whether the file was written: at once when the save cannot
+    // start, else once the writer is done (on a later frame in a window playing in real time).
+    void SaveDataThen(bool handle, std::function<void(bool saved)> saved);
     // Copies only the live hero's coins into the saved stats, then writes the save file.
     void SaveCoin();
     // Lowers one count of the hero's stats (coins, potions) by `amount` on the live record and on
@@ -126,6 +130,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     engine::Coroutine IECheckUpgrade();
@@ -135,15 +140,21 @@ private:
     bool StillStartingUp() const;
     // Opens the start screen for the current version, else shows the upgrade prompt for `link`.
     void ShowVersionResult(bool current, const std::string& link);
-    // Serialises `data` into the save file (creating the data folder when needed).
-    void WriteFile();
+    // Serialises `data` into the save file (creating the data folder when needed); `saved`, when
+    // given, is told the outcome.
+    void WriteFile(std::function<void(bool saved)> saved = {});
     void OnActiveSceneChanged(const std::string& to);
 
     std::string filePath;
     std::string updateURL;
     std::string startScene_;
-    // Writes a save problem to the on-screen log, the debug log and stderr.
+    // Writes a save problem to the on-screen log, the debug log and stderr. The same problem again
+    // (a full disk under saves every frame) is only counted; the count is told when the problems
+    // end: another problem, a save that works, or the end of the run.
     void ReportSaveProblem(const std::string& message);
+    void EndSaveProblems();
+    std::string lastSaveProblem_;
+    long long saveProblemRepeats_ = 0;
 
     // A save file that was read but is malformed (or too large to be one) is renamed aside by
     // the next save instead of being overwritten, so that nothing the player had is lost

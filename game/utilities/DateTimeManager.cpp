@@ -52,7 +52,13 @@ engine::Coroutine DateTimeManager::Check() {
     }
     engine::Debug::Log("Same time");
     engine::Preferences& store = engine::Preferences::Shared();
-    if (store.GetString("date", "") == server.ToString("d")) co_return;
+    // The day last claimed is stored as the claim writes it, in the culture's short date pattern.
+    // Only a later day is claimable: moving the clock or the time zone back and forth across
+    // midnight never gives one day's reward twice. A stored date that does not read as one (none
+    // yet, or one written under another culture) counts as no claim.
+    if (std::optional<engine::DateTime> last = engine::Culture::Current().ParseExact(store.GetString("date", ""), "d");
+        last && server.Date() <= last->Date())
+        co_return;
     DailyReawrdManager* panel = DailyReawrdManager::instance.get();
     if (!panel || panel->items.empty()) co_return;
     index = store.GetInt("index", 0);

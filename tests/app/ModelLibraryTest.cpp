@@ -175,7 +175,7 @@ TEST_F(ModelFiles, BrokenFilesAndNamesSayWhy) {
         const char* name;
         const char* reason;
     } cases[] = {
-        {"Missing/Tri", "cannot read"},
+        {"Missing/Tri", "Missing.gltf': No such file"},
         {"PastEnd/Tri", "past its buffer"},
         {"Lines/Tri", "only triangle lists"},
         {"NoMeshName", "is not File/Mesh"},
@@ -192,6 +192,50 @@ TEST_F(ModelFiles, BrokenFilesAndNamesSayWhy) {
     EXPECT_NE(library.Find(dir.string(), "Good/Tri", why), nullptr);
     EXPECT_EQ(library.Find(dir.string(), "Good/Other", why), nullptr);
     EXPECT_NE(why.find("no mesh 'Other'"), std::string::npos) << why;
+}
+
+// Hostile models (tests/fixtures/models) and generated ones are refused with the file, the mesh and
+// the accessor named; nothing outside the models folder is read and no file name is run as a command.
+TEST_F(ModelFiles, HostileModelsAreRefusedSayingWhere) {
+    {
+        std::ofstream deep(dir / "models" / "DeepExtras.gltf");
+        deep << R"({"asset":{"version":"2.0"},"extras":)" << std::string(100000, '[') << std::string(100000, ']')
+             << "}";
+        std::ofstream large(dir / "models" / "Large.gltf");
+        large << R"({"asset":{"version":"2.0"},"buffers":[{"uri":"data:application/octet-stream;base64,)"
+              << std::string(ModelLibrary::kMaxFileBytes, 'A') << R"("}]})";
+        // One buffer file of more than half the cap, named twice.
+        const size_t half = ModelLibrary::kMaxFileBytes / 2 + 1;
+        std::ofstream(dir / "models" / "Twice.bin") << std::string(half, '\0');
+        const std::string buffer = R"({"uri":"Twice.bin","byteLength":)" + std::to_string(half) + "}";
+        std::ofstream(dir / "models" / "Twice.gltf")
+            << R"({"asset":{"version":"2.0"},"buffers":[)" << buffer << "," << buffer << "]}";
+    }
+    fs::copy(fs::path("tests/fixtures/models"), dir / "models");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"CountWraps/Tri", "mesh 'Tri' POSITION accessor 0 reaches past its buffer"},
+        {"OffsetWraps/Tri", "mesh 'Tri' POSITION accessor 0 reaches past its buffer"},
+        {"ViewWraps/Tri", "mesh 'Tri' POSITION accessor 0 reaches past its buffer"},
+        {"FloatIndices/Tri", "mesh 'Tri' indices accessor 1 is not a list of unsigned integer indices"},
+        {"OutsideBuffer/Tri", "outside the models folder"},
+        {"ShellBuffer/Tri", "ShellBuffer.gltf"},
+        {"DeepExtras/Tri", "DeepExtras.gltf: extras[0][0]"},
+        {"DeepExtras/Tri", "arrays and objects nest deeper than 64 levels"},
+        {"Large/Tri", "Large.gltf': larger than 16777216 bytes"},
+        {"Twice/Tri", "Twice.bin': larger than 8388607 bytes with the files read before it"},
+    };
+    const fs::path ran = fs::current_path() / "halvex-model-ran-a-command";
+    ModelLibrary library;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(library.Find(dir.string(), c.name, why), nullptr);
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+    EXPECT_FALSE(fs::exists(ran));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -213,6 +214,84 @@ TEST(DailyReward, AClaimGrantsAdvancesTheCycleAndBlocksTheRestOfTheDay) {
     EXPECT_FALSE(w.panel->activeSelf());
     w.OpenAndCheck();
     EXPECT_TRUE(w.Claimable().empty());
+}
+
+// The day last claimed is compared as a date: only a later day is claimable. A zone far ahead
+// (UTC+14) stores the next day's date; back in a zone far behind (UTC-12) device and server agree
+// on the day before, which must not claim again.
+TEST(DailyReward, OnlyADayLaterThanTheLastClaimIsClaimable) {
+    const engine::DateTime today = engine::Clock::Today();
+    const struct {
+        const char* name;
+        std::string stored;
+        bool claimable;
+    } cases[] = {
+        {"claimed yesterday", today.AddDays(-1).ToString("d"), true},
+        {"claimed ten days ago", today.AddDays(-10).ToString("d"), true},
+        {"claimed today", today.ToString("d"), false},
+        {"claimed tomorrow, in a zone ahead", today.AddDays(1).ToString("d"), false},
+        {"claimed in a year to come", today.AddDays(400).ToString("d"), false},
+        {"not a date", "someday", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DateServer server(0);
+        DailyWorld w(server.url());
+        HALVEX_NEED_CONTENT(w.boot);
+        engine::Preferences::Shared().SetString("date", c.stored);
+        w.OpenAndCheck();
+        EXPECT_EQ(w.Claimable(), c.claimable ? std::vector<int>{0} : std::vector<int>{});
+    }
+}
+
+// A claim gives the reward, stores the day and saves together or not at all: when the preferences
+// or the save file cannot be written, or the device clock has run past the calendar's end, the
+// balances, the save file and the preferences stay as they were and the item stays claimable.
+TEST(DailyReward, AClaimThatCannotBeKeptGivesNothingAndStaysClaimable) {
+    namespace fs = std::filesystem;
+    auto blockWith = [](const fs::path& file) {
+        fs::remove(file);
+        fs::create_directory(file);
+    };
+    const struct {
+        const char* name;
+        std::function<void(DailyWorld&)> spoil;
+        const char* logged;
+    } cases[] = {
+        {"preferences not writable", [&](DailyWorld&) { blockWith(engine::Preferences::Shared().file()); },
+         "the preferences cannot be written"},
+        {"save file not writable", [&](DailyWorld& w) { blockWith(w.boot.dir.File("halvex.QK")); },
+         "the game could not be saved"},
+        {"clock past 9999-12-31",
+         [](DailyWorld&) {
+             engine::Clock::UseFixedStart(engine::DateTime(engine::DateTime::MaxTicks, engine::DateTimeKind::Local),
+                                          [] { return 1.0; });
+         },
+         "the device date cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DateServer server(0);
+        DailyWorld w(server.url());
+        HALVEX_NEED_CONTENT(w.boot);
+        w.OpenAndCheck();
+        ASSERT_EQ(w.Claimable(), std::vector<int>{0});
+        const int coins = w.props().coin, saved = w.Saved().playerProperties->coin;
+        c.spoil(w);
+        for (int click = 0; click < 3; ++click) w.Item(0)->ClickItem();
+        engine::Clock::UseSystemTime();
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_EQ(w.props().coin, coins);
+        EXPECT_EQ(w.Claimable(), std::vector<int>{0});
+        EXPECT_TRUE(w.Find("MenuCanvas/DailyReward/Day1/Ray")->activeSelf());
+        EXPECT_FALSE(engine::Preferences::Shared().HasKey("date"));
+        if (fs::is_regular_file(engine::Preferences::Shared().file())) {
+            EXPECT_FALSE(engine::Preferences(engine::Preferences::Shared().file()).HasKey("date"));
+        }
+        if (fs::is_regular_file(w.boot.dir.File("halvex.QK"))) {
+            EXPECT_EQ(w.Saved().playerProperties->coin, saved);
+        }
+    }
 }
 
 TEST(DailyReward, AStoredPositionOutsideTheItemsStartsTheCycleAgain) {
