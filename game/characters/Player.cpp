@@ -586,10 +586,13 @@ void Player::CollectExp(int amount) {
 
 // --- stones ---
 
+bool Player::CanPull() const {
+    return state != State::Running && state != State::Attacking && state != State::Rolling &&
+           state != State::Triggering && state != State::Pulling && state != State::usingSpell;
+}
+
 void Player::PullBlockInput() {
-    if (state == State::Running || state == State::Attacking || state == State::Rolling || state == State::Triggering ||
-        state == State::Pulling || state == State::usingSpell)
-        return;
+    if (!CanPull()) return;
     GameManager* gm = GameManager::instance.get();
     StoneOwnl* stone = gm ? gm->cacheStoneOwl.get() : nullptr;
     if (!stone) return;

@@ -145,6 +145,9 @@ public:
     void CollectExp(int amount);
     void CollectHealth(float amount);
     void PullBlockInput();
+    // Whether the pull button would take a stone now: not while running (the hero must stand
+    // still), attacking, rolling, casting or at a crossbow, nor while already pulling.
+    bool CanPull() const;
     void ReleasePullBlockInput();
     void DisablePullBlockInput();
     void PullCrossBow();

@@ -6,10 +6,13 @@ namespace Halvex::v1::Utilities {
 
 namespace {
 
-bool SameKind(const engine::GameObject& a, const engine::GameObject& b) {
-    if (a.name != b.name || a.components().size() != b.components().size()) return false;
-    for (size_t i = 0; i < a.components().size(); ++i)
-        if (a.components()[i]->type() != b.components()[i]->type()) return false;
+// A copy is named after its original ("Coin(Clone)" of "Coin") and has its kinds of component.
+bool CopyOf(const engine::GameObject& copy, const engine::GameObject& original) {
+    const auto& a = copy.components();
+    const auto& b = original.components();
+    if (copy.name != original.name + "(Clone)" || a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i]->type() != b[i]->type()) return false;
     return true;
 }
 
@@ -25,7 +28,7 @@ engine::GameObject* TakeOut(const engine::GameObject& original, engine::Vector3 
     if (engine::GameObject* caches = engine::GameObject::Find("ObjectCaches"))
         for (engine::Transform* child : caches->transform()->children()) {
             engine::GameObject* parked = child->gameObject();
-            if (parked->activeSelf() || !SameKind(*parked, original)) continue;
+            if (parked->activeSelf() || !CopyOf(*parked, original)) continue;
             parked->transform()->SetParent(nullptr, false);
             parked->transform()->SetPositionAndRotation(position, rotation);
             parked->SetActive(true);
