@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A long session in the challenge arena, headless: a hero who cannot die (the data manager's
+# The challenge arena, headless. First a walk north from the start into the exit passage, which
+# has a floor. Then a long session: a hero who cannot die (the data manager's
 # godMode) goes round the four spawn gates and swings his sword at each, for $3 frames, while
 # the archers he does not reach shoot at him all along. Every arrow shot and every coin taken is
 # parked and used again, so the number of objects holds flat: the later part of the run holds no
@@ -7,6 +8,18 @@
 source "$(dirname "$0")/../../e2e.sh" "$1" "$2"
 frames=${3:-36000}
 cd "$tmp"
+# Straight north from the start, into the exit passage: its floor holds the hero at its end wall.
+echo '[{"frame": 20, "axis": "Vertical", "value": 1.0}]' >north.json
+"$game" --headless --content content --data-dir north --scene "Wave Terrain" --frames 600 --seed 5 \
+    --clock 2026-03-01T10:00:00 --input north.json --dump north.out.json >/dev/null 2>&1 || { echo "FAILED: the walk north"; exit 1; }
+python3 - <<'PY' || exit 1
+import json, sys
+from e2e import check, find, failures
+hero = find(json.load(open("north.out.json")), "Hero")["position"]
+check("walking north the hero stands in the passage, on its floor (%.1f, %.1f)" % (hero[1], hero[2]),
+      abs(hero[1]) < 0.5 and 16 < hero[2] < 18)
+sys.exit(failures() > 0)
+PY
 sed -i 's|"godMode": false|"godMode": true|' content/scenes/Boot.json
 python3 - "$frames" >laps.json <<'PY'
 import json, sys
