@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -413,6 +414,50 @@ bool NavMeshService::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3
     dtPolyRef ra = 0, rb = 0;
     if (!m.Snap(from, ra, a) || !m.Snap(to, rb, b)) return false;
     return m.StraightPath(ra, a, rb, b, corners);
+}
+
+std::vector<NavMeshService::BorderEdge> NavMeshService::BorderEdges(const std::vector<Vector3>& from) {
+    Impl& m = *impl_;
+    m.EnsureBaked(*this);
+    std::vector<BorderEdge> edges;
+    const dtNavMesh* mesh = m.mesh.get();
+    if (!mesh) return edges;
+    std::vector<dtPolyRef> open;
+    std::unordered_set<dtPolyRef> seen;
+    for (Vector3 p : from) {
+        float snapped[3];
+        dtPolyRef ref = 0;
+        if (m.Snap(p, ref, snapped) && seen.insert(ref).second) open.push_back(ref);
+    }
+    while (!open.empty()) {
+        const dtPolyRef ref = open.back();
+        open.pop_back();
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+        if (poly->getType() != DT_POLYTYPE_GROUND) continue;
+        // Every edge shared with another polygon, in this tile or the next, has a link.
+        std::array<bool, DT_VERTS_PER_POLYGON> linked{};
+        for (unsigned l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+            const dtLink& link = tile->links[l];
+            if (link.edge < poly->vertCount) linked[link.edge] = true;
+            if (link.ref && seen.insert(link.ref).second) open.push_back(link.ref);
+        }
+        Vector3 centre;
+        for (int v = 0; v < poly->vertCount; ++v) centre += FromDt(&tile->verts[poly->verts[v] * 3]);
+        centre = centre / static_cast<float>(poly->vertCount);
+        for (int v = 0; v < poly->vertCount; ++v) {
+            if (linked[v]) continue;
+            const Vector3 a = FromDt(&tile->verts[poly->verts[v] * 3]);
+            const Vector3 b = FromDt(&tile->verts[poly->verts[(v + 1) % poly->vertCount] * 3]);
+            Vector3 out{b.z - a.z, 0, a.x - b.x};
+            if (out.sqrMagnitude() < 1e-12f) continue;
+            out = out.normalized();
+            if (Vector3::Dot(out, (a + b) * 0.5f - centre) < 0) out = out * -1.0f;
+            edges.push_back({a, b, out});
+        }
+    }
+    return edges;
 }
 
 void NavMeshService::PostUpdate(double dt) {

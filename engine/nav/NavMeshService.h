@@ -34,6 +34,13 @@ public:
 
     [[nodiscard]] bool SamplePosition(Vector3 point, float maxDistance, Vector3& hit);
     [[nodiscard]] bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
+    // The outline of the parts of the walkable area that the points in `from` stand on (each
+    // snapped within queryExtents): every edge of their polygons with no polygon beyond it, as a
+    // start and an end point and the horizontal direction (length 1) that leads off the navmesh.
+    struct BorderEdge {
+        Vector3 from, to, outward;
+    };
+    std::vector<BorderEdge> BorderEdges(const std::vector<Vector3>& from);
 
     void PostUpdate(double dt) override;
     void SceneLoaded(Scene& scene) override;

@@ -15,6 +15,7 @@
 #include "game/events/WaveEvent.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/PrefabManager.h"
+#include "game/utilities/ObjectCaches.h"
 
 namespace Halvex::v1::AI {
 
@@ -318,7 +319,7 @@ void BaseAI::SpawnCoins() {
     const engine::Vector3 at = transform()->position();
     const int n = engine::Random::Range(3, 5);
     for (int i = 0; i < n; ++i) {
-        engine::GameObject* copy = Instantiate(coin, at, engine::Quaternion::identity());
+        engine::GameObject* copy = Utilities::TakeOut(*coin, at, engine::Quaternion::identity());
         const float a = static_cast<float>(engine::Random::Range(-2, 2));
         const float b = static_cast<float>(engine::Random::Range(-2, 2));
         copy->transform()->SetPosition({at.x + a, at.y + 0.4f, at.z + b});

@@ -8,6 +8,7 @@
 #include "game/characters/Player.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/PrefabManager.h"
+#include "game/utilities/ObjectCaches.h"
 
 namespace Halvex::v1::AI {
 
@@ -65,7 +66,7 @@ void RangeAI::ExitHoldEvent() {
     // A second draw without a release replaces the held arrow rather than leaving it in the air.
     DropArrow();
     engine::GameObject* copy =
-        Instantiate(pm->arrows.front().get(), arrowSpawnPoint->position(), transform()->rotation());
+        Utilities::TakeOut(*pm->arrows.front(), arrowSpawnPoint->position(), transform()->rotation());
     cacheArrow = copy->GetComponent<Conbact::Arrow>();
     if (!cacheArrow) return;
     if (cacheArrow->dz) cacheArrow->dz->owner = this;

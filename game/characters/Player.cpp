@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -94,6 +95,7 @@ HALVEX_REGISTER(Player, Character) {
     t.Field("swordA", &Player::swordA);
     t.Field("swordB", &Player::swordB);
     t.Field("trackRange", &Player::trackRange);
+    t.Field("body", &Player::body);
     t.Field("ani", &Player::ani);
     t.Field("cc", &Player::cc);
     t.Field("audioSource", &Player::audioSource);
@@ -108,6 +110,7 @@ HALVEX_REGISTER(Player, Character) {
     t.Field("attackID", &Player::attackID);
     t.Field("nextAttack", &Player::nextAttack);
     t.Field("dir", &Player::dir);
+    t.Field("guarded", &Player::guarded);
     t.Method("AttackInput", &Player::AttackInput);
     t.Method("RollingInput", &Player::RollingInput);
     t.Method("UseSpellInput", &Player::UseSpellInput);
@@ -385,7 +388,7 @@ void Player::RollingInput() {
 
 engine::Coroutine Player::ExitRollingState() {
     co_await waitRollingTime;
-    miss = false;
+    miss = guarded;
     if (state != State::Dead && state != State::SpikeDead) ReturnToMoveState();
     actionBrake = false;
 }
@@ -583,10 +586,13 @@ void Player::CollectExp(int amount) {
 
 // --- stones ---
 
+bool Player::CanPull() const {
+    return state != State::Running && state != State::Attacking && state != State::Rolling &&
+           state != State::Triggering && state != State::Pulling && state != State::usingSpell;
+}
+
 void Player::PullBlockInput() {
-    if (state == State::Running || state == State::Attacking || state == State::Rolling || state == State::Triggering ||
-        state == State::Pulling || state == State::usingSpell)
-        return;
+    if (!CanPull()) return;
     GameManager* gm = GameManager::instance.get();
     StoneOwnl* stone = gm ? gm->cacheStoneOwl.get() : nullptr;
     if (!stone) return;
@@ -646,6 +652,23 @@ void Player::StartHogImpact(engine::Vector3 _dir) {
 engine::Coroutine Player::ExitHogImpact() {
     co_await waitHogImpactTime;
     state = State::Idle;
+}
+
+void Player::GuardAfterRespawn() { StartCoroutine(Guard()); }
+
+engine::Coroutine Player::Guard() {
+    guarded = true;
+    miss = true;
+    engine::WaitForSeconds blink(kGuardBlinkTime);
+    const int blinks = static_cast<int>(std::lround(kRespawnGuardTime / kGuardBlinkTime));
+    // A killing trap still kills: the guard ends with the death.
+    for (int i = 0; i < blinks && state != State::Dead && state != State::SpikeDead; ++i) {
+        if (body) body->SetActive(i % 2 == 1);
+        co_await blink;
+    }
+    if (body) body->SetActive(true);
+    guarded = false;
+    miss = false;
 }
 
 void Player::DeadExit() { DeathHandOff(); }

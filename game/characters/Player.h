@@ -104,6 +104,8 @@ public:
     static constexpr float kSlashLifetime = 0.5f;  // seconds a cast slash flies
     static constexpr float kSlashFan = 10;         // degrees between the slashes of a fan
     static constexpr float kManaWarningTime = 1;   // seconds the not-enough-mana notice shows
+    static constexpr float kRespawnGuardTime = 2;  // seconds a respawned hero takes no hits
+    static constexpr float kGuardBlinkTime = 0.1f; // seconds the body shows, then hides, while guarded
 
     engine::Vector3 pullOffset;  // standing place relative to a pulled stone, in the stone's yaw frame
     float pullspeed = 0;         // walking speed while pulling
@@ -131,6 +133,8 @@ public:
     // World units: TrackToNearest turns only to an enemy this near, so a swing never snaps the
     // hero away from what is in front of him towards one across the field; 0 means any distance.
     float trackRange = 0;
+    // The figure that blinks while a respawned hero is guarded.
+    engine::Ref<engine::GameObject> body;
 
     void AttackInput();
     void RollingInput();
@@ -141,6 +145,9 @@ public:
     void CollectExp(int amount);
     void CollectHealth(float amount);
     void PullBlockInput();
+    // Whether the pull button would take a stone now: not while running (the hero must stand
+    // still), attacking, rolling, casting or at a crossbow, nor while already pulling.
+    bool CanPull() const;
     void ReleasePullBlockInput();
     void DisablePullBlockInput();
     void PullCrossBow();
@@ -156,6 +163,9 @@ public:
     engine::GameObject* GetClosestEnemy(const std::vector<engine::Ref<engine::GameObject>>& enemies) const;
     void TakeDamage(int damage) override;
     void SpawnSpellAfterAnimation(float duration, Conbact::Spell::SpellType spellType);
+    // A respawn puts the hero back where he fell, often among those who killed him: for
+    // kRespawnGuardTime he takes no hits (`miss`) and his body blinks, so the player can act first.
+    void GuardAfterRespawn();
 
 protected:
     void Start() override;
@@ -193,6 +203,7 @@ private:
     engine::Coroutine ExitHogImpact();
     engine::Coroutine ExitSpellAction(Conbact::Spell::SpellType spellType);
     engine::Coroutine HideManaWarning();
+    engine::Coroutine Guard();
 
     engine::Ref<engine::Animator> ani;
     engine::Ref<engine::CharacterController> cc;
@@ -213,6 +224,7 @@ private:
     int attackID = 0;  // swing of the combo: 0 first, 1 second
     bool nextAttack = false;
     engine::Vector3 dir;  // knock-back direction
+    bool guarded = false;  // within kRespawnGuardTime of a respawn: `miss` stays set through rolls
 };
 
 }  // namespace Halvex::v1::Characters

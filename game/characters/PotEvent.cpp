@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "game/utilities/ObjectCaches.h"
 
 namespace Halvex::v1::Characters {
 
@@ -43,7 +44,7 @@ void PotEvent::Broke() {
     if ((drop || happens) && coin) {
         const engine::Vector3 at = transform()->position();
         for (int i = 0; i < count; ++i) {
-            engine::GameObject* copy = Instantiate(coin.get(), at, engine::Quaternion::identity());
+            engine::GameObject* copy = Utilities::TakeOut(*coin, at, engine::Quaternion::identity());
             const float dx = static_cast<float>(engine::Random::Range(-2, 2));
             const float dz = static_cast<float>(engine::Random::Range(-2, 2));
             copy->transform()->SetPosition(at + engine::Vector3(dx, 1, dz));

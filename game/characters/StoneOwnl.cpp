@@ -31,7 +31,9 @@ void StoneOwnl::OnTriggerStay(engine::Collider* other) {
     Player* hero = GameManager::LevelHero();
     if (!other->CompareTag("Player") || !hero || hero->state == Player::State::Pulling) return;
     gm->cacheStoneOwl = this;
-    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.pullButton, true);
+    // The button shows only while pressing it takes the stone: a hero who runs against the stone
+    // sees it once he stands still, instead of a button that does nothing.
+    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.pullButton, hero->CanPull());
 }
 
 void StoneOwnl::OnTriggerExit(engine::Collider* other) {

@@ -1,6 +1,7 @@
 #pragma once
 // A pushable stone. While the hero stands in its trigger (and is not already pulling) it
-// registers with the level manager and offers the pull button; the hero then pulls it by
+// registers with the level manager and offers the pull button whenever a pull would take it
+// (the hero standing still, free of other actions); the hero then pulls it by
 // attaching it to himself, with its own character mover switched off so the two capsules do not
 // push each other. Otherwise it settles under gravity. Its grinding sound plays while pushed.
 #include "engine/core/Behaviour.h"

@@ -19,6 +19,12 @@ void ToxicZone::OnEnable() {
     StartCoroutine(Pulse());
 }
 
+// A pulse still on when the area goes off would stay switched on under it, its own switch-off
+// stopped with the area, and strike the moment the area came back: it goes off with the area.
+void ToxicZone::OnDisable() {
+    if (dz) dz->gameObject()->SetActive(false);
+}
+
 engine::Coroutine ToxicZone::Pulse() {
     // Each wait lasts at least a frame, so a zero delay pulses once a frame rather than stalling.
     for (;;) {

@@ -11,7 +11,7 @@ namespace Halvex::v1::Characters {
 
 // A poisonous area: while its object is active it switches its damage volume on every `delay`
 // seconds, the first time `delay` seconds after each activation. Deactivating the object stops
-// the pulses; it needs nothing else, so it works with or without a totem.
+// the pulses and the pulse that is on; it needs nothing else, so it works with or without a totem.
 class ToxicZone : public Character {
     HALVEX_TYPE(ToxicZone)
 public:
@@ -20,6 +20,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     engine::Coroutine Pulse();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/utilities/ObjectCaches.h"
 
 namespace Halvex::v1::Conbact {
 
@@ -15,7 +16,15 @@ HALVEX_REGISTER(Arrow, engine::Behaviour) {
 
 void Arrow::Start() {
     if (engine::GameObject* caches = engine::GameObject::Find("ObjectCaches")) objectCaches = caches->transform();
-    Invoke("Disable", kLifetime);
+}
+
+void Arrow::OnEnable() { Invoke("Disable", kLifetime); }
+
+// Parked, an arrow keeps no timer and no strike for its next shot: a pending retirement would cut
+// that shot short, and a volume left on would hit whoever stands where it is taken out.
+void Arrow::OnDisable() {
+    CancelInvoke();
+    if (dz) dz->gameObject()->SetActive(false);
 }
 
 void Arrow::Update() {
@@ -31,8 +40,7 @@ void Arrow::OnTriggerStay(engine::Collider* other) {
 }
 
 void Arrow::Disable() {
-    gameObject()->SetActive(false);
-    if (objectCaches) transform()->SetParent(objectCaches.get(), true);
+    Utilities::Park(*gameObject(), objectCaches.get());
 }
 
 }  // namespace Halvex::v1::Conbact

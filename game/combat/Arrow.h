@@ -7,7 +7,8 @@ namespace Halvex::v1::Conbact {
 
 // An archer's arrow. Held until `released`, then flies along its forward; touching a collider
 // with its volume's receiver tag switches the volume on. It retires (inactive, under
-// "ObjectCaches") 0.1 s after the first touch, or 3 s after it was made.
+// "ObjectCaches", to be taken out again for the next shot) 0.1 s after the first touch, or 3 s
+// after it was switched on.
 class Arrow : public engine::Behaviour {
     HALVEX_TYPE(Arrow)
 public:
@@ -22,6 +23,8 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnTriggerStay(engine::Collider* other) override;
 

@@ -29,6 +29,12 @@ void CoinEvent::Start() {
     if (engine::GameObject* caches = engine::GameObject::Find("ObjectCaches")) objectCaches = caches->transform();
 }
 
+void CoinEvent::OnEnable() {
+    collecting = false;
+    distance = 0;
+    rotationAngel = engine::Vector3::zero();
+}
+
 void CoinEvent::Update() {
     Characters::Player* hero = player.get();
     if (!hero) return;

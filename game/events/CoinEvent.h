@@ -3,7 +3,7 @@
 // within `collectDistance` / 10 world units; from then on it flies at the hero (aiming at the
 // hero's position + `offset`) at 10 units a second and keeps chasing, even when the hero runs
 // away, until the hero touches it: `coinAmount` coins, a pickup sound, and the coin is parked
-// under "ObjectCaches".
+// under "ObjectCaches", from where a later drop takes it out again, spinning anew.
 #include "engine/core/Behaviour.h"
 #include "engine/media/AudioSource.h"
 #include "game/combat/SFX.h"
@@ -30,6 +30,7 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
 

@@ -378,6 +378,7 @@ void UIManager::Respawn() {
         character->baseProperties.damage = hero->cProps->baseDamage;
     }
     hero->state = Player::State::Idle;
+    hero->GuardAfterRespawn();
     if (auto* mover = hero->GetComponent<engine::CharacterController>()) mover->SetEnabled(true);
     g->currentPlayerCharacter = nullptr;
     g->currentState = nullptr;

@@ -5,8 +5,8 @@
 
 namespace Halvex::v1::Utilities {
 
-// Plays a copy of `sound` (when given) where the pickup lay, then deactivates the pickup and
-// parks it under `objectCaches` (when given): pickups are kept, never destroyed.
+// Plays a copy of `sound` (when given) where the pickup lay, then parks the pickup under
+// `objectCaches` (when given; see ObjectCaches.h): pickups are kept for reuse, never destroyed.
 void FinishPickup(engine::GameObject& pickup, const Conbact::SFX* sound, engine::Transform* objectCaches);
 
 }  // namespace Halvex::v1::Utilities

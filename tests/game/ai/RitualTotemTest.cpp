@@ -60,6 +60,29 @@ TEST(ToxicZone, PulsesDelaySecondsAfterEachActivationAndNeverWhenSwitchedOffSoon
     EXPECT_FLOAT_EQ(w.hero->baseProperties.health, full - 10);
 }
 
+// The area switched off while a pulse is on (in the pulse's own frame, or within its tenth of a
+// second) takes that pulse with it: switched on again, it waits a full delay before it strikes.
+TEST(ToxicZone, ASwitchOffDuringAPulseLeavesNoPulseForTheNextActivation) {
+    for (int late : {0, 3}) {
+        SCOPED_TRACE(late);
+        BossWorld w;
+        ToxicRig r = Toxic(w, 0.5f);
+        w.Start();
+        r.area->SetActive(true);
+        w.Steps(30 + late);
+        ASSERT_TRUE(r.zone->dz->gameObject()->activeSelf()) << "the pulse is on";
+        const float hurt = w.hero->baseProperties.health;
+        r.area->SetActive(false);
+        EXPECT_FALSE(r.zone->dz->gameObject()->activeSelf());
+        w.Steps(60);
+        r.area->SetActive(true);
+        w.Steps(29);
+        EXPECT_FLOAT_EQ(w.hero->baseProperties.health, hurt) << "no pulse at once";
+        w.Steps(3);
+        EXPECT_FLOAT_EQ(w.hero->baseProperties.health, hurt - 5);
+    }
+}
+
 class TotemWorld : public BossWorld {
 public:
     TotemWorld() {

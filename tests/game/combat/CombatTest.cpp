@@ -12,6 +12,7 @@
 #include "game/combat/DamageNumber.h"
 #include "game/combat/DamageZone.h"
 #include "game/combat/SFX.h"
+#include "game/utilities/ObjectCaches.h"
 #include "tests/game/characters/HeroTestSupport.h"
 
 namespace Halvex::v1::test {
@@ -268,6 +269,35 @@ TEST(Arrow, NeverReleasedRetiresThreeSecondsAfterItWasMade) {
     h.Steps(2);
     EXPECT_FALSE(arrowObject->activeSelf());
     EXPECT_EQ(arrowObject->transform()->parent(), caches->transform());
+}
+
+// A spent arrow is the next one shot: taken out of the caches with no retirement pending from its
+// last flight and no strike left on, it lives its full three seconds again.
+TEST(Arrow, ASpentArrowIsTakenOutAgainAsNew) {
+    HeroWorld h;
+    engine::GameObject* caches = h.world.NewObject("ObjectCaches", h.world.activeScene());
+    h.pending.push_back(caches);
+    h.Start();
+    engine::GameObject* t = h.world.NewTemplate("Arrow");
+    auto* arrow = static_cast<Arrow*>(h.world.AddComponentDormant(t, engine::TypeOf<Arrow>()));
+    engine::GameObject* strike = h.world.NewTemplate("Damage", t->transform());
+    arrow->dz = static_cast<DamageZone*>(h.world.AddComponentDormant(strike, engine::TypeOf<DamageZone>()));
+    strike->SetActive(false);
+    engine::GameObject* first = Utilities::TakeOut(*t, {0, 1, 5}, engine::Quaternion::identity());
+    h.Steps(60);
+    first->GetComponent<Arrow>()->dz->gameObject()->SetActive(true);  // struck
+    first->GetComponent<Arrow>()->Disable();
+    ASSERT_EQ(first->transform()->parent(), caches->transform());
+    EXPECT_FALSE(first->GetComponent<Arrow>()->dz->gameObject()->activeSelf());
+    engine::GameObject* second = Utilities::TakeOut(*t, {2, 1, 2}, engine::Quaternion::identity());
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->transform()->parent(), nullptr);
+    EXPECT_TRUE(second->transform()->position() == engine::Vector3(2, 1, 2));
+    h.Steps(178);
+    EXPECT_TRUE(second->activeSelf()) << "the first flight's three seconds are gone with it";
+    h.Steps(2);
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_NE(Utilities::TakeOut(*h.world.NewTemplate("Bolt"), {}, engine::Quaternion::identity()), first);
 }
 
 TEST(SFX, FilesItselfUnderTheSoundCachesPlaysOnceAndGoesAfterItsDuration) {

@@ -238,6 +238,24 @@ TEST(StonePlacerEvent, TheHeroPushingTheStoneInPlacesItLetsGoAndTheButtonGoes) {
     EXPECT_EQ(c.w.h.gm->cacheStoneOwl.get(), nullptr);
 }
 
+// A pull is refused while the hero runs, so the button is not offered then: running against the
+// stone shows none; standing still there shows it, and it takes the stone.
+TEST(StoneOwnl, ThePullButtonShowsOnlyWhileAPullWouldTakeTheStone) {
+    StoneCourt c;
+    engine::Input::SetAxis("Vertical", 1);
+    c.w.Steps(20);
+    ASSERT_EQ(c.w.h.hero->state, State::Running);
+    ASSERT_NE(c.w.h.gm->cacheStoneOwl.get(), nullptr) << "against the stone";
+    EXPECT_FALSE(c.w.Shown(c.w.h.ui->gameUI.pullButton));
+    c.w.h.ui->PullBlock();
+    EXPECT_EQ(c.w.h.hero->state, State::Running);
+    engine::Input::SetAxis("Vertical", 0);
+    c.w.Steps(2);
+    EXPECT_TRUE(c.w.Shown(c.w.h.ui->gameUI.pullButton));
+    c.w.h.ui->PullBlock();
+    EXPECT_EQ(c.w.h.hero->state, State::Pulling);
+}
+
 TEST(StonePlacerEvent, TheHeroAloneDoesNothing) {
     StoneCourt c;
     c.w.HeroAt(5, 8);

@@ -2,7 +2,8 @@
 # StoneGate solved start to finish by a scripted hero using only the stick, the HUD's buttons and
 # the attack key: the elder's talk and the sage's, the stone into its slot holding the first door,
 # a stone and the hero on the plate pair for the second, the gate handle for the third, the stick
-# from the Tagi hut into the two-leaf door, the camera turns, and the checkpoint's win panel.
+# from the Tagi hut into the two-leaf door, the camera turns, and the checkpoint's win panel. Then
+# the pull button as a player running against a stone sees it.
 source "$(dirname "$0")/../../e2e.sh" "$@"
 helpers=$(cd "$root/tests/game" && pwd)
 cd "$tmp"
@@ -64,5 +65,38 @@ d.check("the stick in the door opens its leaves", d.param("TwoDoor", "State", m[
 d.check("the camera turns: the way back closed, both zones spent", d.active("BackBlocker")
         and not d.active("TurnRight") and not d.active("TurnBack"))
 d.check("the checkpoint's win panel", d.active("Canvas/WinUI"))
+sys.exit(1 if d.failures else 0)
+PY
+[ $? = 0 ] || exit 1
+
+# Running against the first stone with the stick held: a pull is refused then, so no pull button
+# is offered and F does nothing; let go, the button shows and F takes the stone.
+PYTHONPATH="$helpers:$PYTHONPATH" python3 - "$game" <<'PY'
+import sys
+from scripted_hero import Script, run
+H, V = "Horizontal", "Vertical"
+s = Script()
+s.walk(V, 2.1).wait(20)
+for _ in range(3):
+    s.click("Canvas/OneTimeTalk/NextButton")
+s.walk(H, -8).wait(20)
+for _ in range(2):
+    s.click("Canvas/NatInformation/NextButton")
+s.walk(H, 13.6)  # straight at the stone's middle, so that the hero does not slide off round it
+s.entries.append({"frame": s.frame, "axis": V, "value": 1.0})
+s.wait(45).mark("against").key("F", 15)
+s.entries.append({"frame": s.frame, "axis": V, "value": 0.0})
+s.wait(10).mark("still").key("F", 20).mark("pulled")
+d = run(sys.argv[1], "StoneGate", s, dump_every=1)
+m = s.marks
+hud = "Canvas/GameUI/"
+hero = lambda f: d.fields("Hero", "Player", f)
+d.check("running against the stone, in its reach", hero(m["against"])["state"] == "Running"
+        and d.fields("GameManager", "GameManager", m["against"])["cacheStoneOwl"] is not None)
+d.check("no pull button while running", not d.ever(lambda f: d.active(hud + "PullButton", f), m["against"] - 20, m["against"] + 10))
+d.check("and F does nothing", not d.ever(lambda f: hero(f)["state"] == "Pulling", m["against"], m["still"] - 1))
+d.check("standing still, the pull button shows", d.active(hud + "PullButton", m["still"] - 1))
+d.check("and F takes the stone", hero(m["pulled"])["state"] == "Pulling" and d.active(hud + "ReleaseBlockButton", m["pulled"])
+        and d.obj("Stone1", m["pulled"])["path"] == "Hero/Stone1")
 sys.exit(1 if d.failures else 0)
 PY

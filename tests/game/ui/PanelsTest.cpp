@@ -90,6 +90,30 @@ TEST(UIManagerRespawn, ExactlyThePriceRevivesTheHeroAndSavesTheBalance) {
     EXPECT_EQ(r.h.gm->spawnCost, 200);  // the next death doubles it again
 }
 
+// The hero comes back where he fell, among those who killed him: for two seconds no hit lands
+// (a roll in that time does not end it) and his body blinks; then hits land again.
+TEST(UIManagerRespawn, TheRespawnedHeroIsGuardedForTwoSecondsWhileHisBodyBlinks) {
+    RespawnWorld r(200);
+    Player& hero = *r.h.hero;
+    engine::GameObject* body = r.h.world.NewObject("Body", r.h.world.activeScene(), r.h.heroObject->transform());
+    hero.body = body;
+    r.h.ui->Respawn();
+    bool hidden = false, shown = false;
+    for (int frame = 0; frame < 118; ++frame) {
+        if (frame == 30) hero.RollingInput();
+        r.h.Steps(1);
+        hero.TakeDamage(100);
+        hidden |= !body->activeSelf();
+        shown |= body->activeSelf();
+    }
+    EXPECT_FLOAT_EQ(hero.baseProperties.health, 1000);
+    EXPECT_TRUE(hidden && shown) << "the body blinks";
+    r.h.Steps(3);
+    EXPECT_TRUE(body->activeSelf());
+    hero.TakeDamage(100);
+    EXPECT_FLOAT_EQ(hero.baseProperties.health, 900);
+}
+
 TEST(UIManagerRespawn, CoinsNotYetSavedDoNotCount) {
     RespawnWorld r(199);
     r.h.hero->cProps->coin = 5000;

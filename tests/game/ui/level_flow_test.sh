@@ -2,7 +2,8 @@
 # End-to-end runs of the level flow, headless:
 #  1. from a fresh save: start screen, main menu, level selection, the first level, the walk to
 #     its checkpoint (a blow at the gate's lever on the way), the win panel with its summary and stars, the next level; there the hero
-#     dies twice (respawn prices 200 and 400) and respawns once in between;
+#     dies twice (respawn prices 200 and 400) and respawns once in between, guarded for two
+#     seconds against a blow that would kill him;
 #  2. a respawn with exactly the price, from a save with 200 coins;
 #  3. after a save made inside a level (the P key), a respawn, the two potions and, back in the
 #     menu, a chapter, each paid once;
@@ -44,12 +45,13 @@ end = -(-w.frame // 10) * 10  # on a dumped frame
 w.inputs += [{"frame": end + 290, "click": "Canvas/WinUI/NextLevelButton"},
              {"frame": end + 440, "call": "Hero", "method": "TakeDamage", "arg": 5000},
              {"frame": end + 590, "click": "Canvas/LoseUI/RespawnButton"},
-             {"frame": end + 640, "call": "Hero", "method": "TakeDamage", "arg": 5000}]
+             {"frame": end + 640, "call": "Hero", "method": "TakeDamage", "arg": 5000},
+             {"frame": end + 730, "call": "Hero", "method": "TakeDamage", "arg": 5000}]
 print(json.dumps(w.inputs))
 open("flow.end", "w").write(str(end))
 PY
 end=$(cat flow.end)
-run content flow flow.json flow.out.json $((end + 790))
+run content flow flow.json flow.out.json $((end + 880))
 "$save_tool" dump flow/halvex.QK >flow.save.json || { echo "FAILED: no save file"; fail=1; }
 
 cat >respawn.json <<'JSON'
@@ -77,13 +79,13 @@ cat >saved.json <<JSON
   {"frame": 200, "click": "Canvas/LoseUI/RespawnButton"},
   {"frame": 230, "click": "Canvas/GameUI/ManaPotionButton"},
   {"frame": 240, "click": "Canvas/GameUI/HealthPotionButton"},
-  {"frame": 250, "call": "Hero", "method": "TakeDamage", "arg": 5000},
-  {"frame": 400, "click": "Canvas/LoseUI/MenuButton"},
-  {"frame": 440, "click": "MenuCanvas/LevelsButton"},
-  {"frame": 450, "click": "$LS/Tabs/HighlandsTab"},
-  {"frame": 480, "click": "$LS/Pages/Highlands/Card/LockCover/BuyButton"} ]
+  {"frame": 340, "call": "Hero", "method": "TakeDamage", "arg": 5000},
+  {"frame": 490, "click": "Canvas/LoseUI/MenuButton"},
+  {"frame": 530, "click": "MenuCanvas/LevelsButton"},
+  {"frame": 540, "click": "$LS/Tabs/HighlandsTab"},
+  {"frame": 570, "click": "$LS/Pages/Highlands/Card/LockCover/BuyButton"} ]
 JSON
-run content-stay saved saved.json saved.out.json 500 RiverCrossing
+run content-stay saved saved.json saved.out.json 590 RiverCrossing
 "$save_tool" dump saved/halvex.QK >saved.save.json || { echo "FAILED: no save file after the in-level save"; fail=1; }
 cat >buy.json <<JSON
 [ {"frame": 20, "click": "MenuCanvas/LevelsButton"},
@@ -165,8 +167,14 @@ check("the respawn revives the hero with the HUD back", comp(f[E + 610], "Hero",
       and shown(f[E + 610], "Canvas/GameUI") and not shown(f[E + 610], "Canvas/LoseUI"))
 check("the respawned hero stands upright", abs(obj(f[E + 580], "Hero/Body")["rotation"][0]) > 45
       and obj(f[E + 610], "Hero/Body")["rotation"][0] == 0)
-check("second death: the respawn costs 400, shown with the balance left", gm(f[E + 790])["spawnCost"] == 400
-      and price_shown(f[E + 790], 400, 2100))
+hero = lambda s: comp(s, "Hero", "Player")
+guard = [f[E + k] for k in range(600, 710, 10)]
+check("for two seconds after the respawn a killing blow does nothing, and the body blinks",
+      hero(f[E + 650])["state"] == "Idle" and hero(f[E + 650])["miss"] and gm(f[E + 690])["spawnCost"] == 200
+      and any(shown(s, "Hero/Body") for s in guard) and not all(shown(s, "Hero/Body") for s in guard))
+check("then the guard is gone", not hero(f[E + 720])["miss"] and shown(f[E + 720], "Hero/Body"))
+check("second death: the respawn costs 400, shown with the balance left", gm(f[E + 880])["spawnCost"] == 400
+      and price_shown(f[E + 880], 400, 2100))
 props, levels, chapters = save("flow.save.json")
 check("the save holds the first level's three stars", levels["TrainingGround"]["starCounts"] == 3)
 check("the save holds the second level unlocked", levels["RiverCrossing"]["unlock"] is True)
@@ -182,7 +190,7 @@ s = snaps("saved.out.json")
 base, after = save("flow.save.json")[0], save("saved.save.json")[0]
 check("after an in-level save the respawn takes its price once",
       comp(s[260], "Canvas/GameUI/Coins/Amount", "Text")["text"] == "5100")
-check("and a chapter bought in the menu afterwards takes its price once", s[500]["scene"] == "MainMenu"
+check("and a chapter bought in the menu afterwards takes its price once", s[590]["scene"] == "MainMenu"
       and after["coin"] == 100 and save("saved.save.json")[2]["Highlands"]["unlock"] is True)
 check("and each potion is taken once", after["manaPortionAmount"] == base["manaPortionAmount"] - 1
       and after["healthPortionAmount"] == base["healthPortionAmount"] - 1)
