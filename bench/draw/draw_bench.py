@@ -8,9 +8,15 @@ shipped SwordFighter prefabs on a grid in front of the hero, who cannot fall (th
 strike). Each case runs --repeat times; the first seconds of a run (loading, the opening clip of
 a level that has one) are dropped.
 
+--layers also measures, before and after the cases, the frame with nothing to draw (the clear and
+the swap: "Floor") and one with four blended pictures over the whole window ("Layers4"), both
+through every profile's plainest path (full resolution, no post-processing), and gives each case
+its pixel work in layers: (all CPU ms - floor) / (one layer's CPU ms).
+
     bench/draw/draw_bench.py                       # the default cases
     bench/draw/draw_bench.py --case SunkenHall:High --case Arena1000:Optimize --repeat 5
     bench/draw/draw_bench.py --screenshots DIR     # also keep a PNG of each case's last frame
+    bench/draw/draw_bench.py --layers --case SunkenHall:High --case SunkenHall:Optimize
     bench/draw/draw_bench.py --against OLD/halvex  # each run paired with one of another build
     bench/draw/draw_bench.py --against OLD/halvex --against-content OLD/content  # with its own content
 
@@ -66,12 +72,35 @@ def arena_scene(content, fighters):
     return scene
 
 
-def content_with(scenes, base):
-    """A content folder that is the shipped one plus the generated scenes."""
+LAYERS = 4
+# The reference cases' profile, whichever step the save names: the plainest path to the window.
+BARE_PROFILE = {"resolutionScale": 1, "msaa": 1, "smoothEdges": False, "shadows": False, "bloom": False}
+
+
+def layers_scene(layers):
+    """A camera, and `layers` half-transparent pictures over the whole window (one draw call)."""
+    full = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    canvas = {"name": "Layers", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+              "children": [{"name": f"Layer{i}", "components": [full, {"type": "Image", "color": "#c0d0e080",
+                                                                      "raycastTarget": False}]}
+                           for i in range(layers)]}
+    camera = {"name": "Lens", "tag": "MainCamera",
+              "components": [{"type": "Camera", "backgroundColor": "#405060"}]}
+    return {"objects": [camera, canvas]}
+
+
+def content_with(scenes, base, bare=False):
+    """A content folder that is the shipped one plus the generated scenes; with `bare`, every
+    quality profile is BARE_PROFILE."""
     folder = tempfile.mkdtemp(prefix="halvex-draw-content-")
     for entry in os.listdir(base):
-        if entry != "scenes":
+        if entry != "scenes" and not (bare and entry == "quality"):
             os.symlink(os.path.join(base, entry), os.path.join(folder, entry))
+    if bare:
+        os.mkdir(os.path.join(folder, "quality"))
+        for entry in os.listdir(os.path.join(base, "quality")):
+            with open(os.path.join(folder, "quality", entry), "w") as f:
+                json.dump(BARE_PROFILE, f)
     os.mkdir(os.path.join(folder, "scenes"))
     for entry in os.listdir(os.path.join(base, "scenes")):
         os.symlink(os.path.join(base, "scenes", entry), os.path.join(folder, "scenes", entry))
@@ -195,9 +224,13 @@ def main():
     p.add_argument("--screenshots", help="folder for a PNG of each case's last frame")
     p.add_argument("--against", help="another build's executable, run alternately with --game")
     p.add_argument("--against-content", help="the content folder of the --against build (default: --content)")
+    p.add_argument("--layers", action="store_true",
+                   help="measure the floor and one layer before and after the cases, and give each in layers")
     p.add_argument("--json", help="also write the figures to this file")
     args = p.parse_args()
     cases = args.case or DEFAULT_CASES
+    references = ["Floor:High", f"Layers{LAYERS}:High"] if args.layers else []
+    cases = references + cases + references
 
     def generated_for(base):
         generated = {}
@@ -208,12 +241,18 @@ def main():
                 generated[scene] = arena_scene(base, int(m.group(1)))
         return content_with(generated, os.path.abspath(base)) if generated else None
 
-    made = {"this": generated_for(args.content)}
-    contents = {"this": made["this"] or args.content}
+    def bare_for(base):
+        scenes = {"Floor": layers_scene(0), f"Layers{LAYERS}": layers_scene(LAYERS)}
+        return content_with(scenes, os.path.abspath(base), bare=True) if args.layers else None
+
+    made = {"this": generated_for(args.content), "this-bare": bare_for(args.content)}
+    contents = {"this": made["this"] or args.content, "this-bare": made["this-bare"]}
     if args.against:
         against_content = args.against_content or args.content
         made["against"] = generated_for(against_content)
+        made["against-bare"] = bare_for(against_content)
         contents["against"] = made["against"] or against_content
+        contents["against-bare"] = made["against-bare"]
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
     games = [("this", args.game)] + ([("against", args.against)] if args.against else [])
@@ -236,8 +275,9 @@ def main():
                     shot = None
                     if args.screenshots and i == args.repeat - 1:
                         shot = os.path.join(args.screenshots, f"{scene}-{quality}-{name}.png")
+                    content = contents[name + "-bare"] if case in references else contents[name]
                     try:
-                        pair[name] = run_once(args, game, contents[name], scene, quality, shot)
+                        pair[name] = run_once(args, game, content, scene, quality, shot)
                         runs[name].append(pair[name])
                     except (RuntimeError, subprocess.CalledProcessError) as e:
                         print(f"{case}: {e}", file=sys.stderr)
@@ -268,10 +308,30 @@ def main():
         for folder in made.values():
             if folder:
                 shutil.rmtree(folder, ignore_errors=True)
+    if args.layers:
+        print_layers(results, references, [name for name, _ in games])
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f, indent=1)
     return 1 if failed else 0
+
+
+def print_layers(results, references, builds):
+    """Each case's pixel work in full-window layers, from the reference runs of the same build."""
+    for build in builds:
+        rows = [r for r in results if r.get("build") == build]
+        cpu = lambda case: [x for r in rows if r["case"] == case for x in r["process_cpu"]]
+        floor, layered = cpu(references[0]), cpu(references[1])
+        if not floor or not layered:
+            continue
+        floor_ms = statistics.median(floor)
+        layer_ms = (statistics.median(layered) - floor_ms) / LAYERS
+        print(f"{build}: floor {floor_ms:.2f} ms, one layer {layer_ms:.2f} ms (all CPU per frame)")
+        for r in rows:
+            if r["case"] not in references and layer_ms > 0:
+                work = (statistics.median(r["process_cpu"]) - floor_ms) / layer_ms
+                r["layers"] = work
+                print(f"  {r['case']:<20} {work:5.2f} layers")
 
 
 if __name__ == "__main__":
