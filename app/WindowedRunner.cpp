@@ -47,9 +47,9 @@ std::string SummaryLine(long long frame, const FrameStats::Summary& s, const Ren
     char line[256];
     std::snprintf(line, sizeof line,
                   "frame %lld: %.1f frames/s, simulation %.2f ms, drawing %.2f ms per frame (slowest %.2f ms); "
-                  "%d draw calls, %d of them for %d mesh renderers (%d out of view), %d triangles",
+                  "%d draw calls, %d of them for %d mesh renderers (%d out of view), %d triangles; 3D at %.0f %%",
                   frame, s.framesPerSecond, s.simulationMs, s.drawingMs, s.slowestMs, r.drawCalls, r.meshDrawCalls,
-                  r.meshRenderers, r.culled, r.triangles);
+                  r.meshRenderers, r.culled, r.triangles, r.resolutionScale * 100);
     return line;
 }
 
@@ -199,6 +199,7 @@ int RunWindowed(const Options& o) {
     Uint64 previous = SDL_GetPerformanceCounter() - static_cast<Uint64>(SDL_GetPerformanceFrequency() * frameTime());
     bool closed = false;
     bool reload = false;
+    double lastWork = 0;  // the last frame's, before the wait for the next
     while (!session->done() && !closed) {
         SDL_Event e;
         while (window->PollEvent(e)) {
@@ -240,6 +241,8 @@ int RunWindowed(const Options& o) {
         const double realDelta = Seconds(start - previous);
         previous = start;
         drawSeconds = 0;
+        // Fixed steps draw every frame alike, so their pictures compare run to run.
+        if (!fixed) renderer.Pace(lastWork, frameTime());
         session->Step(fixed ? 1.0 / 60.0 : realDelta);
         const Uint64 stepped = SDL_GetPerformanceCounter();
         window->Swap();
@@ -250,6 +253,7 @@ int RunWindowed(const Options& o) {
             session->LogLine(SummaryLine(session->frame(), *summary, renderer.stats()));
 
         const double spent = Seconds(SDL_GetPerformanceCounter() - start);
+        lastWork = spent;
         if (spent < frameTime()) SDL_Delay(static_cast<Uint32>((frameTime() - spent) * 1000));
     }
 
