@@ -4,6 +4,7 @@
 // cheaper than multisampling on a software renderer, which pays for every sample of every pixel.
 #include <string>
 
+#include "app/render/Bloom.h"
 #include "app/render/GlProgram.h"
 
 namespace Halvex::App {
@@ -17,11 +18,11 @@ public:
 
     [[nodiscard]] bool Init(bool gles, std::string& error);
     // Draws the picture (a texture of width x height pixels) smoothed over the bound framebuffer's
-    // viewport.
-    void Draw(unsigned picture, int width, int height) const;
+    // viewport, with the bloom's halo added in the same pass when given.
+    void Draw(unsigned picture, int width, int height, const Bloom::Halo* halo) const;
 
 private:
-    GlProgram program_;
+    GlProgram program_[2];  // [with the halo]
     unsigned vao_ = 0;
 };
 

@@ -39,17 +39,18 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/RenderSettings.h"
+#include "engine/media/ShaderProperties.h"
 #include "engine/ui/TextMesh.h"
 
 namespace Halvex::App {
 namespace {
 
-// The game's shader properties and what they do. Strings made once: the lookups run for every
-// renderer of every frame.
-const std::string kGlow = "Vector1_C8E97B12";             // emissive pulse, 0..1 and more
-const std::string kHitFlash = "Boolean_CEB44F91";         // 1 while hit: the surface flashes white
-const std::string kDissolveProperty = "Vector1_78B99D2";  // 0 whole .. 1 gone
-const std::string kHogGlow = "Vector1_CE0EF3E0";          // reddish emissive of a charging hog
+// The game's shader properties as strings made once: the lookups run for every renderer of every
+// frame.
+const std::string kGlow = engine::ShaderProperty::kGlow;
+const std::string kHitFlash = engine::ShaderProperty::kHitFlash;
+const std::string kDissolveProperty = engine::ShaderProperty::kDissolve;
+const std::string kHogGlow = engine::ShaderProperty::kHogGlow;
 
 // The renderer's first material, without a reference count's traffic.
 const engine::Material* MaterialOf(const engine::MeshRenderer& r) {
@@ -797,7 +798,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     auto use = [&](const GlProgram& p) {
         p.Use();
         glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+        glUniform4f(p.Uniform("uViewDepth"), -view[0][2], -view[1][2], -view[2][2], -view[3][2]);
         glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
         glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(light.direction));
         glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(light.color));

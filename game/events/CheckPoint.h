@@ -9,6 +9,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
+#include "engine/media/ShaderProperties.h"
 
 namespace engine {
 class MeshRenderer;
@@ -26,7 +27,7 @@ public:
     // Frames counted after entering before the level is won: it is won on the next one.
     static constexpr int kWinFrames = 100;
     // The glow property of interactive objects and its full value.
-    static constexpr const char* kGlowProperty = "Vector1_C8E97B12";
+    static constexpr const char* kGlowProperty = engine::ShaderProperty::kGlow;
     static constexpr float kGlowMax = 1.3f;
 
     struct Quest {
