@@ -10,7 +10,11 @@ bool Blocks(const Sightline& sight, const glm::mat4& world, glm::vec3 lo, glm::v
     const float det = glm::determinant(glm::mat3(world));
     if (std::abs(det) < 1e-12f) return false;  // flattened to nothing: covers nothing
     const glm::mat4 toLocal = glm::inverse(world);
-    const glm::vec3 a(toLocal * glm::vec4(sight.eye, 1)), b(toLocal * glm::vec4(sight.target, 1));
+    const glm::vec3 towardsEye = sight.eye - sight.target;
+    const float length = glm::length(towardsEye);
+    const glm::vec3 front =
+        length > sight.radius ? sight.target + towardsEye * (sight.radius / length) : sight.target;
+    const glm::vec3 a(toLocal * glm::vec4(sight.eye, 1)), b(toLocal * glm::vec4(front, 1));
     // The thickening in local units along each axis: the world radius over that axis's scale.
     for (int axis = 0; axis < 3; ++axis) {
         const float scale = glm::length(glm::vec3(world[axis]));

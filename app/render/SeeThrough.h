@@ -1,8 +1,9 @@
 #pragma once
 // The camera keeps its place behind the hero whatever stands in between, so what stands there
 // fades to see-through while it blocks the sight line and back once it is clear: a wall or rock
-// never hides the hero and the fight around him. The sight line runs from the eye to the middle
-// of the hero's body, thickened to about his width.
+// never hides the hero and the fight around him. The sight line runs from the eye to the front of
+// the hero's body (his middle, less his half-width towards the eye), thickened to about his width,
+// so the wall he stands against is not in the way.
 #include <glm/glm.hpp>
 #include <unordered_map>
 
@@ -14,8 +15,8 @@ constexpr float kSeeThroughSeconds = 0.2f;
 
 struct Sightline {
     glm::vec3 eye{0};
-    glm::vec3 target{0};
-    float radius = 0;  // world units
+    glm::vec3 target{0};  // the middle of what must stay in sight
+    float radius = 0;     // its half-width, world units
 };
 
 // Whether the box lo..hi of a mesh, placed by `world`, crosses the sight line. The thickening is

@@ -27,6 +27,7 @@ TEST(SeeThrough, WhatCrossesTheSightLineBlocksIt) {
         {"a rock beside the line, nearer than the hero's width", Placed({0.9f, 3.5f, -5}), true},
         {"a rock beside the line, farther", Placed({1.1f, 3.5f, -5}), false},
         {"a rock behind the hero", Placed({0, 0, 3}), false},
+        {"a wall the hero stands against", Placed({0, 2, 0.55f}, {12, 4, 0.3f}), false},
         {"a rock behind the camera", Placed({0, 7, -13}), false},
         {"a bush the hero stands in", Placed({0, 1, 0}, glm::vec3(3)), true},
         // Long and thin: how it is turned and scaled decides.
