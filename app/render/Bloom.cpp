@@ -138,40 +138,30 @@ void Bloom::Blur() {
     pending_ = true;
 }
 
-std::optional<Bloom::Halo> Bloom::Take(int width, int height) {
-    if (!pending_) return std::nullopt;
+int Bloom::Composite(int width, int height) {
+    if (!pending_) return 0;
     pending_ = false;
-    if (hi_.x <= lo_.x || hi_.y <= lo_.y) return std::nullopt;
+    if (hi_.x <= lo_.x || hi_.y <= lo_.y) return 0;
+    glViewport(0, 0, width, height);
     // Only around what glows, as far as the blur spreads it: a software renderer pays for every
-    // pixel a full-screen pass touches.
+    // pixel of a full-screen pass.
     const float reach = kHaloReach * kDownscale;
     const int x0 = std::max(0, static_cast<int>((lo_.x * 0.5f + 0.5f) * width - reach));
     const int y0 = std::max(0, static_cast<int>((lo_.y * 0.5f + 0.5f) * height - reach));
     const int x1 = std::min(width, static_cast<int>((hi_.x * 0.5f + 0.5f) * width + reach) + 1);
     const int y1 = std::min(height, static_cast<int>((hi_.y * 0.5f + 0.5f) * height + reach) + 1);
-    if (x1 <= x0 || y1 <= y0) return std::nullopt;
-    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
-    return Halo{picture_[0], glm::vec4(glm::vec2(x0, y0) / size, glm::vec2(x1, y1) / size), kStrength};
-}
-
-int Bloom::Composite(int width, int height) {
-    const std::optional<Halo> halo = Take(width, height);
-    if (!halo) return 0;
-    glViewport(0, 0, width, height);
-    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
-    const glm::ivec2 lo(glm::round(glm::vec2(halo->rect.x, halo->rect.y) * size)),
-        hi(glm::round(glm::vec2(halo->rect.z, halo->rect.w) * size));
+    if (x1 <= x0 || y1 <= y0) return 0;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     composite_.Use();
     glUniform1i(composite_.Uniform("uPicture"), 0);
-    glUniform1f(composite_.Uniform("uStrength"), halo->strength);
+    glUniform1f(composite_.Uniform("uStrength"), kStrength);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, halo->picture);
+    glBindTexture(GL_TEXTURE_2D, picture_[0]);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -1,11 +1,8 @@
 #pragma once
 // A soft halo around what glows. The scene renderer draws the glowing surfaces (everything else
 // black, so walls still hide what is behind them) into a picture a quarter of the scene's size;
-// that picture is blurred and added over the frame once the scene is in the window: by the final
-// pass that puts the scene there when there is one (no extra pass over those pixels), else by a
-// blended pass of its own.
+// that picture is blurred and added over the frame once the scene is in the window.
 #include <glm/glm.hpp>
-#include <optional>
 #include <string>
 
 #include "app/render/GlProgram.h"
@@ -25,19 +22,8 @@ public:
     // hi on screen (normalised device coordinates): the halo is added only around there.
     void BeginSource(int sceneWidth, int sceneHeight, glm::vec2 lo, glm::vec2 hi);
     void Blur();
-
-    // The blurred halo to add over a window of width x height pixels: its picture, the window
-    // rectangle it may light (x0, y0, x1, y1 in 0..1 of the window; outside it the picture holds
-    // nothing to add) and its strength. None when no source was drawn since the last call;
-    // taking it is adding it.
-    struct Halo {
-        unsigned picture = 0;
-        glm::vec4 rect{0};
-        float strength = 1;
-    };
-    std::optional<Halo> Take(int width, int height);
-    // Adds the halo, when there is one to take, over the bound framebuffer of width x height
-    // pixels; the number of draw calls made.
+    // Adds the blurred halo over the bound framebuffer of width x height pixels, when a source
+    // was drawn since the last call; the number of draw calls made.
     int Composite(int width, int height);
 
 private:

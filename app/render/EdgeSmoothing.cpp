@@ -16,11 +16,6 @@ const char* const kFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPicture;
 uniform vec2 uTexel;
-#ifdef HALO
-uniform sampler2D uHalo;
-uniform vec4 uHaloRect;
-uniform float uHaloStrength;
-#endif
 out vec4 fragColor;
 float Luma(ivec2 at) { return dot(texelFetch(uPicture, at, 0).rgb, vec3(0.299, 0.587, 0.114)); }
 void main() {
@@ -34,13 +29,7 @@ void main() {
     // changes in dark areas from smearing.
     float floorDir = max((nw + ne + sw + se) * 0.03125, 0.0078125);
     along = clamp(along / (min(abs(along.x), abs(along.y)) + floorDir), -8.0, 8.0) * uTexel * 0.1667;
-    vec3 colour = 0.5 * (texture(uPicture, vUv - along).rgb + texture(uPicture, vUv + along).rgb);
-#ifdef HALO
-    // Outside its rectangle the halo's picture holds nothing to add (nor anything drawn this frame).
-    if (all(greaterThanEqual(vUv, uHaloRect.xy)) && all(lessThan(vUv, uHaloRect.zw)))
-        colour += texture(uHalo, vUv).rgb * uHaloStrength;
-#endif
-    fragColor = vec4(colour, 1.0);
+    fragColor = vec4(0.5 * (texture(uPicture, vUv - along).rgb + texture(uPicture, vUv + along).rgb), 1.0);
 }
 )";
 
@@ -50,28 +39,18 @@ EdgeSmoothing::~EdgeSmoothing() { glDeleteVertexArrays(1, &vao_); }
 
 bool EdgeSmoothing::Init(bool gles, std::string& error) {
     const std::string vertex = std::string(shaders::kFullScreenCorner) + shaders::kFullScreenVertex;
-    if (!program_[0].Build("edge smoothing", vertex.c_str(), kFragment, gles, error) ||
-        !program_[1].Build("edge smoothing with the halo", vertex.c_str(), kFragment, gles, error, "#define HALO\n"))
-        return false;
+    if (!program_.Build("edge smoothing", vertex.c_str(), kFragment, gles, error)) return false;
     glGenVertexArrays(1, &vao_);
     return true;
 }
 
-void EdgeSmoothing::Draw(unsigned picture, int width, int height, const Bloom::Halo* halo) const {
+void EdgeSmoothing::Draw(unsigned picture, int width, int height) const {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const GlProgram& program = program_[halo ? 1 : 0];
-    program.Use();
-    glUniform1i(program.Uniform("uPicture"), 0);
-    glUniform2f(program.Uniform("uTexel"), 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
-    if (halo) {
-        glUniform1i(program.Uniform("uHalo"), 1);
-        glUniform4fv(program.Uniform("uHaloRect"), 1, &halo->rect.x);
-        glUniform1f(program.Uniform("uHaloStrength"), halo->strength);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, halo->picture);
-    }
+    program_.Use();
+    glUniform1i(program_.Uniform("uPicture"), 0);
+    glUniform2f(program_.Uniform("uTexel"), 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);
     glBindVertexArray(vao_);

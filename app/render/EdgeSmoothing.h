@@ -4,7 +4,6 @@
 // cheaper than multisampling on a software renderer, which pays for every sample of every pixel.
 #include <string>
 
-#include "app/render/Bloom.h"
 #include "app/render/GlProgram.h"
 
 namespace Halvex::App {
@@ -18,11 +17,11 @@ public:
 
     [[nodiscard]] bool Init(bool gles, std::string& error);
     // Draws the picture (a texture of width x height pixels) smoothed over the bound framebuffer's
-    // viewport, with the bloom's halo added in the same pass when given.
-    void Draw(unsigned picture, int width, int height, const Bloom::Halo* halo) const;
+    // viewport.
+    void Draw(unsigned picture, int width, int height) const;
 
 private:
-    GlProgram program_[2];  // [with the halo]
+    GlProgram program_;
     unsigned vao_ = 0;
 };
 

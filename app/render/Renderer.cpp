@@ -42,8 +42,8 @@ public:
     }
     GLuint drawFramebuffer() const { return samples_ > 1 ? msFbo_ : fbo_; }
     // Resolves the samples and scales the picture into the window framebuffer, through the edge
-    // smoothing when given, which adds the bloom's halo on the way when there is one.
-    void Present(int windowWidth, int windowHeight, const EdgeSmoothing* smoothing, Bloom& bloom) {
+    // smoothing when given.
+    void Present(int windowWidth, int windowHeight, const EdgeSmoothing* smoothing) {
         bool same = width_ == windowWidth && height_ == windowHeight;
         if (smoothing) {
             if (samples_ > 1) {
@@ -53,8 +53,7 @@ public:
             }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, windowWidth, windowHeight);
-            const std::optional<Bloom::Halo> halo = bloom.Take(windowWidth, windowHeight);
-            smoothing->Draw(color_, width_, height_, halo ? &*halo : nullptr);
+            smoothing->Draw(color_, width_, height_);
             return;
         }
         // At full size the samples resolve straight into the window, saving a full-screen copy on a
@@ -222,7 +221,7 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         stats_.particles = s.particles;
     }
     if (!direct) {
-        d.target.Present(width, height, smooth ? &d.smoothing : nullptr, d.bloom);
+        d.target.Present(width, height, smooth ? &d.smoothing : nullptr);
         stats_.drawCalls += smooth ? 1 : 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
