@@ -48,9 +48,9 @@ std::string SummaryLine(long long frame, const FrameStats::Summary& s, const Ren
     char line[256];
     std::snprintf(line, sizeof line,
                   "frame %lld: %.1f frames/s, simulation %.2f ms, drawing %.2f ms per frame (slowest %.2f ms); "
-                  "%d draw calls, %d of them for %d mesh renderers (%d out of view), %d triangles",
+                  "%d draw calls, %d of them for %d mesh renderers (%d out of view), %d triangles; 3D at %.0f %%",
                   frame, s.framesPerSecond, s.simulationMs, s.drawingMs, s.slowestMs, r.drawCalls, r.meshDrawCalls,
-                  r.meshRenderers, r.culled, r.triangles);
+                  r.meshRenderers, r.culled, r.triangles, r.resolutionScale * 100);
     return line;
 }
 
@@ -144,6 +144,7 @@ private:
     Uint64 previous = 0;
     bool closed = false;
     bool reload = false;
+    double lastWork = 0;  // the last frame's, before the wait for the next
 };
 
 bool WindowedRun::Open(int& status) {
@@ -281,6 +282,8 @@ bool WindowedRun::Frame() {
     const double realDelta = Seconds(start - previous);
     previous = start;
     drawSeconds = 0;
+    // Fixed steps draw every frame alike, so their pictures compare run to run.
+    if (!fixed) renderer->Pace(lastWork, FramePeriod());
     session->Step(fixed ? 1.0 / 60.0 : realDelta);
     const Uint64 stepped = SDL_GetPerformanceCounter();
     window->Swap();
@@ -289,6 +292,7 @@ bool WindowedRun::Frame() {
     const double simulation = Seconds(stepped - start) - drawSeconds;
     if (auto summary = frames.Add(Seconds(swapped), simulation * 1000, drawing * 1000))
         session->LogLine(SummaryLine(session->frame(), *summary, renderer->stats()));
+    lastWork = Seconds(SDL_GetPerformanceCounter() - start);
     return true;
 }
 

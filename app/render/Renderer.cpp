@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "app/render/Bloom.h"
+#include "app/render/DynamicResolution.h"
 #include "app/render/EdgeSmoothing.h"
 #include "app/render/Font.h"
 #include "app/render/GlProgram.h"
@@ -145,6 +147,8 @@ struct Renderer::Impl {
     UiRenderer ui;
     SceneTarget target;
     int maxSamples = 1;
+    DynamicResolution dynamic;
+    std::optional<float> pacedScale;  // set by Pace
 };
 
 Renderer::Renderer(bool gles) : impl_(std::make_unique<Impl>()) { impl_->gles = gles; }
@@ -172,13 +176,20 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
+void Renderer::Pace(double frameSeconds, double budgetSeconds) {
+    const engine::QualityProfile& quality = engine::QualitySettings::current();
+    impl_->pacedScale = impl_->dynamic.Next(frameSeconds, budgetSeconds, quality.resolutionScale,
+                                            quality.minResolutionScale);
+}
+
 void Renderer::Draw(engine::World& world, int width, int height) {
     Impl& d = *impl_;
     stats_ = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
     const engine::QualityProfile& quality = engine::QualitySettings::current();
-    const float scale = std::clamp(quality.resolutionScale, 0.25f, 2.0f);
+    const float scale = std::clamp(d.pacedScale.value_or(quality.resolutionScale), 0.25f, 2.0f);
+    stats_.resolutionScale = scale;
     const int samples = std::clamp(quality.msaa, 1, std::max(d.maxSamples, 1));
     // At full size without multisampling the scene goes straight into the window: a software
     // renderer would otherwise spend a full-screen copy on nothing.

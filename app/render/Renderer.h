@@ -1,7 +1,8 @@
 #pragma once
 // Draws a frame of the world into the window: the scene through the active camera (the enabled
 // camera with the highest depth; the last enabled among equals) at the quality profile's
-// resolution scale and multisampling, with shadows when the profile has them, scaled to the
+// resolution scale (lowered within the profile's range while paced frames run late) and
+// multisampling, with shadows when the profile has them, scaled to the
 // window (through the edge smoothing when the profile asks for it), with the bloom over it when
 // the profile has it; then the UI canvases at the window's full resolution.
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
         int triangles = 0;  // the meshes' over all passes
         int particles = 0;
         int uiTriangles = 0;
+        float resolutionScale = 1;  // the 3D picture's, of the window's side
     };
 
     explicit Renderer(bool gles);
@@ -35,6 +37,10 @@ public:
     // Compiles the shaders and bakes the font; false with the reason in `error`. A missing font
     // is only reported (on stderr): texts are then not drawn.
     [[nodiscard]] bool Init(std::string& error);
+    // Tells the renderer how long the last frame's work took (seconds, without the wait for the
+    // next frame) and how long a frame may take: the 3D resolution follows, within the profile's
+    // range. Runs that never call it (fixed steps, screenshots to compare) keep the profile's scale.
+    void Pace(double frameSeconds, double budgetSeconds);
     // Draws into the window's framebuffer of width x height pixels.
     void Draw(engine::World& world, int width, int height);
     // The window framebuffer as RGBA rows top to bottom; call after Draw, before the swap.

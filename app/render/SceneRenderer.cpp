@@ -25,6 +25,7 @@
 #include "app/render/Bloom.h"
 #include "app/render/ParticleSim.h"
 #include "app/render/QuadBatch.h"
+#include "app/render/SeeThrough.h"
 #include "app/render/Shaders.h"
 #include "app/render/Sky.h"
 #include "app/render/TextLayout.h"
@@ -38,17 +39,18 @@
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/RenderSettings.h"
+#include "engine/media/ShaderProperties.h"
 #include "engine/ui/TextMesh.h"
 
 namespace Halvex::App {
 namespace {
 
-// The game's shader properties and what they do. Strings made once: the lookups run for every
-// renderer of every frame.
-const std::string kGlow = "Vector1_C8E97B12";             // emissive pulse, 0..1 and more
-const std::string kHitFlash = "Boolean_CEB44F91";         // 1 while hit: the surface flashes white
-const std::string kDissolveProperty = "Vector1_78B99D2";  // 0 whole .. 1 gone
-const std::string kHogGlow = "Vector1_CE0EF3E0";          // reddish emissive of a charging hog
+// The game's shader properties as strings made once: the lookups run for every renderer of every
+// frame.
+const std::string kGlow = engine::ShaderProperty::kGlow;
+const std::string kHitFlash = engine::ShaderProperty::kHitFlash;
+const std::string kDissolveProperty = engine::ShaderProperty::kDissolve;
+const std::string kHogGlow = engine::ShaderProperty::kHogGlow;
 
 // The renderer's first material, without a reference count's traffic.
 const engine::Material* MaterialOf(const engine::MeshRenderer& r) {
@@ -60,6 +62,12 @@ constexpr int kPrimitiveKinds = 6;  // the first meshes; the surfaces' and then 
 // "Water") waves and ripples. Each has its own finely divided mesh and shader.
 enum Surface { kPlain, kTerrain, kWater, kSurfaces };
 constexpr const char* kTerrainTag = "Terrain";
+// The hero, whom nothing may hide, and the fighters, who never fade: each is what the player
+// looks for, not what stands in the way.
+constexpr const char* kHeroTag = "Player";
+constexpr const char* kEnemyTag = "Enemy";
+// The sight line to the hero: from his feet up to the middle of his body, about his width.
+constexpr float kHeroMiddle = 1.0f, kHeroRadius = 0.45f;
 constexpr const char* kWaterShader = "Water";
 constexpr const char* kGlowShader = "Glow";
 // What a glowing material gives off even before the game turns its glow up.
@@ -141,6 +149,7 @@ struct Placed {
     uint32_t kind;   // its finest mesh
     Pass pass;       // kOpaque, kDissolve or kTransparent; kShadow when the camera does not see it
     bool casts;
+    const void* fades;  // the renderer, when it may fade out of the hero's way; else null
 };
 
 struct WorldText {
@@ -205,6 +214,8 @@ struct SceneRenderer::Impl {
     QuadBatch text;
     ParticleSim sim;
     double lastTime = -1;
+    SeeThrough seeThrough;
+    std::optional<glm::vec3> hero;  // where the hero stands this frame, when there is one
 
     // Gathered each frame: what the camera sees, and what casts into the shadow map when there is one.
     std::optional<ViewVolume> cameraVolume, lightVolume;
@@ -226,9 +237,10 @@ struct SceneRenderer::Impl {
 
     ~Impl();
     bool Init(bool gles, std::string& error);
-    void Collect(engine::World& world, glm::vec3 eye);
+    void Collect(engine::World& world, glm::vec3 eye, float dt);
     void Distribute();
-    void Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited);
+    void Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited, bool figure);
+    void FadeWhatHidesTheHero(glm::vec3 eye, float dt);
     void AddGlowBounds(const glm::mat4& world, const Mesh& mesh);
     int AddMesh(const MeshData& data, Surface surface = kPlain);
     int Kind(const engine::MeshRenderer& r);
@@ -444,9 +456,13 @@ static glm::vec3 FigureEffects(engine::GameObject* g) {
     return e;
 }
 
-void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited) {
+void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, glm::vec3 eye, glm::vec3 inherited,
+                                bool figure) {
     if (!g->activeInHierarchy()) return;
     const glm::mat4 world = parent * Local(*g->transform());
+    const bool isHero = g->CompareTag(kHeroTag);
+    if (isHero && !hero) hero = glm::vec3(world[3]);
+    figure = figure || isHero || g->CompareTag(kEnemyTag);
     for (const auto& c : g->components()) {
         if (!c->isActiveAndEnabled()) continue;
         if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) {
@@ -488,8 +504,10 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
                     AddGlowBounds(world, meshes[kind]);
                 }
             }
+            const bool mayFade = !figure && meshes[kind].surface == kPlain && pass != kShadow;
             placed.push_back({in, pass == kTransparent ? glm::length(glm::vec3(world[3]) - eye) : 0,
-                              detail->Pixels(bounds), static_cast<uint32_t>(kind), pass, casts});
+                              detail->Pixels(bounds), static_cast<uint32_t>(kind), pass, casts,
+                              mayFade ? static_cast<const void*>(r) : nullptr});
         } else if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) {
             glm::vec3 at = world[3], up = glm::normalize(glm::vec3(world[1]) + glm::vec3(0, 1e-6f, 0));
             emitters.push_back({p,
@@ -507,7 +525,8 @@ void SceneRenderer::Impl::Visit(engine::GameObject* g, const glm::mat4& parent, 
         }
     }
     const glm::vec3 below = glm::max(inherited, FigureEffects(g));
-    for (engine::Transform* child : g->transform()->children()) Visit(child->gameObject(), world, eye, below);
+    for (engine::Transform* child : g->transform()->children())
+        Visit(child->gameObject(), world, eye, below, figure);
 }
 
 // Grows the screen area the bloom covers by the mesh's box as the camera sees it; a box reaching
@@ -527,7 +546,7 @@ void SceneRenderer::Impl::AddGlowBounds(const glm::mat4& world, const Mesh& mesh
     }
 }
 
-void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
+void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye, float dt) {
     for (size_t k = 0; k < meshes.size(); ++k) {
         opaque[k].clear();
         dissolving[k].clear();
@@ -540,10 +559,32 @@ void SceneRenderer::Impl::Collect(engine::World& world, glm::vec3 eye) {
     glowLo = glm::vec2(1e9f), glowHi = glm::vec2(-1e9f);
     culled = 0;
     placed.clear();
+    hero.reset();
     for (const engine::Scene* s : {world.persistentScene(), world.activeScene()})
         if (s)
-            for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye, glm::vec3(0));
+            for (engine::GameObject* root : s->roots) Visit(root, glm::mat4(1), eye, glm::vec3(0), false);
+    FadeWhatHidesTheHero(eye, dt);
     Distribute();
+}
+
+// What the camera sees between itself and the hero is drawn see-through, fading in and out; it
+// still casts its shadow.
+void SceneRenderer::Impl::FadeWhatHidesTheHero(glm::vec3 eye, float dt) {
+    if (hero) {
+        const Sightline sight{eye, *hero + glm::vec3(0, kHeroMiddle, 0), kHeroRadius};
+        for (Placed& p : placed) {
+            if (!p.fades) continue;
+            const Mesh& m = meshes[p.kind];
+            const float alpha =
+                seeThrough.Fade(p.fades, Blocks(sight, glm::make_mat4(p.instance.model), m.lo, m.hi), dt);
+            if (alpha >= 1) continue;
+            p.instance.color[3] *= alpha;
+            if (p.pass != kTransparent)
+                p.distance = glm::distance(glm::vec3(p.instance.model[12], p.instance.model[13], p.instance.model[14]), eye);
+            p.pass = kTransparent;
+        }
+    }
+    seeThrough.EndFrame();
 }
 
 // Each renderer at its level of detail into its mesh's lists: the least coarsening that brings
@@ -730,12 +771,12 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
         d.lightVolume.emplace(lightViewProjection);
     else
         d.lightVolume.reset();
-    d.Collect(world, eye);
-    d.triangles = 0;
-    d.SortNearestFirst(eye);
     const double now = world.time();
     float dt = d.lastTime < 0 ? 0.0f : static_cast<float>(std::clamp(now - d.lastTime, 0.0, 0.25));
     d.lastTime = now;
+    d.Collect(world, eye, dt);
+    d.triangles = 0;
+    d.SortNearestFirst(eye);
     d.sim.Advance(d.emitters, dt);
     if (shadows) d.ShadowPass(lightViewProjection, stats.meshDrawCalls);
 
@@ -757,7 +798,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, con
     auto use = [&](const GlProgram& p) {
         p.Use();
         glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(p.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+        glUniform4f(p.Uniform("uViewDepth"), -view[0][2], -view[1][2], -view[2][2], -view[3][2]);
         glUniformMatrix4fv(p.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
         glUniform3fv(p.Uniform("uLightDirection"), 1, glm::value_ptr(light.direction));
         glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(light.color));

@@ -17,7 +17,8 @@ layout(location = 7) in vec4 aEffects;
 layout(location = 8) in float aReceiveShadows;
 layout(location = 9) in vec3 aPaint;
 uniform mat4 uViewProjection;
-uniform mat4 uView;
+// The view's depth row, negated: the distance in front of the eye is one dot product.
+uniform vec4 uViewDepth;
 uniform mat4 uLightViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -101,7 +102,7 @@ void main() {
     float flash = clamp(aEffects.y, 0.0, 1.0) * 0.85;
     lit = mix(lit, vec3(1.0), flash);
     sun *= 1.0 - flash;
-    float depth = -(uView * world).z;
+    float depth = dot(uViewDepth, world);
     float fog = 1.0;
     if (uFog.x > 0.5) {
         if (uFog.x < 1.5) fog = clamp((uFog.z - depth) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);

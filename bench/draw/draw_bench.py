@@ -8,9 +8,15 @@ shipped SwordFighter prefabs on a grid in front of the hero, who cannot fall (th
 strike). Each case runs --repeat times; the first seconds of a run (loading, the opening clip of
 a level that has one) are dropped.
 
+--layers also measures, before and after the cases, the frame with nothing to draw (the clear and
+the swap: "Floor") and one with four blended pictures over the whole window ("Layers4"), both
+through every profile's plainest path (full resolution, no post-processing), and gives each case
+its pixel work in layers: (all CPU ms - floor) / (one layer's CPU ms).
+
     bench/draw/draw_bench.py                       # the default cases
     bench/draw/draw_bench.py --case SunkenHall:High --case Arena1000:Optimize --repeat 5
     bench/draw/draw_bench.py --screenshots DIR     # also keep a PNG of each case's last frame
+    bench/draw/draw_bench.py --layers --case SunkenHall:High --case SunkenHall:Optimize
     bench/draw/draw_bench.py --against OLD/halvex  # each run paired with one of another build
     bench/draw/draw_bench.py --against OLD/halvex --against-content OLD/content  # with its own content
 
@@ -20,7 +26,9 @@ each pair (this build's figure over the other's), which load shifts far less tha
 "main CPU ms" is the CPU time per frame of the game's main thread (where Mesa shades vertices and
 sets up triangles, and so what bounds the frame rate of a crowd), "all CPU ms" that of the whole
 process: neither counts time spent waiting for a core. "triangles" are the meshes' triangles a
-frame sends to the GL (every pass, the shadow map's too): the work load does not change. Exit
+frame sends to the GL (every pass, the shadow map's too): the work load does not change. "3D %" is
+the share of the window's side the 3D picture was drawn at in the last second (the profiles lower
+it while frames run late; --fixed-resolution keeps it at each profile's resolutionScale). Exit
 status 1 when a run fails.
 """
 import argparse
@@ -41,7 +49,7 @@ QUALITY_STEPS = {"Optimize": 0, "Mid": 1, "High": 2}
 DEFAULT_CASES = ["SunkenHall:High", "PayitPeak:High", "NatSayarShrine:High", "Arena1000:High", "Arena1000:Optimize"]
 SUMMARY = re.compile(r"frame (\d+): ([\d.]+) frames/s, simulation ([\d.]+) ms, drawing ([\d.]+) ms per frame "
                      r"\(slowest ([\d.]+) ms\); (\d+) draw calls, (\d+) of them for (\d+) mesh renderers"
-                     r"(?: \(\d+ out of view\), (\d+) triangles)?")
+                     r"(?: \(\d+ out of view\), (\d+) triangles)?(?:; 3D at (\d+) %)?")
 
 
 def strip_comments(text):
@@ -66,12 +74,37 @@ def arena_scene(content, fighters):
     return scene
 
 
-def content_with(scenes, base):
-    """A content folder that is the shipped one plus the generated scenes."""
+LAYERS = 4
+# The reference cases' profile, whichever step the save names: the plainest path to the window.
+BARE_PROFILE = {"resolutionScale": 1, "msaa": 1, "smoothEdges": False, "shadows": False, "bloom": False}
+
+
+def layers_scene(layers):
+    """A camera, and `layers` half-transparent pictures over the whole window (one draw call)."""
+    full = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    canvas = {"name": "Layers", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+              "children": [{"name": f"Layer{i}", "components": [full, {"type": "Image", "color": "#c0d0e080",
+                                                                      "raycastTarget": False}]}
+                           for i in range(layers)]}
+    camera = {"name": "Lens", "tag": "MainCamera",
+              "components": [{"type": "Camera", "backgroundColor": "#405060"}]}
+    return {"objects": [camera, canvas]}
+
+
+def content_with(scenes, base, profile=None):
+    """A content folder that is the shipped one plus the generated scenes; with `profile`, each
+    quality profile is what that function makes of the shipped one."""
     folder = tempfile.mkdtemp(prefix="halvex-draw-content-")
     for entry in os.listdir(base):
-        if entry != "scenes":
+        if entry != "scenes" and not (profile and entry == "quality"):
             os.symlink(os.path.join(base, entry), os.path.join(folder, entry))
+    if profile:
+        os.mkdir(os.path.join(folder, "quality"))
+        for entry in os.listdir(os.path.join(base, "quality")):
+            with open(os.path.join(base, "quality", entry)) as f:
+                shipped = json.loads(strip_comments(f.read()))
+            with open(os.path.join(folder, "quality", entry), "w") as f:
+                json.dump(profile(shipped), f)
     os.mkdir(os.path.join(folder, "scenes"))
     for entry in os.listdir(os.path.join(base, "scenes")):
         os.symlink(os.path.join(base, "scenes", entry), os.path.join(folder, "scenes", entry))
@@ -175,6 +208,7 @@ def run_once(args, game, content, scene, quality, shot):
             "calls": int(last.group(6)),
             "renderers": int(last.group(8)),
             "triangles": int(last.group(9)) if last.group(9) else None,
+            "scale": int(last.group(10)) if last.group(10) else None,
         }
     finally:
         shutil.rmtree(data, ignore_errors=True)
@@ -195,9 +229,17 @@ def main():
     p.add_argument("--screenshots", help="folder for a PNG of each case's last frame")
     p.add_argument("--against", help="another build's executable, run alternately with --game")
     p.add_argument("--against-content", help="the content folder of the --against build (default: --content)")
+    p.add_argument("--fixed-resolution", action="store_true",
+                   help="the profiles without their dynamic resolution: the 3D picture always at resolutionScale")
+    p.add_argument("--layers", action="store_true",
+                   help="measure the floor and one layer before and after the cases, and give each in layers")
     p.add_argument("--json", help="also write the figures to this file")
     args = p.parse_args()
     cases = args.case or DEFAULT_CASES
+    references = ["Floor:High", f"Layers{LAYERS}:High"] if args.layers else []
+    cases = references + cases + references
+
+    fixed = (lambda p: {k: v for k, v in p.items() if k != "minResolutionScale"}) if args.fixed_resolution else None
 
     def generated_for(base):
         generated = {}
@@ -206,19 +248,25 @@ def main():
             m = re.fullmatch(r"Arena(\d+)", scene)
             if m:
                 generated[scene] = arena_scene(base, int(m.group(1)))
-        return content_with(generated, os.path.abspath(base)) if generated else None
+        return content_with(generated, os.path.abspath(base), fixed) if generated or fixed else None
 
-    made = {"this": generated_for(args.content)}
-    contents = {"this": made["this"] or args.content}
+    def bare_for(base):
+        scenes = {"Floor": layers_scene(0), f"Layers{LAYERS}": layers_scene(LAYERS)}
+        return content_with(scenes, os.path.abspath(base), lambda _: BARE_PROFILE) if args.layers else None
+
+    made = {"this": generated_for(args.content), "this-bare": bare_for(args.content)}
+    contents = {"this": made["this"] or args.content, "this-bare": made["this-bare"]}
     if args.against:
         against_content = args.against_content or args.content
         made["against"] = generated_for(against_content)
+        made["against-bare"] = bare_for(against_content)
         contents["against"] = made["against"] or against_content
+        contents["against-bare"] = made["against-bare"]
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
     games = [("this", args.game)] + ([("against", args.against)] if args.against else [])
     print(f"{'case':<20} {'build':<7} {'load':>11} {'drawing ms':>18} {'frames/s':>14} {'main CPU ms':>11} "
-          f"{'all CPU ms':>10} {'sim ms':>6} {'calls':>5} {'renderers':>9} {'triangles':>9}")
+          f"{'all CPU ms':>10} {'sim ms':>6} {'calls':>5} {'renderers':>9} {'triangles':>9} {'3D %':>4}")
     spread = lambda v: f"{statistics.median(v):.2f} ({min(v):.1f}-{max(v):.1f})"
     results, failed = [], False
     try:
@@ -236,8 +284,9 @@ def main():
                     shot = None
                     if args.screenshots and i == args.repeat - 1:
                         shot = os.path.join(args.screenshots, f"{scene}-{quality}-{name}.png")
+                    content = contents[name + "-bare"] if case in references else contents[name]
                     try:
-                        pair[name] = run_once(args, game, contents[name], scene, quality, shot)
+                        pair[name] = run_once(args, game, content, scene, quality, shot)
                         runs[name].append(pair[name])
                     except (RuntimeError, subprocess.CalledProcessError) as e:
                         print(f"{case}: {e}", file=sys.stderr)
@@ -253,12 +302,14 @@ def main():
                 row = {"case": case, "build": name, "load": span}
                 for key in ("drawing", "fps", "main_cpu", "process_cpu", "simulation"):
                     row[key] = sorted(x[key] for x in r)
-                row.update(calls=r[-1]["calls"], renderers=r[-1]["renderers"], triangles=r[-1]["triangles"])
+                row.update(calls=r[-1]["calls"], renderers=r[-1]["renderers"], triangles=r[-1]["triangles"],
+                           scale=r[-1]["scale"])
                 results.append(row)
                 print(f"{case:<20} {name:<7} {span:>11} {spread(row['drawing']):>18} {spread(row['fps']):>14} "
                       f"{statistics.median(row['main_cpu']):>11.2f} {statistics.median(row['process_cpu']):>10.2f} "
                       f"{statistics.median(row['simulation']):>6.2f} {row['calls']:>5} {row['renderers']:>9} "
-                      f"{row['triangles'] if row['triangles'] is not None else '-':>9}")
+                      f"{row['triangles'] if row['triangles'] is not None else '-':>9} "
+                      f"{row['scale'] if row['scale'] is not None else '-':>4}")
             if ratios["drawing"]:
                 results.append({"case": case, "ratio": ratios})
                 print(f"{case:<20} {'ratio':<7} {'':>11} {spread(ratios['drawing']):>18} {'':>14} "
@@ -268,10 +319,30 @@ def main():
         for folder in made.values():
             if folder:
                 shutil.rmtree(folder, ignore_errors=True)
+    if args.layers:
+        print_layers(results, references, [name for name, _ in games])
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f, indent=1)
     return 1 if failed else 0
+
+
+def print_layers(results, references, builds):
+    """Each case's pixel work in full-window layers, from the reference runs of the same build."""
+    for build in builds:
+        rows = [r for r in results if r.get("build") == build]
+        cpu = lambda case: [x for r in rows if r["case"] == case for x in r["process_cpu"]]
+        floor, layered = cpu(references[0]), cpu(references[1])
+        if not floor or not layered:
+            continue
+        floor_ms = statistics.median(floor)
+        layer_ms = (statistics.median(layered) - floor_ms) / LAYERS
+        print(f"{build}: floor {floor_ms:.2f} ms, one layer {layer_ms:.2f} ms (all CPU per frame)")
+        for r in rows:
+            if r["case"] not in references and layer_ms > 0:
+                work = (statistics.median(r["process_cpu"]) - floor_ms) / layer_ms
+                r["layers"] = work
+                print(f"  {r['case']:<20} {work:5.2f} layers")
 
 
 if __name__ == "__main__":

@@ -24,6 +24,10 @@ std::shared_ptr<QualityProfile> FromValue(const std::string& name, const nlohman
             if (!v.is_number() || v.get<double>() < 0.25 || v.get<double>() > 2)
                 throw std::runtime_error(at + ": expected a number from 0.25 to 2");
             p->resolutionScale = v.get<float>();
+        } else if (it.key() == "minResolutionScale") {
+            if (!v.is_number() || v.get<double>() < 0.25 || v.get<double>() > 2)
+                throw std::runtime_error(at + ": expected a number from 0.25 to 2");
+            p->minResolutionScale = v.get<float>();
         } else if (it.key() == "msaa") {
             int m = v.is_number_integer() ? v.get<int>() : 0;
             if (m != 1 && m != 2 && m != 4 && m != 8) throw std::runtime_error(at + ": expected 1, 2, 4 or 8");
@@ -41,6 +45,8 @@ std::shared_ptr<QualityProfile> FromValue(const std::string& name, const nlohman
             throw std::runtime_error(where + ": unknown key '" + it.key() + "'");
         }
     }
+    if (p->minResolutionScale > p->resolutionScale)
+        throw std::runtime_error(where + ": 'minResolutionScale' is above 'resolutionScale'");
     return p;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Render quality profiles and the one in use; the renderer reads the current profile each
 // frame. Profiles are assets ("quality/<name>" from <content>/quality/<name>.json:
-// {"resolutionScale": 0.75, "msaa": 2, "smoothEdges": false, "shadows": true, "bloom": true}) so scene
+// {"resolutionScale": 0.75, "minResolutionScale": 0.5, "msaa": 2, "smoothEdges": false, "shadows": true,
+// "bloom": true}) so scene
 // objects can name them, and
 // QualitySettings keeps the ordered list the levels index. The list starts as Low, Medium, High
 // with High selected.
@@ -19,6 +20,10 @@ public:
 
     std::string name;
     float resolutionScale = 1;  // fraction of the window's pixels rendered, 0.25 to 2
+    // The least fraction a window playing in real time lowers the 3D picture to while its frames
+    // run over their time, raising it again as they catch up; 0 (or resolutionScale itself): the
+    // picture stays at resolutionScale. The UI is always drawn at the window's full resolution.
+    float minResolutionScale = 0;
     int msaa = 1;               // samples per pixel: 1, 2, 4 or 8
     // Stair-stepped edges blended in one pass over the finished picture: on a software renderer
     // far cheaper than multisampling, which shades and stores every sample.

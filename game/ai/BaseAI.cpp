@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/media/ShaderProperties.h"
 #include "game/ai/BossBaseAI.h"
 #include "game/ai/GirlAI.h"
 #include "game/ai/HealthBar.h"
@@ -24,9 +25,6 @@ using Managers::GameManager;
 using Managers::PrefabManager;
 
 namespace {
-
-const char* const kFlashProperty = "Boolean_CEB44F91";
-const char* const kDissolveProperty = "Vector1_78B99D2";
 
 engine::Transform* HeroTransform() {
     Player* hero = GameManager::LevelHero();
@@ -188,7 +186,7 @@ void BaseAI::UpdateStates() {
         if (cc) cc->SetEnabled(false);
         if (isDead && cacheMat) {
             dissolveValue += kDissolveStep;
-            cacheMat->SetFloat(kDissolveProperty, dissolveValue);
+            cacheMat->SetFloat(engine::ShaderProperty::kDissolve, dissolveValue);
         }
     }
 
@@ -291,9 +289,9 @@ void BaseAI::FlashOnImpact() {
 }
 
 engine::Coroutine BaseAI::FlashSequence() {
-    cacheMat->SetInt(kFlashProperty, 1);
+    cacheMat->SetInt(engine::ShaderProperty::kHitFlash, 1);
     co_await waitImpactTime;
-    cacheMat->SetInt(kFlashProperty, 0);
+    cacheMat->SetInt(engine::ShaderProperty::kHitFlash, 0);
 }
 
 void BaseAI::StartExitSlide() { StartCoroutine(ExitSlide()); }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/media/ShaderProperties.h"
 #include "game/ai/BaseAI.h"
 #include "game/managers/MusicBlend.h"
 #include "game/managers/PrefabManager.h"
@@ -12,10 +13,6 @@
 namespace Halvex::v1::AI {
 
 using Managers::PrefabManager;
-
-namespace {
-const char* const kFlashProperty = "Boolean_CEB44F91";
-}
 
 HALVEX_REGISTER(BossBaseAI, Characters::Character) {
     t.Field("maxHealth", &BossBaseAI::maxHealth);
@@ -148,9 +145,9 @@ void BossBaseAI::FlashOnImpact() {
 }
 
 engine::Coroutine BossBaseAI::FlashSequence(std::shared_ptr<engine::Material> material) {
-    material->SetInt(kFlashProperty, 1);
+    material->SetInt(engine::ShaderProperty::kHitFlash, 1);
     co_await waitImpactTime;
-    material->SetInt(kFlashProperty, 0);
+    material->SetInt(engine::ShaderProperty::kHitFlash, 0);
 }
 
 }  // namespace Halvex::v1::AI

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/media/ShaderProperties.h"
 
 namespace Halvex::v1::AI {
-
-namespace {
-const char* const kGlowProperty = "Vector1_CE0EF3E0";
-}
 
 // `em` points into the particle system and is retaken at start, so it is not data.
 HALVEX_REGISTER(HogAI, BaseAI) {
@@ -43,7 +40,7 @@ void HogAI::SetDust(bool on) {
 }
 
 void HogAI::WriteGlow() {
-    if (cacheMat) cacheMat->SetFloat(kGlowProperty, emi_Value);
+    if (cacheMat) cacheMat->SetFloat(engine::ShaderProperty::kHogGlow, emi_Value);
 }
 
 void HogAI::OnState(State s) {

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/media/ShaderProperties.h"
 #include "game/ai/BaseAI.h"
 #include "game/ai/RitualTotem.h"
 #include "game/characters/Player.h"
@@ -20,8 +21,6 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 namespace {
-
-const char* const kDissolveProperty = "Vector1_78B99D2";
 
 Characters::Player* Hero() {
     GameManager* gm = GameManager::instance.get();
@@ -138,7 +137,7 @@ void NatSayarAI::Update() {
         ShowBossBar(false);
         if (isDead && cacheMat) {
             dissolveValue += kDissolveStep;
-            cacheMat->SetFloat(kDissolveProperty, dissolveValue);
+            cacheMat->SetFloat(engine::ShaderProperty::kDissolve, dissolveValue);
         }
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/media/ShaderProperties.h"
 #include "game/ai/NatSayarAI.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/PrefabManager.h"
@@ -11,10 +12,6 @@ namespace Halvex::v1::AI {
 
 using Managers::GameManager;
 using Managers::PrefabManager;
-
-namespace {
-const char* const kFlashProperty = "Boolean_CEB44F91";
-}
 
 HALVEX_REGISTER(RitualTotem, Characters::Character) {
     t.Field("hitIndex", &RitualTotem::hitIndex);
@@ -92,11 +89,11 @@ void RitualTotem::FlashOnImpact() {
 
 engine::Coroutine RitualTotem::FlashSequence() {
     for (const auto& m : ren->materials())
-        if (m) m->SetInt(kFlashProperty, 1);
+        if (m) m->SetInt(engine::ShaderProperty::kHitFlash, 1);
     co_await waitImpactTime;
     if (!ren) co_return;
     for (const auto& m : ren->materials())
-        if (m) m->SetInt(kFlashProperty, 0);
+        if (m) m->SetInt(engine::ShaderProperty::kHitFlash, 0);
 }
 
 }  // namespace Halvex::v1::AI

@@ -7,6 +7,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/ShaderProperties.h"
 
 namespace Halvex::Demo {
 
@@ -34,7 +35,7 @@ void AxisMover::Update() {
     flash = std::max(0.0f, flash - dt);
     for (engine::MeshRenderer* r : gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
         if (r->sharedMaterials.empty()) r->SetMaterials({engine::Material::Create(name())});
-        r->material()->SetInt("Boolean_CEB44F91", flash > 0 ? 1 : 0);
+        r->material()->SetInt(engine::ShaderProperty::kHitFlash, flash > 0 ? 1 : 0);
     }
 }
 

@@ -19,6 +19,7 @@ namespace {
 std::shared_ptr<engine::QualityProfile> CopyOfCurrent() {
     const engine::QualityProfile& now = engine::QualitySettings::current();
     auto profile = engine::QualityProfile::Make(now.name, now.resolutionScale, now.msaa, now.shadows);
+    profile->minResolutionScale = now.minResolutionScale;
     profile->smoothEdges = now.smoothEdges;
     profile->bloom = now.bloom;
     return profile;

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/ShaderProperties.h"
 
 // The lucky spin's token coin. While the pointer is held (and the wheel is idle) it follows the
 // pointer's hit on `layer`; released over the slot (tagged "TokenReceiver") it sits there and
@@ -14,7 +15,7 @@
 class Token : public engine::Behaviour {
     HALVEX_TYPE(Token)
 public:
-    static constexpr const char* kGlowProperty = "Vector1_C8E97B12";
+    static constexpr const char* kGlowProperty = engine::ShaderProperty::kGlow;
 
     int layer = 0;  // layer mask of what the pointer ray can hit
     bool hasTokenReceiver = false;

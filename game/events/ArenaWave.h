@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/ShaderProperties.h"
 
 namespace Halvex::v1::AI {
 class BaseAI;
@@ -35,7 +36,7 @@ public:
     static constexpr int kWavesPerGate = 3;
     static constexpr float kSpawnInterval = 1.0f;     // seconds
     static constexpr float kAnnouncementTime = 2.0f;  // seconds
-    static constexpr const char* kGlowProperty = "Vector1_C8E97B12";
+    static constexpr const char* kGlowProperty = engine::ShaderProperty::kGlow;
 
     struct Enemy {
         HALVEX_RECORD(Enemy)

@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
+#include "engine/media/ShaderProperties.h"
 
 namespace engine {
 class MeshRenderer;
@@ -30,7 +31,7 @@ public:
     // The quest every win meets, the third line of a level's quests.
     static constexpr const char* kReachQuest = "Reach the checkpoint";
     // The glow property of interactive objects and its full value.
-    static constexpr const char* kGlowProperty = "Vector1_C8E97B12";
+    static constexpr const char* kGlowProperty = engine::ShaderProperty::kGlow;
     static constexpr float kGlowMax = 1.3f;
 
     struct Quest {

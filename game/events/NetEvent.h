@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/ShaderProperties.h"
 #include "game/managers/ContextEvent.h"
 
 namespace Halvex::v1::Characters {
@@ -18,7 +19,7 @@ namespace Halvex::v1::Events {
 class NetEvent : public Managers::ContextEvent {
     HALVEX_TYPE(NetEvent)
 public:
-    static constexpr const char* kGlowProperty = "Vector1_C8E97B12";
+    static constexpr const char* kGlowProperty = engine::ShaderProperty::kGlow;
     static constexpr float kGlow = 1.3f;
     static constexpr float kGlowInRate = 0.8f;  // fraction of the way per second
     static constexpr float kGlowOutRate = 2.0f;

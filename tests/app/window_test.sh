@@ -127,6 +127,20 @@ few=$(crowd 60) many=$(crowd 600)
 check "a crowd ten times larger draws under five times the triangles ($few, $many)" \
   awk -v a="$few" -v b="$many" 'BEGIN { exit !(a > 0 && b > a && b < 5 * a) }'
 
+# What stands between the camera and the hero turns see-through: walked to the meadow's south edge,
+# the hero stands behind its ridge of rocks, and his blue tunic still shows where he is.
+echo '[{"frame": 5, "key": "Return", "down": true}, {"frame": 6, "key": "Return", "down": false},
+       {"frame": 20, "axis": "Vertical", "value": -1.0}]' >"$tmp/south.json"
+behind_rocks() {
+  fresh
+  "$game" --content content --data-dir "$tmp/data" --scene TrainingGround --frames 400 --input "$tmp/south.json" \
+    --screenshot "$tmp/south.png" >/dev/null 2>&1
+}
+check "a run that walks the hero behind the rocks" behind_rocks
+read -r red _ blue <<<"$("$probe" "$tmp/south.png" 620 485 660 530)"
+check "the hero shows through the rocks (mean red $red, blue $blue where he stands)" \
+  awk -v r="$red" -v b="$blue" 'BEGIN { exit !(b - r > 30) }'
+
 # Keys go to the window once the level runs: the start-up's version check logs at 0.5 s of game
 # time, whatever the machine's speed.
 running() {  # running LOG : waits for that line in the --log file

@@ -41,6 +41,13 @@ TEST_F(SettingsTest, QualityLevelsIndexTheProfileList) {
     EXPECT_FALSE(QualityProfile::FromJson("Plain", "{}")->smoothEdges);
     EXPECT_TRUE(QualityProfile::FromJson("Plain", R"({"smoothEdges": true})")->smoothEdges);
     EXPECT_THROW(QualityProfile::FromJson("Odd", R"({"smoothEdges": "yes"})"), std::runtime_error);
+    EXPECT_EQ(QualityProfile::FromJson("Plain", "{}")->minResolutionScale, 0);
+    EXPECT_EQ(QualityProfile::FromJson("Plain", R"({"resolutionScale": 0.8, "minResolutionScale": 0.5})")
+                  ->minResolutionScale,
+              0.5f);
+    // Never above the scale it lowers.
+    EXPECT_THROW(QualityProfile::FromJson("Odd", R"({"resolutionScale": 0.5, "minResolutionScale": 0.8})"),
+                 std::runtime_error);
 }
 
 TEST_F(SettingsTest, SceneRenderSettingsApplyWhenTheirObjectWakes) {
