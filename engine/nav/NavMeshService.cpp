@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/media/Camera.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/detail/CrowdSetup.h"
 #include "engine/nav/detail/NavGeometry.h"
@@ -70,6 +71,39 @@ bool CornersReachEnd(const dtCrowdAgent* ag) {
     return ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
 }
 
+// Where the player looks from, taken once a frame: whether an agent there is watched closely.
+struct View {
+    bool camera = false;
+    Vector3 position;
+    Quaternion toLocal;  // world to camera axes
+    float tanHalfHeight = 0, tanHalfWidth = 0;
+    bool orthographic = false;
+    float radiusSqr = 0, viewDistanceSqr = 0;
+
+    explicit View(const NavMeshSettings& s) {
+        const Camera* c = Camera::main();
+        if (!c) return;
+        camera = true;
+        position = c->transform()->position();
+        toLocal = Quaternion::Inverse(c->transform()->rotation());
+        tanHalfHeight = std::tan(c->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        tanHalfWidth = tanHalfHeight * c->aspect();
+        orthographic = c->orthographic;
+        radiusSqr = s.fullSteeringRadius * s.fullSteeringRadius;
+        viewDistanceSqr = s.fullSteeringViewDistance * s.fullSteeringViewDistance;
+    }
+
+    bool Watches(Vector3 p) const {
+        if (!camera) return true;
+        const float d2 = (p - position).sqrMagnitude();
+        if (d2 <= radiusSqr) return true;
+        if (d2 > viewDistanceSqr) return false;
+        if (orthographic) return true;
+        const Vector3 local = toLocal * (p - position);
+        return local.z > 0 && std::abs(local.x) <= local.z * tanHalfWidth && std::abs(local.y) <= local.z * tanHalfHeight;
+    }
+};
+
 }  // namespace
 
 struct NavMeshService::Impl {
@@ -88,9 +122,12 @@ struct NavMeshService::Impl {
 
     // On its last leg an agent steers straight: avoidance would shy away from the walls the end of
     // a path often lies against. Other agents still push it aside.
-    static dtCrowdAgentParams Params(const NavMeshAgent* a, float maxSpeed) {
-        return nav::AgentParams(a->radius, a->height, a->acceleration, maxSpeed,
-                                a->leg_ != NavMeshAgent::Leg::Approach);
+    static dtCrowdAgentParams Params(const NavMeshAgent* a, float maxSpeed, bool watched = true) {
+        using nav::Steering;
+        const Steering steering = !watched                                ? Steering::Cheap
+                                  : a->leg_ == NavMeshAgent::Leg::Approach ? Steering::Straight
+                                                                           : Steering::Full;
+        return nav::AgentParams(a->radius, a->height, a->acceleration, maxSpeed, steering);
     }
 
     void EnsureBaked(NavMeshService& self) {
@@ -252,7 +289,7 @@ struct NavMeshService::Impl {
 
     // Before the crowd steps: follow the transform if code moved it, hand the crowd the agent's
     // current settings, steer the last leg, and set off again when pushed off after arriving.
-    void BeforeStep(NavMeshAgent* a, float dt) {
+    void BeforeStep(NavMeshAgent* a, float dt, const View& view) {
         using Leg = NavMeshAgent::Leg;
         if (a->placePending_) Place(a);
         if (!(a->transform()->position() == a->syncedPosition_)) {
@@ -268,7 +305,7 @@ struct NavMeshService::Impl {
             const float left = std::max(CornerDistance(ag) - a->stoppingDistance, 0.0f);
             maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * a->acceleration * left));
         }
-        const dtCrowdAgentParams params = Params(a, maxSpeed);
+        const dtCrowdAgentParams params = Params(a, maxSpeed, view.Watches(FromDt(ag->npos)));
         crowd->updateAgentParameters(a->slot_, &params);
 
         if (a->isStopped != a->stoppedApplied_) {
@@ -419,7 +456,8 @@ void NavMeshService::PostUpdate(double dt) {
     Impl& m = *impl_;
     m.EnsureBaked(*this);
     if (!m.crowd || dt <= 0) return;
-    for (NavMeshAgent* a : m.agents) m.BeforeStep(a, static_cast<float>(dt));
+    const View view(settings);
+    for (NavMeshAgent* a : m.agents) m.BeforeStep(a, static_cast<float>(dt), view);
     m.crowd->update(static_cast<float>(dt), nullptr);
     for (NavMeshAgent* a : m.agents) m.AfterStep(a, static_cast<float>(dt));
 }
