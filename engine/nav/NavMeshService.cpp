@@ -40,6 +40,9 @@ constexpr float kMinRetarget = 1.0f;
 constexpr float kRetargetShare = 0.2f;
 // Below this speed (squared, units per second) an agent keeps its heading.
 constexpr float kTurnMinSpeedSqr = 1e-4f;
+// An agent that steers cheaply and is well on its way takes part in the crowd's update on one
+// frame in this many; on the others it coasts (see Coast).
+constexpr int64_t kCheapTurns = 3;
 
 struct QueryFree {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -116,6 +119,8 @@ struct NavMeshService::Impl {
     CrowdPtr crowd;
     int capacity = 0;
     int placed = 0;
+    int64_t steps = 0;                     // crowd updates so far: whose turn it is to be updated
+    std::vector<NavMeshAgent*> coasting;  // this frame's
     bool baked = false;
     std::vector<NavMeshAgent*> agents;  // in the order they were enabled
     dtQueryFilter filter;
@@ -305,7 +310,8 @@ struct NavMeshService::Impl {
             const float left = std::max(CornerDistance(ag) - a->stoppingDistance, 0.0f);
             maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * a->acceleration * left));
         }
-        const dtCrowdAgentParams params = Params(a, maxSpeed, view.Watches(FromDt(ag->npos)));
+        const bool watched = view.Watches(FromDt(ag->npos));
+        const dtCrowdAgentParams params = Params(a, maxSpeed, watched);
         crowd->updateAgentParameters(a->slot_, &params);
 
         if (a->isStopped != a->stoppedApplied_) {
@@ -313,7 +319,15 @@ struct NavMeshService::Impl {
             Restore(a);
             return;
         }
-        if (a->isStopped || (a->leg_ != Leg::Approach && a->leg_ != Leg::Arrived)) return;
+        if (a->isStopped || (a->leg_ != Leg::Approach && a->leg_ != Leg::Arrived)) {
+            // Only mid-path: an agent whose path is being planned, or that nears its end, is
+            // updated every frame.
+            if (!watched && !a->isStopped && a->leg_ == Leg::Path && ag->state == DT_CROWDAGENT_STATE_WALKING &&
+                ag->targetState == DT_CROWDAGENT_TARGET_VALID && !CornersReachEnd(ag) &&
+                (a->slot_ + steps) % kCheapTurns != 0)
+                coasting.push_back(a);
+            return;
+        }
         const float d = Vector3::Distance(FromDt(ag->npos), a->endPoint_);
         if (a->leg_ == Leg::Arrived) {
             if (d > a->stoppingDistance + a->radius) {
@@ -330,6 +344,17 @@ struct NavMeshService::Impl {
         } else {
             Drive(a, ag, d, dt);
         }
+    }
+
+    // A coasting agent sits out the crowd's update, which then neither steers it nor lets the
+    // others meet it: it keeps its velocity for the frame, moved along its corridor over the
+    // navmesh, and is back in the crowd for the next one.
+    void Coast(NavMeshAgent* a, float dt) {
+        dtCrowdAgent* ag = crowd->getEditableAgent(a->slot_);
+        ag->active = true;
+        float p[3];
+        dtVmad(p, ag->npos, ag->vel, dt);
+        if (ag->corridor.movePosition(p, query.get(), &filter)) dtVcopy(ag->npos, ag->corridor.getPos());
     }
 
     // Heads straight for the end of the path, no faster than braking (and the frame) allows.
@@ -457,8 +482,13 @@ void NavMeshService::PostUpdate(double dt) {
     m.EnsureBaked(*this);
     if (!m.crowd || dt <= 0) return;
     const View view(settings);
+    m.coasting.clear();
     for (NavMeshAgent* a : m.agents) m.BeforeStep(a, static_cast<float>(dt), view);
+    // Out of the crowd only for its update: no agent is added or removed in between.
+    for (NavMeshAgent* a : m.coasting) m.crowd->getEditableAgent(a->slot_)->active = false;
     m.crowd->update(static_cast<float>(dt), nullptr);
+    for (NavMeshAgent* a : m.coasting) m.Coast(a, static_cast<float>(dt));
+    ++m.steps;
     for (NavMeshAgent* a : m.agents) m.AfterStep(a, static_cast<float>(dt));
 }
 
