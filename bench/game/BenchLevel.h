@@ -1,9 +1,11 @@
 #pragma once
-// What the enemy benchmarks stand on: a walkable ground, the level manager and a hero whose own
-// logic is off, made as dormant roots for the benchmark to wake with its own objects.
+// What the enemy benchmarks stand on: a walkable ground, the level manager, a hero whose own
+// logic is off and the main camera behind him as a level's camera rig holds it, made as dormant
+// roots for the benchmark to wake with its own objects.
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/media/Camera.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/Player.h"
 #include "game/managers/GameManager.h"
@@ -41,6 +43,13 @@ inline BenchLevel MakeBenchLevel(engine::World& world, float groundSize) {
     level.hero->SetEnabled(false);
     level.gm->player = level.hero;
     level.roots.push_back(heroObject);
+
+    engine::GameObject* camera = world.NewObject("Main Camera", world.activeScene());
+    camera->tag = "MainCamera";
+    camera->transform()->SetPosition({0, 6, -8});
+    camera->transform()->LookAt({0, 1, 0});
+    Add<engine::Camera>(world, camera);
+    level.roots.push_back(camera);
     return level;
 }
 

@@ -1,6 +1,8 @@
 // One frame of N sword fighters hunting the hero across one navmesh: each fighter's decision
 // and state step, the crowd moving every agent, and the physics step with N capsules. The hero
-// stands still (its own logic is off) so that only the enemies' cost is measured.
+// stands still (its own logic is off) so that only the enemies' cost is measured. `per_enemy` is
+// the CPU time of a frame divided by the fighters: a crowd that scales linearly keeps it flat
+// from 100 to 3,000 fighters.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,11 +28,13 @@ using bench::Add;
 void BM_SwordFightersHunting(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     engine::World world;
-    bench::BenchLevel level = bench::MakeBenchLevel(world, 300);
+    // Wide enough for the outermost ring of the largest crowd, the same for every count.
+    bench::BenchLevel level = bench::MakeBenchLevel(world, 600);
     std::vector<engine::GameObject*>& roots = level.roots;
 
-    // Rings of fighters from 15 to about 100 units out walking at 1 unit/s: over the 300
-    // measured frames (5 s) none arrives, so every frame is a hunting frame.
+    // Rings of 60 fighters, 5 units apart, from 15 units out (about 100 for 1,000 fighters, 260
+    // for 3,000) walking at 1 unit/s: over the 300 measured frames (5 s) none arrives, so every
+    // frame is a hunting frame.
     std::vector<AI::MeleeAI*> fighters;
     for (int i = 0; i < count; ++i) {
         const float ring = 15.0f + static_cast<float>(i / 60) * 5.0f;
@@ -67,12 +71,16 @@ void BM_SwordFightersHunting(benchmark::State& state) {
     }
     state.counters["hunting"] = hunting;
     state.counters["walked"] = walked / static_cast<float>(count);  // mean world units per fighter
+    state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_SwordFightersHunting)
     ->Arg(10)
     ->Arg(100)
+    ->Arg(300)
     ->Arg(1000)
+    ->Arg(3000)
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

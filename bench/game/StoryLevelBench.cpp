@@ -5,14 +5,10 @@
 
 #include <string>
 
-#include "engine/core/Asset.h"
-#include "engine/core/World.h"
+#include "ShippedBoot.h"
 #include "engine/input/Input.h"
-#include "engine/io/Content.h"
 #include "game/characters/Player.h"
-#include "game/managers/DataManager.h"
 #include "game/managers/GameManager.h"
-#include "tests/game/managers/TempDataDir.h"
 
 namespace {
 
@@ -34,16 +30,9 @@ bool SelectLevel(Managers::DataManager& dm, const std::string& level) {
 }
 
 void BM_StoryLevel(benchmark::State& state, const std::string& level) {
-    Managers::test::TempDataDir dataDir;  // a fresh save each run, nothing of a player's read
-    engine::World world;
-    engine::Content content(HALVEX_CONTENT_DIR);
-    content.Install(world);
-    engine::Assets::SetContentDir(HALVEX_CONTENT_DIR);
-    world.LoadSceneNow("Boot");
-    auto& dm = *Managers::DataManager::instance;
-    dm.checkUpgradeURL = "http://127.0.0.1:9/";  // nobody listens: no request leaves the machine
-    world.Step();
-    if (!SelectLevel(dm, level)) {
+    bench::ShippedBoot boot;  // a fresh save each run
+    engine::World& world = boot.world;
+    if (!SelectLevel(boot.dm(), level)) {
         state.SkipWithError(("no level " + level + " in the default data").c_str());
         return;
     }

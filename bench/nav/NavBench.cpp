@@ -139,7 +139,7 @@ void BM_CrowdUpdateDetour(benchmark::State& state) {
     // An agent's own defaults, with avoidance on as the service has it until an agent's last leg.
     GameObject* probe = GameObject::Create("DefaultAgent");
     const NavMeshAgent& d = *probe->AddComponent<NavMeshAgent>();
-    const dtCrowdAgentParams p = nav::AgentParams(d.radius, d.height, d.acceleration, d.speed, true);
+    const dtCrowdAgentParams p = nav::AgentParams(d.radius, d.height, d.acceleration, d.speed, nav::Steering::Full);
     Object::Destroy(probe);
     dtQueryFilter filter;
     const float ext[3] = {nav.settings.queryExtents.x, nav.settings.queryExtents.y, nav.settings.queryExtents.z};

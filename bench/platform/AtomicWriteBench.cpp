@@ -1,6 +1,7 @@
 // The cost of a durable save: a ~2 KB file written through WriteFileAtomic (temporary file, fsync,
-// rename, folder fsync), the way the preferences are written, against what the main thread pays
-// for a save handed to the background writer, the way the save file is written in a window.
+// rename, folder fsync), the way the preferences are written, against handing ready bytes to the
+// background writer, the way the save file is written in a window. Making those bytes is the
+// larger part of what a save costs the main thread: bench_game_save times the whole of it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,7 +36,7 @@ void BM_WriteFileAtomic2KB(benchmark::State& state) {
 BENCHMARK(BM_WriteFileAtomic2KB)->Unit(benchmark::kMicrosecond);
 
 // A save every frame, well past what play asks: the writer always has one waiting, which the
-// next save replaces, so the main thread pays for the copy and the queue alone.
+// next save replaces, so this is the copy and the queue alone, not the making of the bytes.
 void BM_SaveHandedToTheWriter2KB(benchmark::State& state) {
     std::filesystem::path dir = ScratchFolder();
     const std::string bytes(2048, 's');

@@ -219,6 +219,8 @@ private:
     template <class F>
     void RunPhase(int phase, const char* name, F&& call);
     void RemoveFromPhases(Component* c);
+    // Brings the behaviour's phase entries up to date after its live_ or started_ changed.
+    void RefreshPhases(Component* c);
 
     TimeMode timeMode_ = TimeMode::Fixed;
     int64_t frameCount_ = 0;
@@ -228,9 +230,16 @@ private:
     int64_t pausedFrames_ = 0;  // frames run while paused: fixed-mode game time leaves them out
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // One per behaviour in a phase list. Whether it runs (enabled, active and started) is kept
+    // beside the pointer, so that the frame loop reads the behaviours it calls and no others:
+    // the dormant copies in templates, disabled ones and those waiting for their Start.
+    struct PhaseEntry {
+        Behaviour* behaviour;
+        bool runs;
+    };
     // Behaviours that define FixedUpdate, Update, LateUpdate, in scene order; entries of
     // destroyed ones are nulled and compacted at the end of the frame.
-    std::vector<Behaviour*> phase_[3];
+    std::vector<PhaseEntry> phase_[3];
     std::vector<Behaviour*> pendingStart_;
     std::vector<std::shared_ptr<CoroutineTask>> tasks_;
     // The same tasks by owner, so that stopping a behaviour's sequences (each time its object is

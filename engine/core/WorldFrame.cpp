@@ -85,15 +85,14 @@ void World::Step(double realDeltaTime) {
 template <class F>
 void World::RunPhase(int phase, const char* name, F&& call) {
     // Behaviours added during the phase wait for the next one (they need their Start first).
-    std::vector<Behaviour*>& list = phase_[phase];
+    std::vector<PhaseEntry>& list = phase_[phase];
     for (size_t i = 0, n = list.size(); i < n; ++i) {
-        Behaviour* b = list[i];
-        if (b && b->live_ && b->started_) {
-            try {
-                call(b);
-            } catch (const std::exception& e) {
-                Debug::LogError(std::string(name) + " of " + Describe(b) + ": " + e.what());
-            }
+        if (!list[i].runs) continue;
+        Behaviour* b = list[i].behaviour;
+        try {
+            call(b);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string(name) + " of " + Describe(b) + ": " + e.what());
         }
     }
 }
@@ -112,6 +111,7 @@ void World::RunPendingStarts() {
         Behaviour* b = pendingStart_[i];
         if (!b || b->started_ || !b->live_) continue;
         b->started_ = true;
+        RefreshPhases(b);
         Guarded("Start", [b] { b->Start(); });
     }
     pendingStart_.clear();

@@ -89,7 +89,7 @@ Component* World::AddComponentDormant(GameObject* go, const TypeDesc* type) {
         for (int p = 0; p < 3; ++p)
             if (type->phases & (1u << p)) {
                 b->phaseSlot_[p] = phase_[p].size();
-                phase_[p].push_back(b);
+                phase_[p].push_back({b, false});
             }
     }
     return c;
@@ -165,6 +165,7 @@ void World::Activate(Component* c) {
     }
     if (c->enabled_ && !c->live_ && go->activeInHierarchy_ && !c->destroying_) {
         c->live_ = true;
+        RefreshPhases(c);
         Guarded("OnEnable", [c] { c->OnEnable(); });
         if (!c->started_)
             if (auto* b = dynamic_cast<Behaviour*>(c)) pendingStart_.push_back(b);
@@ -174,6 +175,7 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c, bool stopSequences) {
     if (c->live_) {
         c->live_ = false;
+        RefreshPhases(c);
         Guarded("OnDisable", [c] { c->OnDisable(); });
     }
     if (stopSequences)
@@ -393,11 +395,16 @@ void World::ReleaseObject(GameObject* go) {
 void World::RemoveFromPhases(Component* c) {
     for (int p = 0; p < 3; ++p)
         if (c->phaseSlot_[p] != SIZE_MAX) {
-            assert(phase_[p][c->phaseSlot_[p]] == c && "a behaviour knows its slot in each phase list");
-            phase_[p][c->phaseSlot_[p]] = nullptr;
+            assert(phase_[p][c->phaseSlot_[p]].behaviour == c && "a behaviour knows its slot in each phase list");
+            phase_[p][c->phaseSlot_[p]] = {nullptr, false};
             c->phaseSlot_[p] = SIZE_MAX;
             needsCompact_ = true;
         }
+}
+
+void World::RefreshPhases(Component* c) {
+    for (int p = 0; p < 3; ++p)
+        if (c->phaseSlot_[p] != SIZE_MAX) phase_[p][c->phaseSlot_[p]].runs = c->live_ && c->started_;
 }
 
 void World::Compact() {
@@ -415,8 +422,8 @@ void World::Compact() {
             auto& list = phase_[p];
             j = 0;
             for (size_t i = 0; i < list.size(); ++i) {
-                if (!list[i]) continue;
-                list[i]->phaseSlot_[p] = j;
+                if (!list[i].behaviour) continue;
+                list[i].behaviour->phaseSlot_[p] = j;
                 list[j++] = list[i];
             }
             list.resize(j);

@@ -1,6 +1,7 @@
 #include "engine/media/VideoClip.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/media/detail/VideoPlugin.h"
@@ -10,7 +11,10 @@ namespace engine {
 std::shared_ptr<VideoClip> VideoClip::Open(const std::string& name, const std::string& path) {
     detail::VideoInfo info;
     try {
-        info = detail::ProbeVideo(path);
+        // The header reader knows WebM, our clips' format, without loading the plugin; anything
+        // else the plugin reads.
+        std::optional<detail::VideoInfo> header = detail::ReadWebmHeader(path);
+        info = header ? *header : detail::ProbeVideo(path);
     } catch (const std::exception& e) {
         throw std::runtime_error("video clip '" + name + "': " + e.what());
     }

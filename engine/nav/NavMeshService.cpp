@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/media/Camera.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/detail/CrowdSetup.h"
 #include "engine/nav/detail/NavGeometry.h"
@@ -40,6 +41,9 @@ constexpr float kMinRetarget = 1.0f;
 constexpr float kRetargetShare = 0.2f;
 // Below this speed (squared, units per second) an agent keeps its heading.
 constexpr float kTurnMinSpeedSqr = 1e-4f;
+// An agent that steers cheaply and is well on its way takes part in the crowd's update on one
+// frame in this many; on the others it coasts (see Coast).
+constexpr int64_t kCheapTurns = 3;
 
 struct QueryFree {
     void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -71,6 +75,39 @@ bool CornersReachEnd(const dtCrowdAgent* ag) {
     return ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
 }
 
+// Where the player looks from, taken once a frame: whether an agent there is watched closely.
+struct View {
+    bool camera = false;
+    Vector3 position;
+    Quaternion toLocal;  // world to camera axes
+    float tanHalfHeight = 0, tanHalfWidth = 0;
+    bool orthographic = false;
+    float radiusSqr = 0, viewDistanceSqr = 0;
+
+    explicit View(const NavMeshSettings& s) {
+        const Camera* c = Camera::main();
+        if (!c) return;
+        camera = true;
+        position = c->transform()->position();
+        toLocal = Quaternion::Inverse(c->transform()->rotation());
+        tanHalfHeight = std::tan(c->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        tanHalfWidth = tanHalfHeight * c->aspect();
+        orthographic = c->orthographic;
+        radiusSqr = s.fullSteeringRadius * s.fullSteeringRadius;
+        viewDistanceSqr = s.fullSteeringViewDistance * s.fullSteeringViewDistance;
+    }
+
+    bool Watches(Vector3 p) const {
+        if (!camera) return true;
+        const float d2 = (p - position).sqrMagnitude();
+        if (d2 <= radiusSqr) return true;
+        if (d2 > viewDistanceSqr) return false;
+        if (orthographic) return true;
+        const Vector3 local = toLocal * (p - position);
+        return local.z > 0 && std::abs(local.x) <= local.z * tanHalfWidth && std::abs(local.y) <= local.z * tanHalfHeight;
+    }
+};
+
 }  // namespace
 
 struct NavMeshService::Impl {
@@ -83,15 +120,20 @@ struct NavMeshService::Impl {
     CrowdPtr crowd;
     int capacity = 0;
     int placed = 0;
+    int64_t steps = 0;                     // crowd updates so far: whose turn it is to be updated
+    std::vector<NavMeshAgent*> coasting;  // this frame's
     bool baked = false;
     std::vector<NavMeshAgent*> agents;  // in the order they were enabled
     dtQueryFilter filter;
 
     // On its last leg an agent steers straight: avoidance would shy away from the walls the end of
     // a path often lies against. Other agents still push it aside.
-    static dtCrowdAgentParams Params(const NavMeshAgent* a, float maxSpeed) {
-        return nav::AgentParams(a->radius, a->height, a->acceleration, maxSpeed,
-                                a->leg_ != NavMeshAgent::Leg::Approach);
+    static dtCrowdAgentParams Params(const NavMeshAgent* a, float maxSpeed, bool watched = true) {
+        using nav::Steering;
+        const Steering steering = !watched                                ? Steering::Cheap
+                                  : a->leg_ == NavMeshAgent::Leg::Approach ? Steering::Straight
+                                                                           : Steering::Full;
+        return nav::AgentParams(a->radius, a->height, a->acceleration, maxSpeed, steering);
     }
 
     void EnsureBaked(NavMeshService& self) {
@@ -253,7 +295,7 @@ struct NavMeshService::Impl {
 
     // Before the crowd steps: follow the transform if code moved it, hand the crowd the agent's
     // current settings, steer the last leg, and set off again when pushed off after arriving.
-    void BeforeStep(NavMeshAgent* a, float dt) {
+    void BeforeStep(NavMeshAgent* a, float dt, const View& view) {
         using Leg = NavMeshAgent::Leg;
         if (a->placePending_) Place(a);
         if (!(a->transform()->position() == a->syncedPosition_)) {
@@ -269,7 +311,8 @@ struct NavMeshService::Impl {
             const float left = std::max(CornerDistance(ag) - a->stoppingDistance, 0.0f);
             maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * a->acceleration * left));
         }
-        const dtCrowdAgentParams params = Params(a, maxSpeed);
+        const bool watched = view.Watches(FromDt(ag->npos));
+        const dtCrowdAgentParams params = Params(a, maxSpeed, watched);
         crowd->updateAgentParameters(a->slot_, &params);
 
         if (a->isStopped != a->stoppedApplied_) {
@@ -277,7 +320,15 @@ struct NavMeshService::Impl {
             Restore(a);
             return;
         }
-        if (a->isStopped || (a->leg_ != Leg::Approach && a->leg_ != Leg::Arrived)) return;
+        if (a->isStopped || (a->leg_ != Leg::Approach && a->leg_ != Leg::Arrived)) {
+            // Only mid-path: an agent whose path is being planned, or that nears its end, is
+            // updated every frame.
+            if (!watched && !a->isStopped && a->leg_ == Leg::Path && ag->state == DT_CROWDAGENT_STATE_WALKING &&
+                ag->targetState == DT_CROWDAGENT_TARGET_VALID && !CornersReachEnd(ag) &&
+                (a->slot_ + steps) % kCheapTurns != 0)
+                coasting.push_back(a);
+            return;
+        }
         const float d = Vector3::Distance(FromDt(ag->npos), a->endPoint_);
         if (a->leg_ == Leg::Arrived) {
             if (d > a->stoppingDistance + a->radius) {
@@ -294,6 +345,17 @@ struct NavMeshService::Impl {
         } else {
             Drive(a, ag, d, dt);
         }
+    }
+
+    // A coasting agent sits out the crowd's update, which then neither steers it nor lets the
+    // others meet it: it keeps its velocity for the frame, moved along its corridor over the
+    // navmesh, and is back in the crowd for the next one.
+    void Coast(NavMeshAgent* a, float dt) {
+        dtCrowdAgent* ag = crowd->getEditableAgent(a->slot_);
+        ag->active = true;
+        float p[3];
+        dtVmad(p, ag->npos, ag->vel, dt);
+        if (ag->corridor.movePosition(p, query.get(), &filter)) dtVcopy(ag->npos, ag->corridor.getPos());
     }
 
     // Heads straight for the end of the path, no faster than braking (and the frame) allows.
@@ -464,8 +526,14 @@ void NavMeshService::PostUpdate(double dt) {
     Impl& m = *impl_;
     m.EnsureBaked(*this);
     if (!m.crowd || dt <= 0) return;
-    for (NavMeshAgent* a : m.agents) m.BeforeStep(a, static_cast<float>(dt));
+    const View view(settings);
+    m.coasting.clear();
+    for (NavMeshAgent* a : m.agents) m.BeforeStep(a, static_cast<float>(dt), view);
+    // Out of the crowd only for its update: no agent is added or removed in between.
+    for (NavMeshAgent* a : m.coasting) m.crowd->getEditableAgent(a->slot_)->active = false;
     m.crowd->update(static_cast<float>(dt), nullptr);
+    for (NavMeshAgent* a : m.coasting) m.Coast(a, static_cast<float>(dt));
+    ++m.steps;
     for (NavMeshAgent* a : m.agents) m.AfterStep(a, static_cast<float>(dt));
 }
 

@@ -31,6 +31,16 @@ struct NavMeshSettings {
 
     // Agents the crowd has room for before it first grows (it doubles when full).
     int crowdCapacity = 64;
+
+    // Agents steer in full (avoiding each other, cutting corners they can see past) within
+    // fullSteeringRadius of the main camera, and up to fullSteeringViewDistance from it while in
+    // its view. The others, where no player looks closely, steer cheaply: they follow their
+    // paths and push apart from their nearest neighbours only, and mid-path they are steered
+    // on one frame in three and keep their velocity in between, so that a crowd of thousands
+    // costs about as much per agent as a fight. Without a camera every agent steers in full.
+    // Taken every frame.
+    float fullSteeringRadius = 50.0f;
+    float fullSteeringViewDistance = 100.0f;
 };
 
 }  // namespace engine

@@ -6,19 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/media/detail/WebmHeader.h"
+
 namespace engine {
 class RenderTexture;
 }
 
 namespace engine::detail {
 
-struct VideoInfo {
-    double length = 0;  // seconds
-    int width = 0, height = 0;
-    double frameRate = 0;  // frames per second, 0 when the container does not say
-};
-
-// Reads the duration and picture size without decoding pictures. Throws std::runtime_error.
+// Reads the duration and picture size without decoding pictures, for what ReadWebmHeader cannot
+// tell. Throws std::runtime_error.
 VideoInfo ProbeVideo(const std::string& path);
 
 class VideoDecoder {

@@ -1,6 +1,7 @@
 #pragma once
 // The C interface of the video plugin (FFmpeg behind it). The plugin is loaded on the first clip
-// a run opens, so that a run without video never maps FFmpeg's hundred-odd libraries. Functions
+// a run decodes (or whose header the engine cannot read itself), so that a run that plays no
+// video, headless runs included, never maps FFmpeg's hundred-odd libraries. Functions
 // that can fail return 0 and write a message of at most `errorSize` bytes (NUL included).
 #include <cstddef>
 #include <cstdint>

@@ -17,16 +17,24 @@ CrowdPtr MakeCrowd(int capacity, float agentRadius, const dtNavMesh* mesh) {
     return c;
 }
 
-dtCrowdAgentParams AgentParams(float radius, float height, float acceleration, float maxSpeed, bool avoidance) {
+dtCrowdAgentParams AgentParams(float radius, float height, float acceleration, float maxSpeed, Steering steering) {
     dtCrowdAgentParams p{};
     p.radius = std::max(radius, 0.01f);
     p.height = std::max(height, 0.01f);
     p.maxAcceleration = std::max(acceleration, 0.0f);
     p.maxSpeed = std::max(maxSpeed, 0.0f);
-    p.collisionQueryRange = p.radius * 8.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (steering == Steering::Cheap) {
+        // The avoidance's velocity samples and the sight test along the path are most of an
+        // agent's cost; without them a far agent costs a fraction of a near one. Four radii
+        // still find the neighbours it would touch within a few frames.
+        p.collisionQueryRange = p.radius * 4.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    } else {
+        p.collisionQueryRange = p.radius * 8.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        if (steering == Steering::Full) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;

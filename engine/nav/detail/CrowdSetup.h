@@ -18,7 +18,15 @@ using CrowdPtr = std::unique_ptr<dtCrowd, CrowdFree>;
 // avoidance, or nullptr when Detour refuses it.
 CrowdPtr MakeCrowd(int capacity, float agentRadius, const dtNavMesh* mesh);
 
-// One agent's parameters; `avoidance` off for an agent driven straight at the end of its path.
-dtCrowdAgentParams AgentParams(float radius, float height, float acceleration, float maxSpeed, bool avoidance);
+// How much work the crowd puts into an agent's steering each frame.
+enum class Steering {
+    Full,      // avoids other agents, cuts corners it can see past
+    Straight,  // the same without avoidance: driven straight at the end of its path
+    // Far from the player's view: follows its corridor and is pushed apart from its nearest
+    // neighbours only, looked for within a smaller range.
+    Cheap,
+};
+
+dtCrowdAgentParams AgentParams(float radius, float height, float acceleration, float maxSpeed, Steering steering);
 
 }  // namespace engine::nav

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Probe.h"
 #include "engine/core/World.h"
 
@@ -57,6 +59,39 @@ TEST_F(LifecycleTest, DisabledBehaviourAwakesButDoesNotStartUntilEnabled) {
     EXPECT_EQ(Journal(), want);
     EXPECT_EQ(p->updates, 1);
     EXPECT_EQ(p->fixedUpdates, 1);
+}
+
+TEST_F(LifecycleTest, APhaseCallsWhatIsOnWhenItsTurnComesAndNeverATemplate) {
+    GameObject* template_ = world.NewTemplate("Template");
+    Probe* dormant = AddProbe(world, template_, "template");
+    GameObject* a = world.NewObject("A", world.activeScene());
+    GameObject* b = world.NewObject("B", world.activeScene());
+    Probe* first = AddProbe(world, a, "a");
+    Probe* second = AddProbe(world, b, "b");
+    world.Awaken(a);
+    world.Awaken(b);
+    world.Step();
+    ASSERT_EQ(second->updates, 1);
+
+    struct Frame {
+        const char* what;
+        std::function<void()> action;  // by the first behaviour, in its Update
+        int secondUpdates;
+    };
+    const Frame frames[] = {
+        {"switched off before its turn", [&] { second->SetEnabled(false); }, 1},
+        {"switched on again before its turn", [&] { second->SetEnabled(true); }, 2},
+        {"its object switched off", [&] { b->SetActive(false); }, 2},
+        {"its object switched on", [&] { b->SetActive(true); }, 3},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        first->onUpdate = f.action;
+        world.Step();
+        EXPECT_EQ(second->updates, f.secondUpdates);
+    }
+    EXPECT_EQ(first->updates, 5);
+    EXPECT_EQ(dormant->updates + dormant->fixedUpdates, 0);
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesFieldsAndRepointsInternalReferences) {

@@ -1,5 +1,6 @@
 #pragma once
 // A behaviour that records its lifecycle calls into a shared journal, for ordering tests.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ public:
     int fixedUpdates = 0;
     Ref<GameObject> other;
     Ref<Probe> buddy;
+    std::function<void()> onUpdate;  // run at the start of each Update
     void Ping() { Journal().push_back(label + ".Ping"); }
     void PingWith(int v) { Journal().push_back(label + ".Ping" + std::to_string(v)); }
 
@@ -25,7 +27,10 @@ protected:
     void OnEnable() override { Journal().push_back(label + ".OnEnable"); }
     void Start() override { Journal().push_back(label + ".Start"); }
     void FixedUpdate() override { ++fixedUpdates; }
-    void Update() override { ++updates; }
+    void Update() override {
+        if (onUpdate) onUpdate();
+        ++updates;
+    }
     void OnDisable() override { Journal().push_back(label + ".OnDisable"); }
     void OnDestroy() override { Journal().push_back(label + ".OnDestroy"); }
 };

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "NavFixture.h"
 #include "engine/math/Quaternion.h"
+#include "engine/media/Camera.h"
 
 namespace engine::test {
 namespace {
@@ -207,10 +209,18 @@ TEST_F(NavAgent, CrowdGrowsPastItsCapacityAndEveryAgentArrives) {
     }
 }
 
-// Eight agents cross paths around both ends of the wall.
-std::vector<Vector3> CrossingRun() {
+// Eight agents cross paths around both ends of the wall, for `frames` frames, watched by a main
+// camera at `camera` looking at the wall when one is given.
+std::vector<Vector3> CrossingRun(int frames = 400, std::optional<Vector3> camera = std::nullopt) {
     World world;
     BuildLevel();
+    if (camera) {
+        GameObject* c = GameObject::Create("Main Camera");
+        c->tag = "MainCamera";
+        c->transform()->SetPosition(*camera);
+        c->transform()->LookAt({0, 0, 0});
+        c->AddComponent<Camera>();
+    }
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 8; ++i) {
         const float side = i % 2 ? 1.0f : -1.0f;
@@ -218,16 +228,29 @@ std::vector<Vector3> CrossingRun() {
         agents.push_back(AddAgent("Walker" + std::to_string(i), {8 * side, 0, z}));
         EXPECT_TRUE(agents.back()->SetDestination({-8 * side, 0, -z}));
     }
-    for (int i = 0; i < 400; ++i) world.Step();
+    for (int i = 0; i < frames; ++i) world.Step();
     std::vector<Vector3> out;
     for (NavMeshAgent* a : agents) out.push_back(a->transform()->position());
     return out;
 }
 
-TEST(NavMeshAgentCrowd, SameInputsGiveTheSamePositions) {
-    const std::vector<Vector3> first = CrossingRun(), second = CrossingRun();
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(Vector3)), 0);
+bool Same(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0;
+}
+
+TEST(NavMeshAgentCrowd, SameInputsGiveTheSamePositions) { EXPECT_TRUE(Same(CrossingRun(), CrossingRun())); }
+
+// Agents near the camera steer exactly as with no camera; far from it (and out of its view) they
+// steer more cheaply, differently on the way, and still arrive.
+TEST(NavMeshAgentCrowd, SteeringIsCheapOnlyWhereTheCameraDoesNotWatch) {
+    const Vector3 near{0, 6, -12}, far{0, 6, -200};
+    EXPECT_TRUE(Same(CrossingRun(90, near), CrossingRun(90)));
+    EXPECT_FALSE(Same(CrossingRun(90, far), CrossingRun(90)));
+    const std::vector<Vector3> unwatched = CrossingRun(800, far), watched = CrossingRun(800);
+    for (size_t i = 0; i < watched.size(); ++i) {
+        SCOPED_TRACE("Walker" + std::to_string(i));
+        EXPECT_LE(Vector3::Distance(unwatched[i], watched[i]), 0.1f);
+    }
 }
 
 }  // namespace
