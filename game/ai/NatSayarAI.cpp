@@ -23,23 +23,6 @@ namespace {
 
 const char* const kDissolveProperty = "Vector1_78B99D2";
 
-Characters::Player* Hero() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->player.get() : nullptr;
-}
-
-void ShowHUD(bool shown) {
-    if (UIManager* ui = UIManager::instance.get()) ui->ToggleInGameUI(shown);
-}
-
-void ShowBossBar(bool shown) {
-    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.bossUI, shown);
-}
-
-void SetCamera(const engine::Ref<engine::Camera>& camera, bool on) {
-    if (camera) camera->SetEnabled(on);
-}
-
 }  // namespace
 
 HALVEX_REGISTER(NatSayarAI, BossBaseAI) {
@@ -92,7 +75,7 @@ HALVEX_REGISTER(NatSayarAI, BossBaseAI) {
 }
 
 engine::Transform* NatSayarAI::PlayerTransform() const {
-    Characters::Player* p = Hero();
+    Characters::Player* p = GameManager::LevelHero();
     return p ? p->transform() : nullptr;
 }
 
@@ -228,7 +211,7 @@ void NatSayarAI::SetAura(bool on) {
 }
 
 void NatSayarAI::SetPlayerMiss(bool on) {
-    if (Characters::Player* p = Hero()) p->miss = on;
+    if (Characters::Player* p = GameManager::LevelHero()) p->miss = on;
 }
 
 void NatSayarAI::LookAtTarget() {
@@ -369,7 +352,7 @@ engine::Coroutine NatSayarAI::AfterHeal() {
 void NatSayarAI::ExitDeadDuration() { isDead = true; }
 
 void NatSayarAI::DeadExitEvent() {
-    if (Characters::Player* p = Hero()) {
+    if (Characters::Player* p = GameManager::LevelHero()) {
         p->CollectExp(kRewardExp);
         p->CollectCoin(kRewardCoin);
     }
