@@ -9,12 +9,14 @@
 //       ...
 //   };
 //   HALVEX_REGISTER(Player, Character) {
-//       t.Field("state", &Player::state);
-//       t.Method("ExitAttackEvent", &Player::ExitAttackEvent);
+//       HALVEX_FIELDS(state, speed);
+//       t.Field("isOn", &Player::isOn_);  // a field whose registered name is not its member's
+//       HALVEX_METHODS(ExitAttackEvent);
 //   }
 //
 // Records (plain structs) declare `HALVEX_RECORD(Name)` and are registered the same way with
-// HALVEX_REGISTER_RECORD. Enumerations get member names with HALVEX_ENUM at global scope.
+// HALVEX_REGISTER_RECORD. Enumerations get member names with HALVEX_ENUM at global scope. A
+// reference field needs only a declaration of its target: HALVEX_DECLARE_TYPE beside it.
 #include <cstddef>
 #include <functional>
 #include <memory>
