@@ -23,8 +23,7 @@ void AnimatorService::Animate(double dt) {
         }
     }
     animating_ = false;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.animator; }),
-                   entries_.end());
+    std::erase_if(entries_, [](const Entry& e) { return !e.animator; });
     std::vector<Animator*> joining;
     joining.swap(joining_);
     for (Animator* a : joining) Insert(a);

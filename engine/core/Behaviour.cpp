@@ -18,5 +18,6 @@ void Behaviour::CancelInvoke(const std::string& method) { World::current()->Canc
 bool Behaviour::IsInvoking(const std::string& method) const { return World::current()->IsInvoking(this, method); }
 
 const TypeDesc* Behaviour::HalvexBuildType() { return detail::BuildType<Behaviour, Component>("Behaviour"); }
+const TypeDesc* HalvexTypeOf(const Behaviour*) noexcept { return TypeOf<Behaviour>(); }
 
 }  // namespace engine

@@ -47,6 +47,7 @@ public:
 
     static const TypeDesc* HalvexBuildType();
     static void HalvexReflect(TypeBuilder<Behaviour>&) {}
+    friend const TypeDesc* HalvexTypeOf(const Behaviour*) noexcept;
 
     // Menus shown over a paused world set this: their Update and LateUpdate keep running while
     // everything else stands still (see World::SetPaused).

@@ -34,5 +34,6 @@ void Component::SetEnabled(bool on) {
 }
 
 const TypeDesc* Component::HalvexBuildType() { return detail::BuildType<Component, void>("Component"); }
+const TypeDesc* HalvexTypeOf(const Component*) noexcept { return TypeOf<Component>(); }
 
 }  // namespace engine

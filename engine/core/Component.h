@@ -46,6 +46,7 @@ public:
     virtual const TypeDesc* type() const = 0;
     static const TypeDesc* HalvexBuildType();
     static void HalvexReflect(TypeBuilder<Component>&) {}
+    friend const TypeDesc* HalvexTypeOf(const Component*) noexcept;
 
 protected:
     Component() = default;

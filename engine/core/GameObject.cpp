@@ -92,7 +92,11 @@ const TypeDesc* GameObject::HalvexBuildType() {
     auto* t = new TypeDesc;
     t->kind = FieldKind::Record;
     t->name = "GameObject";
+    t->toObject = [](void* p) -> Object* { return static_cast<GameObject*>(p); };
+    t->fromObject = [](Object* o) -> void* { return dynamic_cast<GameObject*>(o); };
     return t;
 }
+
+const TypeDesc* HalvexTypeOf(const GameObject*) noexcept { return TypeOf<GameObject>(); }
 
 }  // namespace engine

@@ -65,6 +65,7 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
     static const TypeDesc* HalvexBuildType();
+    friend const TypeDesc* HalvexTypeOf(const GameObject*) noexcept;
 
 private:
     // GetComponentsInChildren into one list, in the same order: no list per level of the tree.

@@ -86,10 +86,10 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     if (parent_) {
         auto& c = parent_->children_;
-        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        std::erase(c, this);
     } else if (go->scene_) {
         auto& r = go->scene_->roots;
-        r.erase(std::remove(r.begin(), r.end(), go), r.end());
+        std::erase(r, go);
     }
     parent_ = newParent;
     if (newParent) {
@@ -156,7 +156,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     std::vector<GameObject*>* roots;
     auto move = [index](auto& v, auto item) {
-        v.erase(std::remove(v.begin(), v.end(), item), v.end());
+        std::erase(v, item);
         size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(v.size())));
         v.insert(v.begin() + static_cast<std::ptrdiff_t>(i), item);
     };

@@ -9,12 +9,14 @@
 //       ...
 //   };
 //   HALVEX_REGISTER(Player, Character) {
-//       t.Field("state", &Player::state);
-//       t.Method("ExitAttackEvent", &Player::ExitAttackEvent);
+//       HALVEX_FIELDS(state, speed);
+//       t.Field("isOn", &Player::isOn_);  // a field whose registered name is not its member's
+//       HALVEX_METHODS(ExitAttackEvent);
 //   }
 //
 // Records (plain structs) declare `HALVEX_RECORD(Name)` and are registered the same way with
-// HALVEX_REGISTER_RECORD. Enumerations get member names with HALVEX_ENUM at global scope.
+// HALVEX_REGISTER_RECORD. Enumerations get member names with HALVEX_ENUM at global scope. A
+// reference field needs only a declaration of its target: HALVEX_DECLARE_TYPE beside it.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -107,6 +109,10 @@ struct TypeDesc {
     Component* (*create)() = nullptr;                 // components: a new default instance
     std::shared_ptr<void> (*makeRecord)() = nullptr;  // records: a new default instance
     bool (*isInstance)(const Component*) = nullptr;
+    // Components and GameObject: between an Object and the type's own address, so a reference
+    // field can hold its target without the target's definition in sight.
+    Object* (*toObject)(void*) = nullptr;
+    void* (*fromObject)(Object*) = nullptr;  // nullptr when the object is not of this type
     std::vector<const FieldDesc*> AllFields() const;
     const FieldDesc* FindField(const std::string& name) const;
     const MethodDesc* FindMethod(const std::string& name) const;
@@ -193,6 +199,7 @@ const TypeDesc* TypeOf();
 template <class T>
 class TypeBuilder {
 public:
+    using Self = T;  // for HALVEX_FIELDS and HALVEX_METHODS
     explicit TypeBuilder(TypeDesc& d) : d_(d) {}
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
@@ -341,25 +348,27 @@ const TypeDesc* TypeOf() {
         }();
         return d;
     } else if constexpr (IsRef<T>::value) {
+        // Only the target's descriptor is used, never its definition: a type may declare
+        // reference fields to types it merely forward-declares (with HALVEX_DECLARE_TYPE).
         using R = typename IsRef<T>::Target;
         static const TypeDesc* d = [] {
             auto* t = new TypeDesc;
             t->kind = FieldKind::ObjectRef;
-            t->target = &TypeOf<R>;
+            t->target = [] { return HalvexTypeOf(static_cast<const R*>(nullptr)); };
             t->name = "Ref";
             t->copy = &CopyAssign<T>;
             t->getRef = [](const void* p) -> Object* {
-                R* r = static_cast<const T*>(p)->get();
-                return static_cast<Object*>(r);
+                void* r = static_cast<const T*>(p)->get();
+                return r ? HalvexTypeOf(static_cast<const R*>(nullptr))->toObject(r) : nullptr;
             };
             t->setRef = [](void* p, Object* o) {
                 if (!o) {
-                    *static_cast<T*>(p) = nullptr;
+                    *static_cast<T*>(p) = T();
                     return true;
                 }
-                R* r = dynamic_cast<R*>(o);
+                void* r = HalvexTypeOf(static_cast<const R*>(nullptr))->fromObject(o);
                 if (!r) return false;
-                *static_cast<T*>(p) = r;
+                static_cast<T*>(p)->Bind(static_cast<R*>(r), o->lifeline());
                 return true;
             };
             return t;
@@ -432,6 +441,8 @@ TypeDesc* BuildType(const char* name) {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t->create = []() -> Component* { return new T(); };
         t->isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        t->toObject = [](void* p) -> Object* { return static_cast<T*>(p); };
+        t->fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     } else {
         t->copy = &CopyAssign<T>;
         if constexpr (std::is_default_constructible_v<T>)
@@ -449,17 +460,23 @@ struct AutoRegister {
 
 }  // namespace engine
 
-// Inside a component class: the type's reflection entry points.
-#define HALVEX_TYPE(Class)                                      \
-    template <class>                                            \
-    friend struct ::engine::detail::PhaseProbe;                 \
-                                                                \
-public:                                                         \
-    static const ::engine::TypeDesc* HalvexBuildType();         \
-    const ::engine::TypeDesc* type() const override;            \
-    static void HalvexReflect(::engine::TypeBuilder<Class>& t); \
-                                                                \
+// Inside a component class: the type's reflection entry points. HalvexTypeOf is the component's
+// descriptor as reference fields reach it, through the class's namespace.
+#define HALVEX_TYPE(Class)                                                \
+    template <class>                                                      \
+    friend struct ::engine::detail::PhaseProbe;                           \
+                                                                          \
+public:                                                                   \
+    static const ::engine::TypeDesc* HalvexBuildType();                   \
+    const ::engine::TypeDesc* type() const override;                      \
+    static void HalvexReflect(::engine::TypeBuilder<Class>& t);           \
+    friend const ::engine::TypeDesc* HalvexTypeOf(const Class*) noexcept; \
+                                                                          \
 private:
+
+// Beside a forward declaration of a component class, in its namespace, for a type whose
+// reference fields name it:   namespace Game { class Player; HALVEX_DECLARE_TYPE(Player) }
+#define HALVEX_DECLARE_TYPE(Class) const ::engine::TypeDesc* HalvexTypeOf(const Class*) noexcept;
 
 // Inside a plain record struct.
 #define HALVEX_RECORD(Class)                            \
@@ -474,6 +491,9 @@ private:
 #define HALVEX_REGISTER(Class, Base)                                                                                \
     const ::engine::TypeDesc* Class::HalvexBuildType() { return ::engine::detail::BuildType<Class, Base>(#Class); } \
     const ::engine::TypeDesc* Class::type() const { return ::engine::TypeOf<Class>(); }                             \
+    [[maybe_unused]] const ::engine::TypeDesc* HalvexTypeOf(const Class*) noexcept {                                \
+        return ::engine::TypeOf<Class>();                                                                           \
+    }                                                                                                               \
     static ::engine::detail::AutoRegister HALVEX_CONCAT(halvexRegister_, __LINE__)(::engine::TypeOf<Class>());      \
     void Class::HalvexReflect([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
 
@@ -483,11 +503,33 @@ private:
     static ::engine::detail::AutoRegister HALVEX_CONCAT(halvexRegister_, __LINE__)(::engine::TypeOf<Class>());    \
     void Class::HalvexReflect([[maybe_unused]] ::engine::TypeBuilder<Class>& t)
 
-// At global scope after the enum's declaration:
-//   HALVEX_ENUM(Halvex::v1::Characters::Player::State, "Player.State", {"Idle", 0}, {"Running", 1})
-#define HALVEX_ENUM(Enum, Name, ...)                                                 \
-    template <>                                                                      \
-    struct engine::EnumTraits<Enum> {                                                \
-        static constexpr const char* name = Name;                                    \
-        static std::vector<::engine::EnumMember> Members() { return {__VA_ARGS__}; } \
+// HALVEX_FOR_EACH(m, x, a, b, c) is m(x, a) m(x, b) m(x, c): each name written once in a
+// registration stands for both its text and its member (up to 256 names a list).
+#define HALVEX_PARENS ()
+#define HALVEX_EXPAND(...) HALVEX_EXPAND3(HALVEX_EXPAND3(HALVEX_EXPAND3(HALVEX_EXPAND3(__VA_ARGS__))))
+#define HALVEX_EXPAND3(...) HALVEX_EXPAND2(HALVEX_EXPAND2(HALVEX_EXPAND2(HALVEX_EXPAND2(__VA_ARGS__))))
+#define HALVEX_EXPAND2(...) HALVEX_EXPAND1(HALVEX_EXPAND1(HALVEX_EXPAND1(HALVEX_EXPAND1(__VA_ARGS__))))
+#define HALVEX_EXPAND1(...) __VA_ARGS__
+#define HALVEX_FOR_EACH(m, x, ...) __VA_OPT__(HALVEX_EXPAND(HALVEX_FOR_EACH_STEP(m, x, __VA_ARGS__)))
+#define HALVEX_FOR_EACH_STEP(m, x, a, ...) m(x, a) __VA_OPT__(HALVEX_FOR_EACH_AGAIN HALVEX_PARENS(m, x, __VA_ARGS__))
+#define HALVEX_FOR_EACH_AGAIN() HALVEX_FOR_EACH_STEP
+
+// In a registration body: fields and methods whose registered name is their member's name.
+//   HALVEX_REGISTER(Player, Character) { HALVEX_FIELDS(state, speed); HALVEX_METHODS(Jump); }
+// A field registered under another name keeps its own t.Field("name", &Class::member_).
+#define HALVEX_FIELD_ENTRY(b, f) .Field(#f, &std::remove_reference_t<decltype(b)>::Self::f)
+#define HALVEX_METHOD_ENTRY(b, f) .Method(#f, &std::remove_reference_t<decltype(b)>::Self::f)
+#define HALVEX_FIELDS(...) t HALVEX_FOR_EACH(HALVEX_FIELD_ENTRY, t, __VA_ARGS__)
+#define HALVEX_METHODS(...) t HALVEX_FOR_EACH(HALVEX_METHOD_ENTRY, t, __VA_ARGS__)
+
+// At global scope after the enum's declaration, its members with their names:
+//   HALVEX_ENUM(Halvex::v1::Characters::Player::State, "Player.State", Idle, Running)
+#define HALVEX_ENUM_ENTRY(E, m) ::engine::EnumMember{#m, static_cast<int>(E::m)},
+#define HALVEX_ENUM(Enum, Name, ...)                                        \
+    template <>                                                             \
+    struct engine::EnumTraits<Enum> {                                       \
+        static constexpr const char* name = Name;                           \
+        static std::vector<::engine::EnumMember> Members() {                \
+            return {HALVEX_FOR_EACH(HALVEX_ENUM_ENTRY, Enum, __VA_ARGS__)}; \
+        }                                                                   \
     };

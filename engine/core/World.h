@@ -106,6 +106,10 @@ public:
     GameObject* NewTemplate(const std::string& name, Transform* parent = nullptr);
     // Adds a component without lifecycle calls (loading and copying).
     Component* AddComponentDormant(GameObject* go, const TypeDesc* type);
+    template <class T>
+    T* AddComponentDormant(GameObject* go) {
+        return static_cast<T*>(AddComponentDormant(go, TypeOf<T>()));
+    }
     // Makes a dormant hierarchy live: Awake/OnEnable for everything active in it, in order.
     void Awaken(GameObject* root);
     // Frees a dormant hierarchy that never woke (a scene that failed to load).

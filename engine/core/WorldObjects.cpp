@@ -278,7 +278,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
     if (root->scene_ == persistentScene_.get() || root->isTemplate_) return;
     if (root->scene_) {
         auto& r = root->scene_->roots;
-        r.erase(std::remove(r.begin(), r.end(), root), r.end());
+        std::erase(r, root);
     }
     persistentScene_->roots.push_back(root);
     std::vector<GameObject*> stack{root};
@@ -351,11 +351,11 @@ void World::DestroyNow(GameObject* root, bool leaveScene) {
     }
     if (Transform* p = root->transform_->parent_) {
         auto& ch = p->children_;
-        ch.erase(std::remove(ch.begin(), ch.end(), root->transform_), ch.end());
+        std::erase(ch, root->transform_);
         root->transform_->parent_ = nullptr;
     } else if (root->scene_ && leaveScene) {
         auto& r = root->scene_->roots;
-        r.erase(std::remove(r.begin(), r.end(), root), r.end());
+        std::erase(r, root);
     }
     for (auto it = all.rbegin(); it != all.rend(); ++it) ReleaseObject(*it);
 }
@@ -371,7 +371,7 @@ void World::DestroyComponentNow(Component* c) {
     std::replace(pendingStart_.begin(), pendingStart_.end(), static_cast<Behaviour*>(c),
                  static_cast<Behaviour*>(nullptr));
     auto& cs = g->components_;
-    cs.erase(std::remove_if(cs.begin(), cs.end(), [c](auto& p) { return p.get() == c; }), cs.end());
+    std::erase_if(cs, [c](auto& p) { return p.get() == c; });
     ++g->componentsVersion_;
     ++componentsEpoch_;
 }

@@ -48,5 +48,4 @@ private:
 
 }  // namespace engine
 
-HALVEX_ENUM(engine::PrimitiveMesh, "PrimitiveMesh", {"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3},
-            {"Plane", 4}, {"Cone", 5})
+HALVEX_ENUM(engine::PrimitiveMesh, "PrimitiveMesh", Box, Sphere, Capsule, Cylinder, Plane, Cone)

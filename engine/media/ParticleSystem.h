@@ -70,5 +70,4 @@ private:
 
 }  // namespace engine
 
-HALVEX_ENUM(engine::ParticleSystem::StopAction, "ParticleSystem.StopAction", {"None", 0}, {"Disable", 1},
-            {"Destroy", 2})
+HALVEX_ENUM(engine::ParticleSystem::StopAction, "ParticleSystem.StopAction", None, Disable, Destroy)

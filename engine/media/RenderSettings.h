@@ -41,4 +41,4 @@ protected:
 
 }  // namespace engine
 
-HALVEX_ENUM(engine::FogMode, "FogMode", {"Linear", 0}, {"Exponential", 1}, {"ExponentialSquared", 2})
+HALVEX_ENUM(engine::FogMode, "FogMode", Linear, Exponential, ExponentialSquared)

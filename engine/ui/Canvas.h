@@ -35,4 +35,4 @@ protected:
 
 }  // namespace engine
 
-HALVEX_ENUM(engine::Canvas::ScaleMode, "Canvas.ScaleMode", {"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1})
+HALVEX_ENUM(engine::Canvas::ScaleMode, "Canvas.ScaleMode", ConstantPixelSize, ScaleWithScreenSize)

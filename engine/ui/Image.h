@@ -32,6 +32,5 @@ private:
 
 }  // namespace engine
 
-HALVEX_ENUM(engine::Image::Type, "Image.Type", {"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3})
-HALVEX_ENUM(engine::Image::FillMethod, "Image.FillMethod", {"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2},
-            {"Radial180", 3}, {"Radial360", 4})
+HALVEX_ENUM(engine::Image::Type, "Image.Type", Simple, Sliced, Tiled, Filled)
+HALVEX_ENUM(engine::Image::FillMethod, "Image.FillMethod", Horizontal, Vertical, Radial90, Radial180, Radial360)

@@ -40,5 +40,5 @@ struct PersistentCall {
 
 }  // namespace engine
 
-HALVEX_ENUM(engine::PersistentCall::Mode, "PersistentCall.Mode", {"Auto", 0}, {"Void", 1}, {"Int", 2}, {"Float", 3},
-            {"Bool", 4}, {"String", 5}, {"Object", 6}, {"EventValue", 7})
+HALVEX_ENUM(engine::PersistentCall::Mode, "PersistentCall.Mode", Auto, Void, Int, Float, Bool, String, Object,
+            EventValue)

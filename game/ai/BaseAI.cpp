@@ -12,8 +12,7 @@
 #include "game/ai/HealthBar.h"
 #include "game/characters/Player.h"
 #include "game/combat/DamageNumber.h"
-#include "game/events/ArenaWave.h"
-#include "game/events/WaveEvent.h"
+#include "game/managers/DeathCounter.h"
 #include "game/managers/GameManager.h"
 #include "game/managers/PrefabManager.h"
 #include "game/utilities/ObjectCaches.h"
@@ -343,11 +342,10 @@ bool BaseAI::EnterDeadWhenKilled() {
 void BaseAI::NotifyWaveOrArena() {
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
-    if (arenaBaseAI) {
-        if (Events::ArenaWave* arena = gm->arenaWave.get()) arena->CheckNextWave();
-    } else if (!standalone) {
-        if (Events::WaveEvent* wave = gm->currentWaveEvent.get()) wave->CheckNextWave(this);
-    }
+    engine::Object* counter = arenaBaseAI  ? gm->arenaWave.object()
+                              : standalone ? nullptr
+                                           : gm->currentWaveEvent.object();
+    if (auto* deaths = dynamic_cast<Managers::DeathCounter*>(counter)) deaths->CountDeath(this);
 }
 
 void BaseAI::ExitSpawnEvent() { SetAIstate(State::Idle); }

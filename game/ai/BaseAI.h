@@ -228,6 +228,5 @@ private:
 
 }  // namespace Halvex::v1::AI
 
-HALVEX_ENUM(Halvex::v1::AI::BaseAI::State, "BaseAI.State", {"Idle", 0}, {"Hunt", 1}, {"Attack", 2},
-            {"ReceiveImpact", 3}, {"Scream", 4}, {"Spawn", 5}, {"Stunning", 6}, {"Dead", 7}, {"Goleft", 8},
-            {"GoRight", 9}, {"Targeting", 10})
+HALVEX_ENUM(Halvex::v1::AI::BaseAI::State, "BaseAI.State", Idle, Hunt, Attack, ReceiveImpact, Scream, Spawn, Stunning,
+            Dead, Goleft, GoRight, Targeting)

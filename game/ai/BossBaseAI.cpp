@@ -9,6 +9,7 @@
 #include "game/ai/BaseAI.h"
 #include "game/managers/MusicBlend.h"
 #include "game/managers/PrefabManager.h"
+#include "game/managers/UIManager.h"
 
 namespace Halvex::v1::AI {
 
@@ -79,7 +80,7 @@ void BossBaseAI::DriveMusic() {
     if (!fightMusic) return;
     const float dt = engine::Time::deltaTime();
     SetMusicLevel(FightRuns() ? std::min(1.0f, musicLevel + dt / kMusicSwellSeconds)
-                           : std::max(0.0f, musicLevel - dt / kMusicFadeSeconds));
+                              : std::max(0.0f, musicLevel - dt / kMusicFadeSeconds));
 }
 
 void BossBaseAI::SetMusicLevel(float level) {
@@ -148,6 +149,18 @@ engine::Coroutine BossBaseAI::FlashSequence(std::shared_ptr<engine::Material> ma
     material->SetInt(engine::ShaderProperty::kHitFlash, 1);
     co_await waitImpactTime;
     material->SetInt(engine::ShaderProperty::kHitFlash, 0);
+}
+
+void BossBaseAI::ShowHUD(bool shown) {
+    if (Managers::UIManager* ui = Managers::UIManager::instance.get()) ui->ToggleInGameUI(shown);
+}
+
+void BossBaseAI::ShowBossBar(bool shown) {
+    if (Managers::UIManager* ui = Managers::UIManager::instance.get()) Managers::Show(ui->gameUI.bossUI, shown);
+}
+
+void BossBaseAI::SetCamera(const engine::Ref<engine::Camera>& camera, bool on) {
+    if (camera) camera->SetEnabled(on);
 }
 
 }  // namespace Halvex::v1::AI

@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Coroutine.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -125,6 +126,10 @@ protected:
     // Sets the animator's "State" parameter when there is an animator.
     static void SetAnimState(engine::Animator* animator, int value);
     void ShowHitEffect();
+    // What both fights switch around their cut scenes: the HUD, the boss bar, a camera.
+    static void ShowHUD(bool shown);
+    static void ShowBossBar(bool shown);
+    static void SetCamera(const engine::Ref<engine::Camera>& camera, bool on);
 
 private:
     engine::Coroutine FlashSequence(std::shared_ptr<engine::Material> material);
@@ -132,8 +137,8 @@ private:
     void DriveMusic();
     void SetMusicLevel(float level);
 
-    float musicLevel = 0;     // 0 calm .. 1 the fight's music at full volume
-    float calmVolume = -1;    // the level music's own volume, read at the first step
+    float musicLevel = 0;   // 0 calm .. 1 the fight's music at full volume
+    float calmVolume = -1;  // the level music's own volume, read at the first step
 
     engine::Ref<engine::Animator> ani;
     engine::Ref<engine::NavMeshAgent> navMesh;
@@ -143,6 +148,5 @@ private:
 
 }  // namespace Halvex::v1::AI
 
-HALVEX_ENUM(Halvex::v1::AI::BossBaseAI::State, "BossBaseAI.State", {"Intro", 0}, {"Idle", 1}, {"Fall", 2}, {"Stun", 3},
-            {"Getup", 4}, {"Attack", 5}, {"Hunting", 6}, {"SpawnningMiniEnemy", 7}, {"Dead", 8}, {"Healing", 9},
-            {"Jump", 10})
+HALVEX_ENUM(Halvex::v1::AI::BossBaseAI::State, "BossBaseAI.State", Intro, Idle, Fall, Stun, Getup, Attack, Hunting,
+            SpawnningMiniEnemy, Dead, Healing, Jump)

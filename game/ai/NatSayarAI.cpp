@@ -20,27 +20,6 @@ namespace Halvex::v1::AI {
 using Managers::GameManager;
 using Managers::UIManager;
 
-namespace {
-
-Characters::Player* Hero() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->player.get() : nullptr;
-}
-
-void ShowHUD(bool shown) {
-    if (UIManager* ui = UIManager::instance.get()) ui->ToggleInGameUI(shown);
-}
-
-void ShowBossBar(bool shown) {
-    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.bossUI, shown);
-}
-
-void SetCamera(const engine::Ref<engine::Camera>& camera, bool on) {
-    if (camera) camera->SetEnabled(on);
-}
-
-}  // namespace
-
 HALVEX_REGISTER(NatSayarAI, BossBaseAI) {
     t.Field("attackDistance", &NatSayarAI::attackDistance);
     t.Field("attackWaitDuration", &NatSayarAI::attackWaitDuration);
@@ -91,7 +70,7 @@ HALVEX_REGISTER(NatSayarAI, BossBaseAI) {
 }
 
 engine::Transform* NatSayarAI::PlayerTransform() const {
-    Characters::Player* p = Hero();
+    Characters::Player* p = GameManager::LevelHero();
     return p ? p->transform() : nullptr;
 }
 
@@ -227,7 +206,7 @@ void NatSayarAI::SetAura(bool on) {
 }
 
 void NatSayarAI::SetPlayerMiss(bool on) {
-    if (Characters::Player* p = Hero()) p->miss = on;
+    if (Characters::Player* p = GameManager::LevelHero()) p->miss = on;
 }
 
 void NatSayarAI::LookAtTarget() {
@@ -368,7 +347,7 @@ engine::Coroutine NatSayarAI::AfterHeal() {
 void NatSayarAI::ExitDeadDuration() { isDead = true; }
 
 void NatSayarAI::DeadExitEvent() {
-    if (Characters::Player* p = Hero()) {
+    if (Characters::Player* p = GameManager::LevelHero()) {
         p->CollectExp(kRewardExp);
         p->CollectCoin(kRewardCoin);
     }

@@ -25,29 +25,12 @@ using Managers::UIManager;
 
 namespace {
 
-Characters::Player* Hero() {
-    GameManager* gm = GameManager::instance.get();
-    return gm ? gm->player.get() : nullptr;
-}
-
-void ShowHUD(bool shown) {
-    if (UIManager* ui = UIManager::instance.get()) ui->ToggleInGameUI(shown);
-}
-
-void ShowBossBar(bool shown) {
-    if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.bossUI, shown);
-}
-
 void ShowIntroPanel(bool shown) {
     if (UIManager* ui = UIManager::instance.get()) Managers::Show(ui->gameUI.bossIntroUI, shown);
 }
 
 void SetIntroText(const std::string& text) {
     if (UIManager* ui = UIManager::instance.get()) Managers::SetText(ui->gameUI.bossIntroText, text);
-}
-
-void SetCamera(const engine::Ref<engine::Camera>& camera, bool on) {
-    if (camera) camera->SetEnabled(on);
 }
 
 void SetMainCamera(bool on) {
@@ -168,7 +151,7 @@ void PayitAI::Update() {
     const State s = AIState();
     if (s != State::Fall && s != State::Stun && s != State::Dead) {
         if (!ready) return;
-        if (Characters::Player* p = Hero()) {
+        if (Characters::Player* p = GameManager::LevelHero()) {
             const engine::Quaternion look =
                 engine::Quaternion::LookRotation(p->transform()->position() - transform()->position());
             transform()->SetRotation(
@@ -213,7 +196,7 @@ void PayitAI::Update() {
 
 void PayitAI::DropSpikes() {
     PrefabManager* pm = PrefabManager::instance.get();
-    Characters::Player* p = Hero();
+    Characters::Player* p = GameManager::LevelHero();
     if (!pm || !pm->fallingSprite || !p) return;
     engine::GameObject* spikes =
         Instantiate(pm->fallingSprite.get(), p->transform()->position(), engine::Quaternion::identity());
@@ -259,14 +242,14 @@ void PayitAI::RemoveThreadHoldHealth() {
     if (AIState() != State::Jump) hitting = true;
     if (hitFirst) return;
     SetCamera(position == 1 ? cam1 : cam2, true);
-    if (Characters::Player* p = Hero()) p->miss = true;
+    if (Characters::Player* p = GameManager::LevelHero()) p->miss = true;
     ShowHUD(false);
     SetCamera(playerCam, false);
     attackCounter = 0;
 }
 
 void PayitAI::ExitFirstHitEvent() {
-    if (Characters::Player* p = Hero()) p->miss = false;
+    if (Characters::Player* p = GameManager::LevelHero()) p->miss = false;
     ShowHUD(true);
     hitFirst = true;
     SetCamera(playerCam, true);
@@ -356,7 +339,7 @@ void PayitAI::SpawnCreep(const Creep& creep) {
     // The stats go on the copy: the template is shared by every level of the run.
     BaseAI* copy = Instantiate(prefab, at->position(), at->rotation());
     copy->baseProperties.damage = creep.baseDamage;
-    if (Characters::Player* p = Hero()) copy->properties.target = p->transform();
+    if (Characters::Player* p = GameManager::LevelHero()) copy->properties.target = p->transform();
     copy->gameObject()->name = "Enemy" + std::to_string(engine::Random::Range(0, 999999999));
     if (GameManager* gm = GameManager::instance.get())
         if (BossBaseAI* boss = gm->boss.get()) boss->spawnedAI.emplace_back(copy);
@@ -415,7 +398,7 @@ void PayitAI::ExitIdle1Event() {
 }
 
 void PayitAI::ExitDead() {
-    if (Characters::Player* p = Hero()) {
+    if (Characters::Player* p = GameManager::LevelHero()) {
         p->CollectExp(kRewardExp);
         p->CollectCoin(kRewardCoin);
     }

@@ -128,8 +128,8 @@ public:
     std::shared_ptr<engine::AudioClip> footEffect;
     std::shared_ptr<engine::AudioClip> rollEffect;    // as a roll starts
     std::shared_ptr<engine::AudioClip> potionEffect;  // as a potion is drunk
-    engine::Ref<engine::GameObject> swordA;  // shown while not fighting
-    engine::Ref<engine::GameObject> swordB;  // shown while attacking or casting
+    engine::Ref<engine::GameObject> swordA;           // shown while not fighting
+    engine::Ref<engine::GameObject> swordB;           // shown while attacking or casting
     // World units: TrackToNearest turns only to an enemy this near, so a swing never snaps the
     // hero away from what is in front of him towards one across the field; 0 means any distance.
     float trackRange = 0;
@@ -229,6 +229,5 @@ private:
 
 }  // namespace Halvex::v1::Characters
 
-HALVEX_ENUM(Halvex::v1::Characters::Player::State, "Player.State", {"Idle", 0}, {"Running", 1}, {"Attacking", 2},
-            {"Rolling", 3}, {"Dead", 4}, {"SpikeDead", 5}, {"Triggering", 6}, {"Pulling", 7}, {"HogImpact", 8},
-            {"usingSpell", 9})
+HALVEX_ENUM(Halvex::v1::Characters::Player::State, "Player.State", Idle, Running, Attacking, Rolling, Dead, SpikeDead,
+            Triggering, Pulling, HogImpact, usingSpell)

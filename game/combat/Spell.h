@@ -35,4 +35,4 @@ private:
 
 }  // namespace Halvex::v1::Conbact
 
-HALVEX_ENUM(Halvex::v1::Conbact::Spell::SpellType, "Spell.SpellType", {"Spin", 0}, {"Dash", 1}, {"Slash", 2})
+HALVEX_ENUM(Halvex::v1::Conbact::Spell::SpellType, "Spell.SpellType", Spin, Dash, Slash)

@@ -26,4 +26,4 @@ public:
     void ClickItem();
 };
 
-HALVEX_ENUM(DailyItem::Type, "DailyItem.Type", {"Coin", 0}, {"Mana", 1}, {"Health", 2}, {"Token", 3}, {"All", 4})
+HALVEX_ENUM(DailyItem::Type, "DailyItem.Type", Coin, Mana, Health, Token, All)

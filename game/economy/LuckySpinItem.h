@@ -28,6 +28,5 @@ public:
 
 }  // namespace Halvex::v1::Utilities
 
-HALVEX_ENUM(Halvex::v1::Utilities::LuckySpinItem::Type, "LuckySpinItem.Type", {"CoinSmallPackage", 0},
-            {"CoinLargePackage", 1}, {"HealthPortion", 2}, {"ManaPortion", 3}, {"Token", 4}, {"GemSmallPackage", 5},
-            {"GemLargePackage", 6})
+HALVEX_ENUM(Halvex::v1::Utilities::LuckySpinItem::Type, "LuckySpinItem.Type", CoinSmallPackage, CoinLargePackage,
+            HealthPortion, ManaPortion, Token, GemSmallPackage, GemLargePackage)

@@ -47,6 +47,6 @@ protected:
     void Awake() override;
 };
 
-HALVEX_ENUM(Shop::ItemType, "Shop.ItemType", {"Token", 0}, {"SmallGoldPackage", 1}, {"LargeGoldPackage", 2},
-            {"SmallGemPackage", 3}, {"LargeGemPackage", 4}, {"HealthPortion", 5}, {"ManaPotion", 6})
-HALVEX_ENUM(Shop::CurrencyType, "Shop.CurrencyType", {"Coin", 0}, {"Gem", 1})
+HALVEX_ENUM(Shop::ItemType, "Shop.ItemType", Token, SmallGoldPackage, LargeGoldPackage, SmallGemPackage,
+            LargeGemPackage, HealthPortion, ManaPotion)
+HALVEX_ENUM(Shop::CurrencyType, "Shop.CurrencyType", Coin, Gem)

@@ -34,6 +34,5 @@ private:
     bool done = true;
 };
 
-HALVEX_ENUM(ShopWarnning::WarrningType, "ShopWarnning.WarrningType", {"NotEnoughCoin", 0}, {"NotEnoughGem", 1})
-HALVEX_ENUM(ShopWarnning::SuccessType, "ShopWarnning.SuccessType", {"Coin", 0}, {"Gem", 1}, {"Token", 2},
-            {"HealthPortion", 3}, {"ManaPortion", 4})
+HALVEX_ENUM(ShopWarnning::WarrningType, "ShopWarnning.WarrningType", NotEnoughCoin, NotEnoughGem)
+HALVEX_ENUM(ShopWarnning::SuccessType, "ShopWarnning.SuccessType", Coin, Gem, Token, HealthPortion, ManaPortion)

@@ -21,7 +21,7 @@ using Managers::UIManager;
 HALVEX_REGISTER_RECORD(ArenaWave::Enemy, "ArenaWave.Enemy") { t.Field("baseAI", &ArenaWave::Enemy::baseAI); }
 
 // `waitTime` is a timer rebuilt at start, not data.
-HALVEX_REGISTER(ArenaWave, engine::Behaviour) {
+HALVEX_REGISTER(ArenaWave, Managers::DeathCounter) {
     t.Field("spawnPoints", &ArenaWave::spawnPoints);
     t.Field("enemies", &ArenaWave::enemies);
     t.Field("maxCount", &ArenaWave::maxCount);

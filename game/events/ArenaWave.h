@@ -6,15 +6,15 @@
 // wave, and after every third wave the exit gate shows until the next wave begins. While the
 // countdown nears its end the arena's centre glows; the battle music swells during waves.
 //
-// Arena enemies report through GameManager::arenaWave (CheckNextWave).
+// Arena enemies report through GameManager::arenaWave (CountDeath).
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Transform.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ShaderProperties.h"
+#include "game/managers/DeathCounter.h"
 
 namespace Halvex::v1::AI {
 class BaseAI;
@@ -22,7 +22,7 @@ class BaseAI;
 
 namespace Halvex::v1::Events {
 
-class ArenaWave : public engine::Behaviour {
+class ArenaWave : public Managers::DeathCounter {
     HALVEX_TYPE(ArenaWave)
 public:
     static constexpr float kCountdown = 10;  // units; one sixtieth per physics step
@@ -60,6 +60,7 @@ public:
 
     // An arena enemy has died.
     void CheckNextWave();
+    void CountDeath(AI::BaseAI*) override { CheckNextWave(); }
     // One random enemy at a random spawn point; null when the pick is broken scene data.
     AI::BaseAI* Spawn();
     int WaveIndex() const { return waveIndex; }

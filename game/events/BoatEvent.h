@@ -36,4 +36,4 @@ private:
 
 }  // namespace Halvex::v1::Events
 
-HALVEX_ENUM(Halvex::v1::Events::BoatEvent::Type, "BoatEvent.Type", {"Start", 0}, {"End", 1})
+HALVEX_ENUM(Halvex::v1::Events::BoatEvent::Type, "BoatEvent.Type", Start, End)

@@ -100,5 +100,4 @@ private:
 
 }  // namespace Halvex::v1::Events
 
-HALVEX_ENUM(Halvex::v1::Events::CheckPoint::Quest::QuestType, "CheckPoint.Quest.QuestType", {"Time", 0},
-            {"HealthRemain", 1})
+HALVEX_ENUM(Halvex::v1::Events::CheckPoint::Quest::QuestType, "CheckPoint.Quest.QuestType", Time, HealthRemain)

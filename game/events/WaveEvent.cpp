@@ -35,7 +35,7 @@ HALVEX_REGISTER_RECORD(WaveEvent::Wave, "WaveEvent.Wave") {
 }
 
 // `currentWave` points into `waves` and is dumped as `waveIndex`.
-HALVEX_REGISTER(WaveEvent, engine::Behaviour) {
+HALVEX_REGISTER(WaveEvent, Managers::DeathCounter) {
     t.Field("waves", &WaveEvent::waves);
     t.Field("spawnDelayTime", &WaveEvent::spawnDelayTime);
     t.Field("waveBlocker", &WaveEvent::waveBlocker);

@@ -6,12 +6,12 @@
 // been spawned and no enemy of the zone is left, the music fades out and the zone switches its
 // own object off; content places the blocker under it, so the way opens with it.
 //
-// Dying enemies of the zone report through GameManager::currentWaveEvent (CheckNextWave).
+// Dying enemies of the zone report through GameManager::currentWaveEvent (CountDeath).
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/media/AudioSource.h"
+#include "game/managers/DeathCounter.h"
 
 namespace Halvex::v1::AI {
 class BaseAI;
@@ -22,7 +22,7 @@ class GameManager;
 
 namespace Halvex::v1::Events {
 
-class WaveEvent : public engine::Behaviour {
+class WaveEvent : public Managers::DeathCounter {
     HALVEX_TYPE(WaveEvent)
 public:
     // Per frame, not per second: about 17 s to full volume and 2.4 s to silence at 60 fps.
@@ -63,6 +63,7 @@ public:
     void ActivateWave();
     // An enemy of this zone has died.
     void CheckNextWave(AI::BaseAI* baseAI);
+    void CountDeath(AI::BaseAI* enemy) override { CheckNextWave(enemy); }
 
     bool IsTriggered() const { return triggered; }
     bool IsEnded() const { return endWave; }

@@ -29,4 +29,4 @@ private:
 
 }  // namespace Halvex::v1::Managers
 
-HALVEX_ENUM(Halvex::v1::Managers::DeadEvent::DeadType, "DeadEvent.DeadType", {"normal", 0}, {"big", 1})
+HALVEX_ENUM(Halvex::v1::Managers::DeadEvent::DeadType, "DeadEvent.DeadType", normal, big)

@@ -13,23 +13,32 @@
 #include "game/characters/Player.h"
 #include "game/managers/ContextEvent.h"
 
+// The level's parts are named here, not included: the manager only holds references to them.
 namespace Halvex::v1::AI {
 class BossBaseAI;
 class GirlAI;
+HALVEX_DECLARE_TYPE(BossBaseAI)
+HALVEX_DECLARE_TYPE(GirlAI)
 }  // namespace Halvex::v1::AI
 namespace Halvex::v1::Cameras {
 class CameraLook;
-}
+HALVEX_DECLARE_TYPE(CameraLook)
+}  // namespace Halvex::v1::Cameras
 namespace Halvex::v1::Characters {
 class StoneOwnl;
-}
+HALVEX_DECLARE_TYPE(StoneOwnl)
+}  // namespace Halvex::v1::Characters
 namespace Halvex::v1::Conbact {
 class CrossBow;
-}
+HALVEX_DECLARE_TYPE(CrossBow)
+}  // namespace Halvex::v1::Conbact
 namespace Halvex::v1::Events {
 class ArenaWave;
 class BoatEvent;
 class WaveEvent;
+HALVEX_DECLARE_TYPE(ArenaWave)
+HALVEX_DECLARE_TYPE(BoatEvent)
+HALVEX_DECLARE_TYPE(WaveEvent)
 }  // namespace Halvex::v1::Events
 
 namespace Halvex::v1::Managers {

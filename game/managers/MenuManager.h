@@ -33,5 +33,4 @@ public:
 
 }  // namespace Halvex::v1::Managers
 
-HALVEX_ENUM(Halvex::v1::Managers::MenuManager::Resolution, "MenuManager.Resolution", {"optimize", 0}, {"mid", 1},
-            {"high", 2})
+HALVEX_ENUM(Halvex::v1::Managers::MenuManager::Resolution, "MenuManager.Resolution", optimize, mid, high)

@@ -50,4 +50,4 @@ private:
 
 }  // namespace Halvex::v1::UI
 
-HALVEX_ENUM(Halvex::v1::UI::LevelSelection::State, "LevelSelection.State", {"off", 0}, {"on", 1})
+HALVEX_ENUM(Halvex::v1::UI::LevelSelection::State, "LevelSelection.State", off, on)

@@ -95,9 +95,9 @@ Rig MakeRig(World& w, std::shared_ptr<Controller> controller, const std::string&
     GameObject* body = w.NewObject("Body", nullptr, go->transform());
     w.NewObject("Sword", nullptr, body->transform());
     w.NewObject("Hinge", nullptr, go->transform());
-    auto* rec = static_cast<AnimRecorder*>(w.AddComponentDormant(go, TypeOf<AnimRecorder>()));
+    auto* rec = w.AddComponentDormant<AnimRecorder>(go);
     rec->label = label;
-    auto* anim = static_cast<Animator*>(w.AddComponentDormant(go, TypeOf<Animator>()));
+    auto* anim = w.AddComponentDormant<Animator>(go);
     anim->controller = std::move(controller);
     w.Awaken(go);
     return {go, anim, rec};
@@ -348,7 +348,7 @@ TEST(Animator, EventsReachEveryBehaviourThatHasTheMethod) {
     recorders[0]->label = "a";
     recorders[1]->label = "b";
     recorders[1]->SetEnabled(false);  // disabled behaviours hear events too
-    auto* anim = static_cast<Animator*>(w.AddComponentDormant(go, TypeOf<Animator>()));
+    auto* anim = w.AddComponentDormant<Animator>(go);
     anim->controller = Fixture("Hero");
     anim->SetInteger("State", 1);
     w.Awaken(go);
@@ -363,7 +363,7 @@ TEST(Animator, AnEventWithoutReceiversIsLoggedOnce) {
     for (const char* name : {"A", "B"}) {
         GameObject* go = w.NewObject(name, w.activeScene());
         w.AddComponentDormant(go, TypeOf<Bystander>());
-        auto* anim = static_cast<Animator*>(w.AddComponentDormant(go, TypeOf<Animator>()));
+        auto* anim = w.AddComponentDormant<Animator>(go);
         anim->controller = Fixture("Hero");
         anim->SetInteger("State", 2);
         w.Awaken(go);

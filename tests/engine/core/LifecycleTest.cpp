@@ -9,7 +9,7 @@ namespace engine::test {
 namespace {
 
 Probe* AddProbe(World& w, GameObject* go, const std::string& label) {
-    auto* p = static_cast<Probe*>(w.AddComponentDormant(go, TypeOf<Probe>()));
+    auto* p = w.AddComponentDormant<Probe>(go);
     p->label = label;
     return p;
 }

@@ -13,7 +13,7 @@
 namespace fixture {
 enum class Mood { Calm = 0, Angry = 2 };
 }
-HALVEX_ENUM(fixture::Mood, "Mood", {"Calm", 0}, {"Angry", 2})
+HALVEX_ENUM(fixture::Mood, "Mood", Calm, Angry)
 
 namespace engine {
 namespace {

@@ -18,7 +18,7 @@ inline std::string MediaFixtureDir() {
 template <class T, class F>
 T* AddAndWake(World& world, const std::string& name, F&& init) {
     GameObject* go = world.NewObject(name, world.activeScene());
-    auto* c = static_cast<T*>(world.AddComponentDormant(go, TypeOf<T>()));
+    auto* c = world.AddComponentDormant<T>(go);
     init(*c);
     world.Awaken(go);
     return c;

@@ -149,7 +149,7 @@ TEST(NavMeshScenes, EachSceneLoadBakesTheLoadedLevel) {
         const float top = name == "High" ? 5.0f : 0.0f;
         GameObject* ground = w.NewObject("Ground", &scene);
         ground->transform()->SetPosition({0, top - 0.5f, 0});
-        auto* box = static_cast<BoxCollider*>(w.AddComponentDormant(ground, TypeOf<BoxCollider>()));
+        auto* box = w.AddComponentDormant<BoxCollider>(ground);
         box->size = {20, 1, 20};
         box->walkable = true;
         GameObject* walker = w.NewObject("Walker", &scene);

@@ -59,7 +59,7 @@ CharacterController* LiveController(World& w, const std::string& name, Vector3 f
 
 template <class T>
 T* AddDormant(World& w, GameObject* go) {
-    return static_cast<T*>(w.AddComponentDormant(go, TypeOf<T>()));
+    return w.AddComponentDormant<T>(go);
 }
 
 }  // namespace engine::test

@@ -38,7 +38,7 @@ public:
         g->transform()->SetPosition(heroObject->transform()->position() + offset);
         world.AddComponentDormant(g, engine::TypeOf<engine::CharacterController>());
         world.AddComponentDormant(g, engine::TypeOf<engine::AudioSource>());
-        T* ai = static_cast<T*>(world.AddComponentDormant(g, engine::TypeOf<T>()));
+        T* ai = world.AddComponentDormant<T>(g);
         ai->baseProperties.health = health;
         pending.push_back(g);
         return ai;

@@ -27,8 +27,7 @@ TEST(BaseAI, StartListsTheEnemySpawnsItAndCopiesItsMaterial) {
     stander->standing = true;
     auto shared = engine::Material::Create("EnemyRed");
     engine::GameObject* body = w.world.NewObject("Body", w.world.activeScene(), walker->transform());
-    walker->ren =
-        static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
+    walker->ren = w.world.AddComponentDormant<engine::MeshRenderer>(body);
     walker->curMaterial = shared;
     walker->baseProperties.health = 99.9f;
     w.Start();
@@ -61,7 +60,7 @@ TEST(BaseAI, AnActiveCompanionDrawsAboutTwoThirdsUntilTheFirstHit) {
         if (c.girl) {
             engine::GameObject* g = w.world.NewObject("Girl", w.world.activeScene());
             g->transform()->SetPosition({30, 1, 30});
-            girl = static_cast<AI::GirlAI*>(w.world.AddComponentDormant(g, engine::TypeOf<AI::GirlAI>()));
+            girl = w.world.AddComponentDormant<AI::GirlAI>(g);
             girl->AiActivate = c.active;
             girl->maxHealth = 100;  // alive: a companion at 0 health leaves the level manager
             w.gm->girlAI = girl;
@@ -135,7 +134,7 @@ TEST(BaseAI, HealthBarFillsByHealthWithAThreePercentFloor) {
     engine::GameObject* barObject = w.world.NewObject("Bar", w.world.activeScene(), e->transform());
     engine::GameObject* fill = w.world.NewObject("Fill", w.world.activeScene(), barObject->transform());
     fill->transform()->SetLocalScale({1, 0.2f, 0.5f});
-    auto* bar = static_cast<AI::HealthBar*>(w.world.AddComponentDormant(barObject, engine::TypeOf<AI::HealthBar>()));
+    auto* bar = w.world.AddComponentDormant<AI::HealthBar>(barObject);
     bar->bar = fill->transform();
     e->healthBar = bar;
     w.Start();
@@ -161,12 +160,11 @@ TEST(BaseAI, DeathHidesTheBarPlaysTheSoundOnceAndDissolves) {
     EnemyWorld w;
     MeleeAI* e = w.AddEnemy<MeleeAI>("E", {10, 0, 0});
     engine::GameObject* barObject = w.world.NewObject("Bar", w.world.activeScene(), e->transform());
-    e->healthBar = static_cast<AI::HealthBar*>(w.world.AddComponentDormant(barObject, engine::TypeOf<AI::HealthBar>()));
+    e->healthBar = w.world.AddComponentDormant<AI::HealthBar>(barObject);
     e->deadSFX = engine::AudioClip::Silent("Death", 0.2);
     e->curMaterial = engine::Material::Create("EnemyRed");
     engine::GameObject* body = w.world.NewObject("Body", w.world.activeScene(), e->transform());
-    e->ren =
-        static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
+    e->ren = w.world.AddComponentDormant<engine::MeshRenderer>(body);
     w.Start();
     e->ExitSpawnEvent();
     e->baseProperties.health = 0;  // exactly 0 is dead

@@ -17,9 +17,8 @@ NatSayarAI* Boss(BossWorld& w) {
     engine::GameObject* b = w.world.NewObject("Boss", w.world.activeScene());
     b->transform()->SetPosition({0, 1.1f, 20});
     auto* renObject = w.world.NewObject("Body", w.world.activeScene(), b->transform());
-    auto* ren = static_cast<engine::MeshRenderer*>(
-        w.world.AddComponentDormant(renObject, engine::TypeOf<engine::MeshRenderer>()));
-    auto* boss = static_cast<NatSayarAI*>(w.world.AddComponentDormant(b, engine::TypeOf<NatSayarAI>()));
+    auto* ren = w.world.AddComponentDormant<engine::MeshRenderer>(renObject);
+    auto* boss = w.world.AddComponentDormant<NatSayarAI>(b);
     boss->maxHealth = 500;
     boss->baseProperties.health = 500;
     boss->ren = ren;
@@ -66,8 +65,7 @@ TEST(BossEvent, WakesTheBossAndPlaysTheCutSceneWhichGivesTheViewBack) {
     boss->gameObject()->SetActive(false);
 
     engine::Camera* shotCam = w.Camera("ShotCam");
-    auto* director = static_cast<Cameras::CutsceneDirector*>(
-        w.world.AddComponentDormant(shotCam->gameObject(), engine::TypeOf<Cameras::CutsceneDirector>()));
+    auto* director = w.world.AddComponentDormant<Cameras::CutsceneDirector>(shotCam->gameObject());
     director->shotCamera = shotCam;
     director->duration = 2;
     director->shots = {{0, {0, 10, 0}, {30, 0, 0}}, {2, {0, 10, 20}, {30, 0, 0}}};

@@ -16,7 +16,7 @@ class BossWorld : public EnemyWorld {
 public:
     BossWorld() {
         engine::GameObject* lens = world.NewObject("Lens", world.activeScene());
-        mainCam = static_cast<engine::Camera*>(world.AddComponentDormant(lens, engine::TypeOf<engine::Camera>()));
+        mainCam = world.AddComponentDormant<engine::Camera>(lens);
         gm->cam = mainCam;
         pending.push_back(lens);
 
@@ -27,25 +27,23 @@ public:
         };
         ui->gameUI.bossUI = widget("BossUI");
         engine::GameObject* bar = widget("BossBar");
-        ui->gameUI.bossHealthbar =
-            static_cast<engine::Image*>(world.AddComponentDormant(bar, engine::TypeOf<engine::Image>()));
+        ui->gameUI.bossHealthbar = world.AddComponentDormant<engine::Image>(bar);
         ui->gameUI.bossIntroUI = widget("BossIntro");
         engine::GameObject* text = widget("BossIntroText");
-        ui->gameUI.bossIntroText =
-            static_cast<engine::Text*>(world.AddComponentDormant(text, engine::TypeOf<engine::Text>()));
+        ui->gameUI.bossIntroText = world.AddComponentDormant<engine::Text>(text);
 
         minionTemplate = world.NewTemplate("Minion");
         minionTemplate->tag = "Enemy";
         world.AddComponentDormant(minionTemplate, engine::TypeOf<engine::CharacterController>());
         world.AddComponentDormant(minionTemplate, engine::TypeOf<engine::AudioSource>());
-        minion = static_cast<AI::MeleeAI*>(world.AddComponentDormant(minionTemplate, engine::TypeOf<AI::MeleeAI>()));
+        minion = world.AddComponentDormant<AI::MeleeAI>(minionTemplate);
         minion->baseProperties.health = 100;
     }
 
     // A camera of its own, switched off.
     engine::Camera* Camera(const std::string& name) {
         engine::GameObject* g = world.NewObject(name, world.activeScene());
-        auto* c = static_cast<engine::Camera*>(world.AddComponentDormant(g, engine::TypeOf<engine::Camera>()));
+        auto* c = world.AddComponentDormant<engine::Camera>(g);
         c->SetEnabled(false);
         pending.push_back(g);
         return c;
@@ -63,7 +61,7 @@ public:
     T* Trigger(engine::Vector3 at, engine::Vector3 size = {4, 4, 4}) {
         engine::GameObject* volume = Box(world, "Trigger", at, size, true);
         pending.push_back(volume);
-        return static_cast<T*>(world.AddComponentDormant(volume, engine::TypeOf<T>()));
+        return world.AddComponentDormant<T>(volume);
     }
 
     bool HudShown() const { return ui->gameUI.UI->activeSelf(); }

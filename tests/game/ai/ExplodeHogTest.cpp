@@ -18,10 +18,9 @@ using AI::HogAI;
 DamageZone* Volume(EnemyWorld& w, BaseAI* owner, engine::Vector3 size, bool hog = false) {
     engine::GameObject* zone = Box(w.world, "Zone", owner->transform()->position(), size, true);
     zone->transform()->SetParent(owner->transform(), true);
-    auto* body =
-        static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()));
+    auto* body = w.world.AddComponentDormant<engine::Rigidbody>(zone);
     body->isKinematic = true;
-    auto* dz = static_cast<DamageZone*>(w.world.AddComponentDormant(zone, engine::TypeOf<DamageZone>()));
+    auto* dz = w.world.AddComponentDormant<DamageZone>(zone);
     dz->receiverTag = "Player";
     dz->owner = owner;
     dz->hog = hog;
@@ -89,8 +88,7 @@ TEST(HogAI, GlowBuildsAfterThePauseAndReachesTwoAfterAHundredFrames) {
     h->properties.attackDelayDuration = 0;
     h->curMaterial = engine::Material::Create("Hog");
     engine::GameObject* body = w.world.NewObject("Body", w.world.activeScene(), h->transform());
-    h->ren =
-        static_cast<engine::MeshRenderer*>(w.world.AddComponentDormant(body, engine::TypeOf<engine::MeshRenderer>()));
+    h->ren = w.world.AddComponentDormant<engine::MeshRenderer>(body);
     w.Start();
     h->ExitSpawnEvent();
     w.Steps(1);
@@ -122,8 +120,7 @@ TEST(HogAI, StrikeWithTheHogFlagKnocksTheHeroBackAndDeathAlwaysPays) {
     h->properties.expToPlayer = 4;
     h->damageZone = Volume(w, h, {2, 2, 2}, true);
     engine::GameObject* dust = w.world.NewObject("Dust", w.world.activeScene(), h->transform());
-    h->ps = static_cast<engine::ParticleSystem*>(
-        w.world.AddComponentDormant(dust, engine::TypeOf<engine::ParticleSystem>()));
+    h->ps = w.world.AddComponentDormant<engine::ParticleSystem>(dust);
     w.Start();
     h->TakeDamage(30);
     EXPECT_FLOAT_EQ(h->baseProperties.health, 100);
@@ -151,8 +148,7 @@ TEST(HogAI, DustFlipsEveryFrameOfACharge) {
     HogAI* h = w.AddEnemy<HogAI>("Hog", {20, 0, 0});
     h->properties.attackDistance = 2;
     engine::GameObject* dust = w.world.NewObject("Dust", w.world.activeScene(), h->transform());
-    h->ps = static_cast<engine::ParticleSystem*>(
-        w.world.AddComponentDormant(dust, engine::TypeOf<engine::ParticleSystem>()));
+    h->ps = w.world.AddComponentDormant<engine::ParticleSystem>(dust);
     w.Start();
     h->ExitSpawnEvent();
     w.Steps(1);  // decides Hunt; the handler runs from the next frame
@@ -169,7 +165,7 @@ TEST(EyeBall, TurnsItsForwardAwayFromTheHero) {
     EnemyWorld w;
     engine::GameObject* eye = w.world.NewObject("Eye", w.world.activeScene());
     eye->transform()->SetPosition(w.heroObject->transform()->position() + engine::Vector3{0, 0, 5});
-    auto* ball = static_cast<AI::EyeBall*>(w.world.AddComponentDormant(eye, engine::TypeOf<AI::EyeBall>()));
+    auto* ball = w.world.AddComponentDormant<AI::EyeBall>(eye);
     eye->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
     w.pending.push_back(eye);
     w.Start();

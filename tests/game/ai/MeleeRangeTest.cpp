@@ -21,10 +21,9 @@ using AI::RangeAI;
 DamageZone* HeroHitter(EnemyWorld& w, engine::GameObject* parent, Character* owner, engine::Vector3 size) {
     engine::GameObject* zone = Box(w.world, "Zone", parent->transform()->position(), size, true);
     zone->transform()->SetParent(parent->transform(), true);
-    auto* body =
-        static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()));
+    auto* body = w.world.AddComponentDormant<engine::Rigidbody>(zone);
     body->isKinematic = true;
-    auto* dz = static_cast<DamageZone*>(w.world.AddComponentDormant(zone, engine::TypeOf<DamageZone>()));
+    auto* dz = w.world.AddComponentDormant<DamageZone>(zone);
     dz->receiverTag = "Player";
     dz->owner = owner;
     zone->SetActive(false);
@@ -87,7 +86,7 @@ TEST(MeleeAI, DeathInAWaveGivesExperienceAndInABossFightReportsToTheBoss) {
         AI::BossBaseAI* boss = nullptr;
         if (withBoss) {
             engine::GameObject* b = w.world.NewObject("Boss", w.world.activeScene());
-            boss = static_cast<AI::BossBaseAI*>(w.world.AddComponentDormant(b, engine::TypeOf<AI::BossBaseAI>()));
+            boss = w.world.AddComponentDormant<AI::BossBaseAI>(b);
             boss->spawnedAI.emplace_back(e);
             w.gm->boss = boss;
             w.pending.push_back(b);
@@ -109,11 +108,9 @@ public:
     ArcherWorld() {
         // Tall volumes: the flight aims 2 units above the hero's centre and passes its head.
         arrowTemplate = Box(world, "ArrowTemplate", {0, -100, 0}, {0.2f, 6, 1}, true);
-        auto* body = static_cast<engine::Rigidbody*>(
-            world.AddComponentDormant(arrowTemplate, engine::TypeOf<engine::Rigidbody>()));
+        auto* body = world.AddComponentDormant<engine::Rigidbody>(arrowTemplate);
         body->isKinematic = true;
-        auto* arrow =
-            static_cast<Conbact::Arrow*>(world.AddComponentDormant(arrowTemplate, engine::TypeOf<Conbact::Arrow>()));
+        auto* arrow = world.AddComponentDormant<Conbact::Arrow>(arrowTemplate);
         arrow->speed = 20;
         arrow->dz = HeroHitter(*this, arrowTemplate, nullptr, {0.5f, 6, 1.2f});
         arrowTemplate->SetActive(false);  // live copies are activated by the test

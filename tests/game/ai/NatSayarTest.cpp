@@ -21,7 +21,7 @@ public:
         engine::GameObject* b = world.NewObject("NatSayar", world.activeScene());
         b->tag = "Enemy";
         b->transform()->SetPosition(heroObject->transform()->position() + bossOffset);
-        boss = static_cast<NatSayarAI*>(world.AddComponentDormant(b, engine::TypeOf<NatSayarAI>()));
+        boss = world.AddComponentDormant<NatSayarAI>(b);
         boss->maxHealth = 1000;
         boss->baseProperties.health = 1000;
         boss->attackDistance = 3;
@@ -42,7 +42,7 @@ public:
         for (int i = 0; i < totemCount; ++i) {
             engine::GameObject* t = Box(world, "Totem" + std::to_string(i), {-10.0f + 20.0f * i, 1, 10}, {1, 2, 1});
             t->tag = "Enemy";
-            auto* totem = static_cast<RitualTotem*>(world.AddComponentDormant(t, engine::TypeOf<RitualTotem>()));
+            auto* totem = world.AddComponentDormant<RitualTotem>(t);
             totem->baseProperties.health = 10;
             totem->enebleTimer = 1;
             engine::GameObject* shield = world.NewObject("Shield", world.activeScene(), t->transform());

@@ -19,7 +19,7 @@ public:
     PayitWorld() {
         engine::GameObject* b = world.NewObject("Payit", world.activeScene());
         b->transform()->SetPosition({0, 1.1f, 24});
-        boss = static_cast<PayitAI*>(world.AddComponentDormant(b, engine::TypeOf<PayitAI>()));
+        boss = world.AddComponentDormant<PayitAI>(b);
         boss->maxHealth = 1000;
         boss->baseProperties.health = 1000;
         boss->baseProperties.damage = 30;
@@ -44,8 +44,7 @@ public:
         pending.push_back(blocker);
         for (int i = 0; i < 2; ++i) {
             engine::GameObject* bow = world.NewObject("Bow" + std::to_string(i + 1), world.activeScene());
-            bows[i] = static_cast<Conbact::CrossBowHandaler*>(
-                world.AddComponentDormant(bow, engine::TypeOf<Conbact::CrossBowHandaler>()));
+            bows[i] = world.AddComponentDormant<Conbact::CrossBowHandaler>(bow);
             bows[i]->effectPosition = i + 1;
             pending.push_back(bow);
         }

@@ -25,12 +25,11 @@ ToxicRig Toxic(BossWorld& w, float delay) {
     r.area->transform()->SetPosition(w.heroObject->transform()->position());
     engine::GameObject* dzObject = Box(w.world, "Poison", w.heroObject->transform()->position(), {4, 4, 4}, true);
     dzObject->transform()->SetParent(r.area->transform(), true);
-    auto* body =
-        static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(dzObject, engine::TypeOf<engine::Rigidbody>()));
+    auto* body = w.world.AddComponentDormant<engine::Rigidbody>(dzObject);
     body->isKinematic = true;
-    auto* dz = static_cast<DamageZone*>(w.world.AddComponentDormant(dzObject, engine::TypeOf<DamageZone>()));
+    auto* dz = w.world.AddComponentDormant<DamageZone>(dzObject);
     dz->receiverTag = "Player";
-    r.zone = static_cast<ToxicZone*>(w.world.AddComponentDormant(r.area, engine::TypeOf<ToxicZone>()));
+    r.zone = w.world.AddComponentDormant<ToxicZone>(r.area);
     r.zone->baseProperties.damage = 5;
     r.zone->delay = delay;
     r.zone->dz = dz;
@@ -88,16 +87,14 @@ public:
     TotemWorld() {
         rig = Toxic(*this, 0.2f);
         engine::GameObject* t = Box(world, "Totem", {0, 1, 6}, {1, 2, 1});
-        totem = static_cast<RitualTotem*>(world.AddComponentDormant(t, engine::TypeOf<RitualTotem>()));
+        totem = world.AddComponentDormant<RitualTotem>(t);
         totem->baseProperties.health = 30;
         totem->enebleTimer = 1;
         totem->toxicZone = rig.area;
         engine::GameObject* cloud = world.NewObject("Cloud", world.activeScene(), t->transform());
-        totem->ps = static_cast<engine::ParticleSystem*>(
-            world.AddComponentDormant(cloud, engine::TypeOf<engine::ParticleSystem>()));
+        totem->ps = world.AddComponentDormant<engine::ParticleSystem>(cloud);
         totem->ps->emission.enabled = false;
-        auto* ren =
-            static_cast<engine::MeshRenderer*>(world.AddComponentDormant(t, engine::TypeOf<engine::MeshRenderer>()));
+        auto* ren = world.AddComponentDormant<engine::MeshRenderer>(t);
         ren->sharedMaterials = {engine::Material::Create("Totem")};
         totem->ren = ren;
         pending.push_back(t);

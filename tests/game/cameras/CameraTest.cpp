@@ -15,8 +15,7 @@ using Cameras::SmothFollow;
 struct Rig {
     Rig() {
         engine::GameObject* uiObject = world.NewObject("UI", world.activeScene());
-        ui = static_cast<Managers::UIManager*>(
-            world.AddComponentDormant(uiObject, engine::TypeOf<Managers::UIManager>()));
+        ui = world.AddComponentDormant<Managers::UIManager>(uiObject);
         hud = world.NewObject("HUD", world.activeScene(), uiObject->transform());
         ui->gameUI.UI = hud;
         target = world.NewObject("Target", world.activeScene());
@@ -24,7 +23,7 @@ struct Rig {
         shot->transform()->SetPosition({50, 0, 50});
         cameraObject = world.NewObject("Camera", world.activeScene());
         cameraObject->transform()->SetPosition({0, 3, -5});
-        look = static_cast<CameraLook*>(world.AddComponentDormant(cameraObject, engine::TypeOf<CameraLook>()));
+        look = world.AddComponentDormant<CameraLook>(cameraObject);
         look->target = target->transform();
         look->smooth = 3;
         for (engine::GameObject* g : {uiObject, target, shot, cameraObject}) world.Awaken(g);
@@ -99,7 +98,7 @@ TEST(SmothFollow, KeepsTheWorldOffsetWhenTheTargetTurns) {
     engine::GameObject* lookAt = world.NewObject("LookAt", world.activeScene());
     engine::GameObject* follower = world.NewObject("Follower", world.activeScene());
     follower->transform()->SetPosition({2, 4, -6});
-    auto* f = static_cast<SmothFollow*>(world.AddComponentDormant(follower, engine::TypeOf<SmothFollow>()));
+    auto* f = world.AddComponentDormant<SmothFollow>(follower);
     f->target = target->transform();
     f->tar = lookAt->transform();
     for (engine::GameObject* g : {target, lookAt, follower}) world.Awaken(g);

@@ -55,7 +55,7 @@ inline engine::GameObject* Box(engine::World& w, const std::string& name, engine
                                bool trigger = false) {
     engine::GameObject* g = w.NewObject(name, w.activeScene());
     g->transform()->SetPosition(at);
-    auto* box = static_cast<engine::BoxCollider*>(w.AddComponentDormant(g, engine::TypeOf<engine::BoxCollider>()));
+    auto* box = w.AddComponentDormant<engine::BoxCollider>(g);
     box->size = size;
     box->isTrigger = trigger;
     return g;
@@ -73,10 +73,9 @@ private:
     void Make(const std::shared_ptr<DataManager::Data>& data) {
         engine::GameObject* logObject = world.NewObject("Log", world.activeScene());
         world.AddComponentDormant(logObject, engine::TypeOf<engine::Text>());
-        logger = static_cast<Managers::QKLogger*>(
-            world.AddComponentDormant(logObject, engine::TypeOf<Managers::QKLogger>()));
+        logger = world.AddComponentDormant<Managers::QKLogger>(logObject);
         engine::GameObject* dmObject = world.NewObject("DataManager", world.activeScene());
-        dm = static_cast<DataManager*>(world.AddComponentDormant(dmObject, engine::TypeOf<DataManager>()));
+        dm = world.AddComponentDormant<DataManager>(dmObject);
         dm->dataFileName = "save";
         dm->currentVersion = "1.0";
         dm->checkUpgradeURL = "http://127.0.0.1:9/";  // refused: the level stays loaded
@@ -86,7 +85,7 @@ private:
         Managers::test::WriteSave(dir.File("save.QK"), *data);
 
         engine::GameObject* uiObject = world.NewObject("UI", world.activeScene());
-        ui = static_cast<UIManager*>(world.AddComponentDormant(uiObject, engine::TypeOf<UIManager>()));
+        ui = world.AddComponentDormant<UIManager>(uiObject);
         auto widget = [&](const char* name) {
             engine::GameObject* g = world.NewObject(name, world.activeScene(), uiObject->transform());
             return engine::Ref<engine::GameObject>(g);
@@ -101,36 +100,32 @@ private:
         ui->loseUI.UI = widget("Lose");
         ui->loseUI.UI->SetActive(false);
         engine::GameObject* total = widget("TotalCoin");
-        ui->respawnUI.totalCoin =
-            static_cast<engine::Text*>(world.AddComponentDormant(total, engine::TypeOf<engine::Text>()));
+        ui->respawnUI.totalCoin = world.AddComponentDormant<engine::Text>(total);
         engine::GameObject* cost = widget("CoinCost");
-        ui->respawnUI.coinCost =
-            static_cast<engine::Text*>(world.AddComponentDormant(cost, engine::TypeOf<engine::Text>()));
+        ui->respawnUI.coinCost = world.AddComponentDormant<engine::Text>(cost);
 
         ground = Box(world, "Ground", {0, -0.5f, 0}, {200, 1, 200});
 
         engine::GameObject* pmObject = world.NewObject("Prefabs", world.activeScene());
-        prefabs = static_cast<Managers::PrefabManager*>(
-            world.AddComponentDormant(pmObject, engine::TypeOf<Managers::PrefabManager>()));
+        prefabs = world.AddComponentDormant<Managers::PrefabManager>(pmObject);
 
         engine::GameObject* gmObject = world.NewObject("GameManager", world.activeScene());
-        gm = static_cast<GameManager*>(world.AddComponentDormant(gmObject, engine::TypeOf<GameManager>()));
+        gm = world.AddComponentDormant<GameManager>(gmObject);
 
         heroObject = world.NewObject("Hero", world.activeScene());
         heroObject->tag = "Player";
         heroObject->transform()->SetPosition({0, 1.1f, 0});
         world.AddComponentDormant(heroObject, engine::TypeOf<engine::CharacterController>());
-        hero = static_cast<Player*>(world.AddComponentDormant(heroObject, engine::TypeOf<Player>()));
+        hero = world.AddComponentDormant<Player>(heroObject);
         hero->hasBloodSplash = true;
         hero->spell1ManaCost = 100;
         hero->spell2ManaCost = 150;
         hero->spell3ManaCost = 200;
         engine::GameObject* sword = Box(world, "Sword", {0, 1.1f, 1}, {1, 1, 1.5f}, true);
         sword->transform()->SetParent(heroObject->transform(), true);
-        auto* body =
-            static_cast<engine::Rigidbody*>(world.AddComponentDormant(sword, engine::TypeOf<engine::Rigidbody>()));
+        auto* body = world.AddComponentDormant<engine::Rigidbody>(sword);
         body->isKinematic = true;
-        hero->dz = static_cast<DamageZone*>(world.AddComponentDormant(sword, engine::TypeOf<DamageZone>()));
+        hero->dz = world.AddComponentDormant<DamageZone>(sword);
         hero->dz->receiverTag = "Enemy";
         hero->dz->owner = hero;
         sword->SetActive(false);
@@ -146,7 +141,7 @@ private:
 
         dummyObject = Box(world, "Dummy", {0, 1, 1.5f}, {1, 2, 1});
         dummyObject->tag = "Enemy";
-        dummy = static_cast<Character*>(world.AddComponentDormant(dummyObject, engine::TypeOf<Character>()));
+        dummy = world.AddComponentDormant<Character>(dummyObject);
         dummy->baseProperties.health = 100;
         dummyObject->SetActive(false);
         pending = {logObject, dmObject, uiObject, ground, pmObject, gmObject, heroObject, dummyObject};

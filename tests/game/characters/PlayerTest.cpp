@@ -188,7 +188,7 @@ TEST(Player, TurnsToTheNearestEnemyOnlyWithinTrackRange) {
 void AddSpellTemplates(HeroWorld& h) {
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* t = h.world.NewTemplate("Spell" + std::to_string(i));
-        auto* spell = static_cast<Spell*>(h.world.AddComponentDormant(t, engine::TypeOf<Spell>()));
+        auto* spell = h.world.AddComponentDormant<Spell>(t);
         spell->speed = 10;
         h.prefabs->spellStyles.push_back({{engine::Ref<Spell>(spell)}});
     }
@@ -344,8 +344,7 @@ TEST(Player, PullingPlacesTheHeroByTheStonesYaw) {
         stoneObject->transform()->SetPosition({10, 1.1f, 10});
         stoneObject->transform()->SetEulerAngles({0, yaw, 0});
         h.world.AddComponentDormant(stoneObject, engine::TypeOf<engine::CharacterController>());
-        auto* stone = static_cast<Characters::StoneOwnl*>(
-            h.world.AddComponentDormant(stoneObject, engine::TypeOf<Characters::StoneOwnl>()));
+        auto* stone = h.world.AddComponentDormant<Characters::StoneOwnl>(stoneObject);
         h.world.Awaken(stoneObject);
         h.hero->pullOffset = {0, 0, -1.5f};
         h.Start();

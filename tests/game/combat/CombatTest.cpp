@@ -27,13 +27,12 @@ struct Volume {
     explicit Volume(HeroWorld& h, const std::string& receiverTag = "Player") {
         engine::GameObject* attackerObject = h.world.NewObject("Attacker", h.world.activeScene());
         attackerObject->transform()->SetPosition({0, 1, 5});
-        attacker = static_cast<Character*>(h.world.AddComponentDormant(attackerObject, engine::TypeOf<Character>()));
+        attacker = h.world.AddComponentDormant<Character>(attackerObject);
         attacker->baseProperties.damage = 30;
         object = Box(h.world, "Volume", {0, 1.1f, 0}, {2, 2, 2}, true);
         object->transform()->SetParent(attackerObject->transform(), true);
-        static_cast<engine::Rigidbody*>(h.world.AddComponentDormant(object, engine::TypeOf<engine::Rigidbody>()))
-            ->isKinematic = true;
-        dz = static_cast<DamageZone*>(h.world.AddComponentDormant(object, engine::TypeOf<DamageZone>()));
+        h.world.AddComponentDormant<engine::Rigidbody>(object)->isKinematic = true;
+        dz = h.world.AddComponentDormant<DamageZone>(object);
         dz->receiverTag = receiverTag;
         dz->owner = attacker;
         object->SetActive(false);
@@ -128,14 +127,13 @@ TEST(PrefabManager, FindsTheFirstTemplateOfAName) {
 struct CrossBowRig {
     explicit CrossBowRig(HeroWorld& h) {
         engine::GameObject* reach = Box(h.world, "CrossBow", {0, 1, 0}, {3, 3, 3}, true);
-        crossBow = static_cast<CrossBow*>(h.world.AddComponentDormant(reach, engine::TypeOf<CrossBow>()));
+        crossBow = h.world.AddComponentDormant<CrossBow>(reach);
         engine::GameObject* part = h.world.NewObject("Handaler", h.world.activeScene());
-        handaler =
-            static_cast<CrossBowHandaler*>(h.world.AddComponentDormant(part, engine::TypeOf<CrossBowHandaler>()));
+        handaler = h.world.AddComponentDormant<CrossBowHandaler>(part);
         handaler->effectPosition = 1;
         crossBow->handaler = handaler;
         engine::GameObject* bossObject = h.world.NewObject("Boss", h.world.activeScene());
-        boss = static_cast<AI::BossBaseAI*>(h.world.AddComponentDormant(bossObject, engine::TypeOf<AI::BossBaseAI>()));
+        boss = h.world.AddComponentDormant<AI::BossBaseAI>(bossObject);
         boss->baseProperties.health = 1000;
         boss->position = 1;
         boss->threadHoldHealth = 500;
@@ -232,9 +230,8 @@ TEST(Arrow, FliesWhenReleasedHitsAndRetiresUnderTheCaches) {
     engine::GameObject* caches = h.world.NewObject("ObjectCaches", h.world.activeScene());
     engine::GameObject* arrowObject = Box(h.world, "Arrow", {0, 1.1f, 6}, {0.2f, 0.2f, 0.6f}, true);
     arrowObject->transform()->SetEulerAngles({0, 180, 0});
-    static_cast<engine::Rigidbody*>(h.world.AddComponentDormant(arrowObject, engine::TypeOf<engine::Rigidbody>()))
-        ->isKinematic = true;
-    auto* arrow = static_cast<Arrow*>(h.world.AddComponentDormant(arrowObject, engine::TypeOf<Arrow>()));
+    h.world.AddComponentDormant<engine::Rigidbody>(arrowObject)->isKinematic = true;
+    auto* arrow = h.world.AddComponentDormant<Arrow>(arrowObject);
     arrow->speed = 12;
     Volume v(h);
     v.object->transform()->SetParent(arrowObject->transform(), false);
@@ -307,7 +304,7 @@ TEST(SFX, FilesItselfUnderTheSoundCachesPlaysOnceAndGoesAfterItsDuration) {
     h.Start();
     engine::GameObject* t = h.world.NewTemplate("Sound");
     h.world.AddComponentDormant(t, engine::TypeOf<engine::AudioSource>());
-    auto* sfx = static_cast<Conbact::SFX*>(h.world.AddComponentDormant(t, engine::TypeOf<Conbact::SFX>()));
+    auto* sfx = h.world.AddComponentDormant<Conbact::SFX>(t);
     sfx->clip = std::make_shared<engine::AudioClip>();
     sfx->duration = 0.5f;
     engine::Ref<engine::GameObject> copy =
@@ -327,9 +324,8 @@ TEST(DamageNumber, FacesTheCameraAndShowsTheDamage) {
     cam->transform()->SetPosition({0, 0, -10});
     world.AddComponentDormant(cam, engine::TypeOf<engine::Camera>());
     engine::GameObject* number = world.NewObject("Number", world.activeScene());
-    auto* text = static_cast<engine::TextMesh*>(world.AddComponentDormant(number, engine::TypeOf<engine::TextMesh>()));
-    auto* dn =
-        static_cast<Conbact::DamageNumber*>(world.AddComponentDormant(number, engine::TypeOf<Conbact::DamageNumber>()));
+    auto* text = world.AddComponentDormant<engine::TextMesh>(number);
+    auto* dn = world.AddComponentDormant<Conbact::DamageNumber>(number);
     dn->damageText = text;
     world.Awaken(cam);
     world.Awaken(number);
@@ -342,9 +338,8 @@ TEST(DamageNumber, FacesTheCameraAndShowsTheDamage) {
 TEST(DamageNumber, RisesAndFadesOverItsLifetimeThenIsGone) {
     engine::World world;
     engine::GameObject* number = world.NewObject("Number", world.activeScene());
-    auto* text = static_cast<engine::TextMesh*>(world.AddComponentDormant(number, engine::TypeOf<engine::TextMesh>()));
-    auto* dn =
-        static_cast<Conbact::DamageNumber*>(world.AddComponentDormant(number, engine::TypeOf<Conbact::DamageNumber>()));
+    auto* text = world.AddComponentDormant<engine::TextMesh>(number);
+    auto* dn = world.AddComponentDormant<Conbact::DamageNumber>(number);
     dn->damageText = text;
     dn->floatSpeed = 1.2f;
     dn->lifetime = 1;

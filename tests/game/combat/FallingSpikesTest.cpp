@@ -12,23 +12,20 @@ namespace {
 TEST(FallingSpikes, PulseAtTwoPointTwoTwoPointFourAndTwoPointSixSecondsThenGo) {
     HeroWorld w;
     engine::GameObject* ownerObject = w.world.NewObject("Boss", w.world.activeScene());
-    auto* owner = static_cast<Character*>(w.world.AddComponentDormant(ownerObject, engine::TypeOf<Character>()));
+    auto* owner = w.world.AddComponentDormant<Character>(ownerObject);
     owner->baseProperties.damage = 25;
     w.pending.push_back(ownerObject);
 
     engine::GameObject* spikesTemplate = w.world.NewTemplate("Spikes");
     engine::GameObject* zone = w.world.NewTemplate("Zone", spikesTemplate->transform());
-    auto* box =
-        static_cast<engine::BoxCollider*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::BoxCollider>()));
+    auto* box = w.world.AddComponentDormant<engine::BoxCollider>(zone);
     box->size = {3, 3, 3};
     box->isTrigger = true;
-    static_cast<engine::Rigidbody*>(w.world.AddComponentDormant(zone, engine::TypeOf<engine::Rigidbody>()))
-        ->isKinematic = true;
-    auto* dz = static_cast<DamageZone*>(w.world.AddComponentDormant(zone, engine::TypeOf<DamageZone>()));
+    w.world.AddComponentDormant<engine::Rigidbody>(zone)->isKinematic = true;
+    auto* dz = w.world.AddComponentDormant<DamageZone>(zone);
     dz->receiverTag = "Player";
     zone->SetActive(false);
-    auto* spikes = static_cast<Conbact::FallingSpikes*>(
-        w.world.AddComponentDormant(spikesTemplate, engine::TypeOf<Conbact::FallingSpikes>()));
+    auto* spikes = w.world.AddComponentDormant<Conbact::FallingSpikes>(spikesTemplate);
     spikes->maxSpikeCount = 3;
     spikes->dz = dz;
 

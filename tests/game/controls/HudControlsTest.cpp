@@ -15,12 +15,12 @@ TEST(HudControls, TheContextKeyClicksTheFirstContextButtonOnOffer) {
     engine::World w;
     w.GetService<engine::InputService>();
     engine::GameObject* hud = w.NewObject("Hud", w.activeScene());
-    auto* shortcuts = static_cast<UI::HudControls*>(w.AddComponentDormant(hud, engine::TypeOf<UI::HudControls>()));
+    auto* shortcuts = w.AddComponentDormant<UI::HudControls>(hud);
     int clicks[3] = {};
     engine::GameObject* buttons[3];
     for (int i = 0; i < 3; ++i) {
         buttons[i] = w.NewObject("Context" + std::to_string(i), nullptr, hud->transform());
-        auto* b = static_cast<engine::Button*>(w.AddComponentDormant(buttons[i], engine::TypeOf<engine::Button>()));
+        auto* b = w.AddComponentDormant<engine::Button>(buttons[i]);
         b->onClick.AddListener([&clicks, i] { ++clicks[i]; });
         buttons[i]->SetActive(false);
         shortcuts->contextButtons.emplace_back(buttons[i]);

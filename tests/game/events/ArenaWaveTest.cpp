@@ -34,15 +34,13 @@ public:
         this->ui->waveUI.icons = {pendingIcon, clearedIcon};
         for (const char* name : {"Icon1", "Icon2", "Icon3"}) {
             engine::GameObject* g = widget(name, panel->transform());
-            this->ui->waveUI.waveRemainIcons.emplace_back(
-                static_cast<engine::Image*>(world.AddComponentDormant(g, engine::TypeOf<engine::Image>())));
+            this->ui->waveUI.waveRemainIcons.emplace_back(world.AddComponentDormant<engine::Image>(g));
         }
         announcement = widget("WaveCountUI", panel->transform());
         announcement->SetActive(false);
         this->ui->waveUI.waveCountUI = announcement;
         engine::GameObject* count = widget("Count", announcement->transform());
-        this->ui->waveUI.waveCount =
-            static_cast<engine::Text*>(world.AddComponentDormant(count, engine::TypeOf<engine::Text>()));
+        this->ui->waveUI.waveCount = world.AddComponentDormant<engine::Text>(count);
         loading = widget("SimpleLoading", ui->transform());
         this->ui->mainMenuUI.simpleLoading = loading;
 
@@ -51,11 +49,10 @@ public:
         gate->SetActive(false);
         engine::GameObject* centre = world.NewObject("Centre", world.activeScene());
         centre->transform()->SetPosition({0, -5, 0});
-        auto* mr = static_cast<engine::MeshRenderer*>(
-            world.AddComponentDormant(centre, engine::TypeOf<engine::MeshRenderer>()));
+        auto* mr = world.AddComponentDormant<engine::MeshRenderer>(centre);
         mr->sharedMaterials = {engine::Material::Create("Glow")};
         engine::GameObject* arenaObject = world.NewObject("Arena", world.activeScene());
-        arena = static_cast<ArenaWave*>(world.AddComponentDormant(arenaObject, engine::TypeOf<ArenaWave>()));
+        arena = world.AddComponentDormant<ArenaWave>(arenaObject);
         arena->maxCount = maxCount;
         for (BaseAI* t : std::initializer_list<BaseAI*>{fighter, archer, hog, exploder})
             arena->enemies.push_back({engine::Ref<BaseAI>(t)});

@@ -50,24 +50,21 @@ public:
         winPanel->SetActive(false);
         h.ui->winUI.UI = winPanel;
         engine::GameObject* info = h.world.NewObject("Info", h.world.activeScene(), winPanel->transform());
-        h.ui->winUI.information =
-            static_cast<engine::Text*>(h.world.AddComponentDormant(info, engine::TypeOf<engine::Text>()));
+        h.ui->winUI.information = h.world.AddComponentDormant<engine::Text>(info);
         for (int i = 0; i < 3; ++i) {
             h.ui->winUI.stars.push_back(
                 h.world.NewObject("Star" + std::to_string(i), h.world.activeScene(), winPanel->transform()));
             engine::GameObject* line =
                 h.world.NewObject("Quest" + std::to_string(i), h.world.activeScene(), winPanel->transform());
-            h.ui->winUI.quests.push_back(
-                static_cast<engine::Text*>(h.world.AddComponentDormant(line, engine::TypeOf<engine::Text>())));
+            h.ui->winUI.quests.push_back(h.world.AddComponentDormant<engine::Text>(line));
             h.ui->winUI.quests.back()->text = "left over";
         }
 
         object = h.world.NewObject("CheckPoint", h.world.activeScene());
         object->transform()->SetPosition({0, 1.1f, 20});
-        renderer = static_cast<engine::MeshRenderer*>(
-            h.world.AddComponentDormant(object, engine::TypeOf<engine::MeshRenderer>()));
+        renderer = h.world.AddComponentDormant<engine::MeshRenderer>(object);
         renderer->sharedMaterials = {engine::Material::Create("Glow")};
-        cp = static_cast<CheckPoint*>(h.world.AddComponentDormant(object, engine::TypeOf<CheckPoint>()));
+        cp = h.world.AddComponentDormant<CheckPoint>(object);
         cp->activateDistance = 6;
         cp->quests = std::move(quests);
         h.pending.push_back(object);

@@ -16,8 +16,7 @@ public:
         auto panel = [&](const char* name, engine::Text** text = nullptr) {
             engine::GameObject* g = h.world.NewObject(name, h.world.activeScene(), uiObject->transform());
             g->SetActive(false);
-            if (text)
-                *text = static_cast<engine::Text*>(h.world.AddComponentDormant(g, engine::TypeOf<engine::Text>()));
+            if (text) *text = h.world.AddComponentDormant<engine::Text>(g);
             return engine::Ref<engine::GameObject>(g);
         };
         engine::Text* text = nullptr;
@@ -36,16 +35,14 @@ public:
         h.ui->gameUI.girlUI = panel("Girl", &text);
         h.ui->gameUI.girlUI_Info = text;
         h.ui->gameUI.girlUI_Complete = panel("GirlComplete");
-        h.ui->gameUI.girlEventReward = static_cast<engine::Text*>(
-            h.world.AddComponentDormant(h.ui->gameUI.girlUI_Complete.get(), engine::TypeOf<engine::Text>()));
+        h.ui->gameUI.girlEventReward = h.world.AddComponentDormant<engine::Text>(h.ui->gameUI.girlUI_Complete.get());
         h.ui->gameUI.challengeFailedUI = panel("ChallengeFailed");
         h.ui->fadeInFadeOutUI.UI = panel("Fade");
 
         cameraTarget = h.world.NewObject("CameraTargetMain", h.world.activeScene(), h.heroObject->transform());
         engine::GameObject* rig = h.world.NewObject("CameraRig", h.world.activeScene());
         rig->transform()->SetPosition({0, 6, -8});
-        look =
-            static_cast<Cameras::CameraLook*>(h.world.AddComponentDormant(rig, engine::TypeOf<Cameras::CameraLook>()));
+        look = h.world.AddComponentDormant<Cameras::CameraLook>(rig);
         look->target = cameraTarget->transform();
         look->smooth = 5;
         h.gm->camLook = look;

@@ -15,8 +15,7 @@ TEST(Gate, TheHeroWalkingInWritesTheCoinsEarnedAndHeadsForTheMenu) {
     engine::GameObject* gate = Box(h.world, "Gate", {0, 1, 8}, {3, 3, 1}, true);
     h.world.AddComponentDormant(gate, engine::TypeOf<Events::Gate>());
     engine::GameObject* crate = Box(h.world, "Crate", {0, 1, 12}, {1, 1, 1});
-    auto* body =
-        static_cast<engine::Rigidbody*>(h.world.AddComponentDormant(crate, engine::TypeOf<engine::Rigidbody>()));
+    auto* body = h.world.AddComponentDormant<engine::Rigidbody>(crate);
     body->isKinematic = true;
     h.pending.push_back(gate);
     h.pending.push_back(crate);

@@ -27,7 +27,7 @@ using Utilities::MangoEvent;
 Conbact::SFX* SoundTemplate(HeroWorld& h) {
     engine::GameObject* t = h.world.NewTemplate("PickupSound");
     h.world.AddComponentDormant(t, engine::TypeOf<engine::AudioSource>());
-    auto* sfx = static_cast<Conbact::SFX*>(h.world.AddComponentDormant(t, engine::TypeOf<Conbact::SFX>()));
+    auto* sfx = h.world.AddComponentDormant<Conbact::SFX>(t);
     sfx->duration = 1;
     return sfx;
 }

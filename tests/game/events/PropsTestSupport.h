@@ -40,8 +40,7 @@ inline void AddChestRewardUI(HeroWorld& h) {
     panel->SetActive(false);
     h.ui->gameUI.chestRewardUI = panel;
     engine::GameObject* text = h.world.NewObject("Text", h.world.activeScene(), panel->transform());
-    h.ui->gameUI.chestRewardText =
-        static_cast<engine::Text*>(h.world.AddComponentDormant(text, engine::TypeOf<engine::Text>()));
+    h.ui->gameUI.chestRewardText = h.world.AddComponentDormant<engine::Text>(text);
 }
 
 // The live copies of the template named `name`.

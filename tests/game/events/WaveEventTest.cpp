@@ -27,9 +27,8 @@ public:
         zoneObject = Box(world, "Zone", {0, 1, 6}, {4, 4, 2}, true);
         blocker = world.NewObject("Blocker", world.activeScene(), zoneObject->transform());
         blocker->SetActive(false);
-        auto* music = static_cast<engine::AudioSource*>(
-            world.AddComponentDormant(zoneObject, engine::TypeOf<engine::AudioSource>()));
-        zone = static_cast<WaveEvent*>(world.AddComponentDormant(zoneObject, engine::TypeOf<WaveEvent>()));
+        auto* music = world.AddComponentDormant<engine::AudioSource>(zoneObject);
+        zone = world.AddComponentDormant<WaveEvent>(zoneObject);
         zone->spawnDelayTime = kDelay;
         zone->waveBlocker = blocker;
         zone->battleAudio = music;
@@ -280,8 +279,7 @@ TEST(WaveEvent, EveryKindReportsToTheArenaOrTheZoneByItsFlags) {
             t->properties.expToPlayer = 7;
             for (auto& e : w.zone->waves[0].enemies) e.prefab = t;
             engine::GameObject* arenaObject = w.world.NewObject("Arena", w.world.activeScene());
-            auto* arena = static_cast<Events::ArenaWave*>(
-                w.world.AddComponentDormant(arenaObject, engine::TypeOf<Events::ArenaWave>()));
+            auto* arena = w.world.AddComponentDormant<Events::ArenaWave>(arenaObject);
             arena->spawnedCount = 2;
             w.gm->arenaWave = arena;
             w.Enter();

@@ -67,7 +67,7 @@ private:
         g->tag = "Enemy";
         world.AddComponentDormant(g, engine::TypeOf<engine::CharacterController>());
         world.AddComponentDormant(g, engine::TypeOf<engine::AudioSource>());
-        T* ai = static_cast<T*>(world.AddComponentDormant(g, engine::TypeOf<T>()));
+        T* ai = world.AddComponentDormant<T>(g);
         ai->baseProperties.health = 50;
         ai->baseProperties.damage = 99;
         return ai;

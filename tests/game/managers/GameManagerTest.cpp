@@ -37,8 +37,7 @@ TEST(GameManager, TheOpeningCinematicGivesTheHudBackWhenItEndsOrIsSkipped) {
         panel->SetActive(false);
         h.ui->loadingUI.UI = loading;
         h.ui->cinameticUI.UI = panel;
-        auto* video = static_cast<engine::VideoPlayer*>(
-            h.world.AddComponentDormant(panel, engine::TypeOf<engine::VideoPlayer>()));
+        auto* video = h.world.AddComponentDormant<engine::VideoPlayer>(panel);
         video->playOnAwake = false;
         h.ui->cinameticUI.videoPlayer = video;
         auto clip = std::make_shared<engine::VideoClip>();
@@ -69,8 +68,7 @@ TEST(GameManager, ACinematicThatCannotBePreparedDoesNotHoldTheLevel) {
     panel->SetActive(false);
     h.ui->loadingUI.UI = loading;
     h.ui->cinameticUI.UI = panel;
-    auto* video =
-        static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(panel, engine::TypeOf<engine::VideoPlayer>()));
+    auto* video = h.world.AddComponentDormant<engine::VideoPlayer>(panel);
     h.ui->cinameticUI.videoPlayer = video;
     auto clip = std::make_shared<engine::VideoClip>();
     clip->path = h.dir.File("missing.webm");
@@ -94,8 +92,7 @@ TEST(GameManager, TheMusicSwitchAppliesToTheSoundSourcesPresentAtStart) {
         data->music = music;
         HeroWorld h(data);
         engine::GameObject* speaker = h.world.NewObject("Speaker", h.world.activeScene());
-        auto* source = static_cast<engine::AudioSource*>(
-            h.world.AddComponentDormant(speaker, engine::TypeOf<engine::AudioSource>()));
+        auto* source = h.world.AddComponentDormant<engine::AudioSource>(speaker);
         h.pending.push_back(speaker);
         h.Start();
         EXPECT_EQ(source->enabled(), music);

@@ -164,9 +164,9 @@ public:
         engine::Debug::Clear();
         engine::GameObject* logObject = world.NewObject("Log", world.activeScene());
         world.AddComponentDormant(logObject, engine::TypeOf<engine::Text>());
-        logger = static_cast<QKLogger*>(world.AddComponentDormant(logObject, engine::TypeOf<QKLogger>()));
+        logger = world.AddComponentDormant<QKLogger>(logObject);
         engine::GameObject* g = world.NewObject("DataManager", world.activeScene());
-        dm = static_cast<DataManager*>(world.AddComponentDormant(g, engine::TypeOf<DataManager>()));
+        dm = world.AddComponentDormant<DataManager>(g);
         dm->dataFileName = "save";
         dm->currentVersion = "1.0";
         dm->data = std::move(configured);

@@ -31,7 +31,7 @@ public:
         w.dm->checkUpgradeURL = "http://127.0.0.1:9/";  // refused: nothing leaves the scene
         engine::World& world = w.world;
         engine::GameObject* uiObject = world.NewObject("UI", world.activeScene());
-        ui = static_cast<UIManager*>(world.AddComponentDormant(uiObject, engine::TypeOf<UIManager>()));
+        ui = world.AddComponentDormant<UIManager>(uiObject);
         ui->mainMenuUI.notEnoughGoldUI = Child(uiObject, "NotEnoughGold", false);
         w.Start();
         world.Awaken(uiObject);

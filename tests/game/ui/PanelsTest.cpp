@@ -183,12 +183,11 @@ TEST(UIManagerCinematic, PlayingSizesTheSurfaceToTheScreenAndStoppingOrSkippingF
 TEST(videoPlay, AClipNotPreparedAtStartGetsExactlyOneSecondThenPlaysAndItsEndRestoresTheHud) {
     HeroWorld h;
     engine::GameObject* g = h.world.NewObject("Intro", h.world.activeScene());
-    auto* video =
-        static_cast<engine::VideoPlayer*>(h.world.AddComponentDormant(g, engine::TypeOf<engine::VideoPlayer>()));
+    auto* video = h.world.AddComponentDormant<engine::VideoPlayer>(g);
     video->playOnAwake = false;
-    auto* image = static_cast<engine::RawImage*>(h.world.AddComponentDormant(g, engine::TypeOf<engine::RawImage>()));
+    auto* image = h.world.AddComponentDormant<engine::RawImage>(g);
     image->color = engine::Color(0, 0, 0, 1);
-    auto* intro = static_cast<UI::videoPlay*>(h.world.AddComponentDormant(g, engine::TypeOf<UI::videoPlay>()));
+    auto* intro = h.world.AddComponentDormant<UI::videoPlay>(g);
     intro->videoPlayer = video;
     intro->rawImage = image;
     h.pending.push_back(g);

@@ -11,8 +11,7 @@ namespace {
 TEST(DisableByTimer, SwitchesOffAfterItsDurationAndEachActivationSchedulesAnew) {
     engine::World world;
     engine::GameObject* g = world.NewObject("Flash", world.activeScene());
-    auto* timer = static_cast<Utilities::DisableByTimer*>(
-        world.AddComponentDormant(g, engine::TypeOf<Utilities::DisableByTimer>()));
+    auto* timer = world.AddComponentDormant<Utilities::DisableByTimer>(g);
     timer->duration = 0.5f;
     world.Awaken(g);
     Managers::test::StepFrames(world, 29);
@@ -30,7 +29,7 @@ TEST(Rotator, TurnsAboutItsOwnZAxis) {
     engine::World world;
     engine::GameObject* g = world.NewObject("Wheel", world.activeScene());
     g->transform()->SetEulerAngles({0, 90, 0});
-    static_cast<Rotator*>(world.AddComponentDormant(g, engine::TypeOf<Rotator>()))->speed = 60;
+    world.AddComponentDormant<Rotator>(g)->speed = 60;
     world.Awaken(g);
     Managers::test::StepFrames(world, 30);
     engine::Vector3 e = g->transform()->eulerAngles();
