@@ -25,7 +25,8 @@ while frame < 20000:
     if snap["scene"] == "Wave Terrain":
         v = bot.view(snap)
         arena = fields(v["objects"]["Arena"], "ArenaWave")
-        v.update(frame=frame, wave=arena["waveIndex"], gate=v["objects"]["ExitGate"]["active"])
+        v.update(frame=frame, wave=arena["waveIndex"], gate=v["objects"]["ExitGate"]["active"],
+                 parked=sum(p.startswith("ObjectCaches/") and p.count("/") == 1 for p in v["objects"]))
         history.append(v)
         if v["gate"] and v["wave"] >= 7:
             # Out through the gate: to the passage's mouth, then north into it.
@@ -47,6 +48,9 @@ if history:
     shown = sorted({v["wave"] - 1 for v in history if v["gate"]})
     check("the gate shows after waves 3 and 6 and only then (%s)" % shown, shown == [3, 6])
     check("the hero lived through it", all(v["player"]["state"] != "Dead" for v in history))
+    first = max(v["parked"] for v in history if v["wave"] <= 3)
+    check("taken coins and spent arrows are used again: no more parked after six waves than after the first "
+          "three, but for a few (%d, %d)" % (history[-1]["parked"], first), history[-1]["parked"] <= first + 5)
     coins = history[-1]["player"]["cProps"]["coin"]
     check("coins were picked up in the arena (%d)" % coins, coins > history[0]["player"]["cProps"]["coin"])
     check("leaving through the gate returns to the main menu", snap["scene"] == "MainMenu")
