@@ -14,6 +14,7 @@ const char* const kGlowProperty = "Vector1_CE0EF3E0";
 HALVEX_REGISTER(HogAI, BaseAI) {
     t.Field("emi_Value", &HogAI::emi_Value);
     t.Field("ps", &HogAI::ps);
+    t.Field("chargeSFX", &HogAI::chargeSFX);
     t.Method("ExitTargetingEvent", &HogAI::ExitTargetingEvent);
 }
 
@@ -74,6 +75,7 @@ void HogAI::ExitAttackEvent() {
 void HogAI::ExitTargetingEvent() {
     SetAIstate(State::Hunt);
     targeting = false;
+    PlayOnce(chargeSFX);
 }
 
 void HogAI::OnDeathEnd() {

@@ -126,6 +126,8 @@ public:
     std::shared_ptr<engine::AudioClip> footEffect;
     std::shared_ptr<engine::AudioClip> rollEffect;    // as a roll starts
     std::shared_ptr<engine::AudioClip> potionEffect;  // as a potion is drunk
+    std::shared_ptr<engine::AudioClip> wonEffect;     // as the level is won
+    std::shared_ptr<engine::AudioClip> lostEffect;    // as a life is lost (the lose panel opens)
     engine::Ref<engine::GameObject> swordA;  // shown while not fighting
     engine::Ref<engine::GameObject> swordB;  // shown while attacking or casting
     // World units: TrackToNearest turns only to an enemy this near, so a swing never snaps the
@@ -156,6 +158,8 @@ public:
     engine::GameObject* GetClosestEnemy(const std::vector<engine::Ref<engine::GameObject>>& enemies) const;
     void TakeDamage(int damage) override;
     void SpawnSpellAfterAnimation(float duration, Conbact::Spell::SpellType spellType);
+    // The won level's fanfare, on the hero's own sound source.
+    void PlayWon() { PlayEffect(wonEffect); }
 
 protected:
     void Start() override;
