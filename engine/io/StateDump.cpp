@@ -90,7 +90,8 @@ Json AudioState(const World& world) {
                 playing.push_back({{"source", source->transform()->Path()},
                                    {"clip", sound.clip->name},
                                    {"loop", sound.loop},
-                                   {"volume", detail::FloatForJson(sound.volume)}});
+                                   {"volume", detail::FloatForJson(sound.volume)},
+                                   {"pan", detail::FloatForJson(sound.pan)}});
     }
     audio["started"] = std::move(started);
     audio["playing"] = std::move(playing);

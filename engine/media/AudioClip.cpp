@@ -3,34 +3,55 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 namespace {
 
-constexpr int kFormatPcm = 1;
-constexpr int kFormatFloat = 3;
-constexpr int kFormatExtensible = 0xFFFE;
-
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint64_t U64(const uint8_t* p) { return U32(p) | (static_cast<uint64_t>(U32(p + 4)) << 32); }
 
-int16_t ToInt16(const uint8_t* p, int format, int bits) {
-    if (format == kFormatFloat) {
-        float f;
-        std::memcpy(&f, p, 4);
-        if (!std::isfinite(f)) f = 0;
-        f = std::fmax(-1.0f, std::fmin(1.0f, f));
-        return static_cast<int16_t>(std::lrint(f * 32767.0f));
+constexpr size_t kPageHeader = 27;
+constexpr uint64_t kNoGranule = ~uint64_t{0};
+
+// LOOPSTART=N from a Vorbis comment header; 0 without one (or for a header cut short).
+int64_t LoopStart(const std::vector<uint8_t>& header) {
+    const uint8_t* p = header.data();
+    const size_t n = header.size();
+    if (n < 11 || p[0] != 3 || std::memcmp(p + 1, "vorbis", 6) != 0) return 0;
+    size_t at = 7;
+    auto field = [&](size_t& length) {
+        if (at + 4 > n) return false;
+        length = U32(p + at);
+        at += 4;
+        return length <= n - at;
+    };
+    size_t vendor = 0, count = 0;
+    if (!field(vendor)) return 0;
+    at += vendor;
+    if (at + 4 > n) return 0;
+    count = U32(p + at);
+    at += 4;
+    static constexpr std::string_view kKey = "LOOPSTART=";
+    for (size_t i = 0; i < count; ++i) {
+        size_t length = 0;
+        if (!field(length)) return 0;
+        std::string_view comment(reinterpret_cast<const char*>(p + at), length);
+        at += length;
+        if (comment.size() > kKey.size() && comment.substr(0, kKey.size()) == kKey) {
+            int64_t value = 0;
+            for (char c : comment.substr(kKey.size())) {
+                if (c < '0' || c > '9' || value > (int64_t{1} << 40)) return 0;
+                value = value * 10 + (c - '0');
+            }
+            return value;
+        }
     }
-    switch (bits) {
-        case 8: return static_cast<int16_t>((p[0] - 128) << 8);  // 8-bit WAV is unsigned
-        case 16: return static_cast<int16_t>(U16(p));
-        case 24: return static_cast<int16_t>(U16(p + 1));
-        default: return static_cast<int16_t>(U16(p + 2));
-    }
+    return 0;
 }
 
 }  // namespace
@@ -39,80 +60,83 @@ std::shared_ptr<AudioClip> AudioClip::Silent(const std::string& name, double sec
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->frequency = frequency;
-    clip->samples.assign(static_cast<size_t>(std::max(0.0, std::round(seconds * frequency))), 0);
+    clip->frameCount = static_cast<int64_t>(std::max(0.0, std::round(seconds * frequency)));
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromWav(const std::string& name, const std::vector<uint8_t>& bytes) {
+// Walks the Ogg pages of the stream's first logical bitstream: the first packet is the Vorbis
+// identification header (channels, rate), the second its comments (LOOPSTART), and the last
+// page's granule position is the number of sample frames the stream decodes to.
+std::shared_ptr<AudioClip> AudioClip::FromOgg(const std::string& name, std::vector<uint8_t> bytes) {
     auto fail = [&](const std::string& why) -> std::runtime_error {
         return std::runtime_error("audio clip '" + name + "': " + why);
     };
     const uint8_t* d = bytes.data();
     const size_t n = bytes.size();
-    if (n < 12 || std::memcmp(d, "RIFF", 4) != 0 || std::memcmp(d + 8, "WAVE", 4) != 0)
-        throw fail("not a RIFF/WAVE file");
-
-    int format = 0, channels = 0, bits = 0, blockAlign = 0;
-    uint32_t rate = 0;
-    const uint8_t* data = nullptr;
-    size_t dataSize = 0;
-    for (size_t pos = 12; pos + 8 <= n;) {
-        uint32_t size = U32(d + pos + 4);
-        const uint8_t* body = d + pos + 8;
-        size_t avail = n - pos - 8;
-        if (std::memcmp(d + pos, "fmt ", 4) == 0) {
-            if (size < 16 || avail < 16) throw fail("truncated format chunk");
-            format = U16(body);
-            channels = U16(body + 2);
-            rate = U32(body + 4);
-            blockAlign = U16(body + 12);
-            bits = U16(body + 14);
-            if (format == kFormatExtensible) {
-                if (size < 40 || avail < 40) throw fail("truncated extensible format chunk");
-                format = U16(body + 24);
+    if (n < kPageHeader || std::memcmp(d, "OggS", 4) != 0) throw fail("not an Ogg stream");
+    const uint32_t serial = U32(d + 14);
+    std::vector<uint8_t> packets[2];  // the identification and comment headers
+    int complete = 0;
+    uint64_t granule = kNoGranule;
+    size_t pos = 0;
+    while (pos + kPageHeader <= n && std::memcmp(d + pos, "OggS", 4) == 0) {
+        const uint8_t segments = d[pos + 26];
+        if (pos + kPageHeader + segments > n) throw fail("truncated Ogg page");
+        size_t body = 0;
+        for (int i = 0; i < segments; ++i) body += d[pos + kPageHeader + i];
+        const size_t start = pos + kPageHeader + segments;
+        if (start + body > n) throw fail("truncated Ogg page");
+        if (U32(d + pos + 14) == serial) {
+            for (size_t i = 0, at = start; i < segments && complete < 2; at += d[pos + kPageHeader + i], ++i) {
+                const uint8_t lace = d[pos + kPageHeader + i];
+                packets[complete].insert(packets[complete].end(), d + at, d + at + lace);
+                if (lace < 255) ++complete;
             }
-        } else if (std::memcmp(d + pos, "data", 4) == 0) {
-            data = body;
-            // Streaming writers leave the size unset; take what the file holds.
-            dataSize = std::min<size_t>(size, avail);
-            break;
+            if (uint64_t g = U64(d + pos + 6); g != kNoGranule) granule = g;
         }
-        if (size > avail) break;
-        pos += 8 + size + (size & 1);
+        pos = start + body;
     }
-    if (!format) throw fail("no format chunk");
-    if (!data) throw fail("no data chunk");
-    if (format != kFormatPcm && format != kFormatFloat)
-        throw fail("unsupported sample format " + std::to_string(format));
-    if (format == kFormatFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32))
-        throw fail("unsupported sample size " + std::to_string(bits) + " bits");
+    if (pos != n) throw fail("damaged Ogg stream at byte " + std::to_string(pos));
+    const std::vector<uint8_t>& id = packets[0];
+    if (id.size() < 30 || id[0] != 1 || std::memcmp(id.data() + 1, "vorbis", 6) != 0)
+        throw fail("not a Vorbis stream");
+    const int channels = id[11];
+    const uint32_t rate = U32(id.data() + 12);
+    const int64_t leadIn = LoopStart(packets[1]);
     if (channels < 1 || channels > 8) throw fail("unsupported channel count " + std::to_string(channels));
     if (rate < 1 || rate > 384000) throw fail("unsupported sample rate " + std::to_string(rate));
-    if (blockAlign != channels * bits / 8) throw fail("inconsistent block size");
+    if (granule == kNoGranule || granule > (uint64_t{1} << 40)) throw fail("no audio in the stream");
+    if (static_cast<uint64_t>(leadIn) > granule) throw fail("LOOPSTART past the end of the stream");
 
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->channels = channels;
     clip->frequency = static_cast<int>(rate);
-    const size_t bytesPerSample = static_cast<size_t>(bits / 8);
-    const size_t count = dataSize / static_cast<size_t>(blockAlign) * static_cast<size_t>(channels);
-    clip->samples.resize(count);
-    for (size_t i = 0; i < count; ++i) clip->samples[i] = ToInt16(data + i * bytesPerSample, format, bits);
+    clip->frameCount = static_cast<int64_t>(granule) - leadIn;
+    clip->leadIn = leadIn;
+    clip->encoded = std::move(bytes);
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& name, const std::string& path) {
+std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& name, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("audio clip '" + name + "': cannot open " + path);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromWav(name, bytes);
+    return FromOgg(name, std::move(bytes));
 }
 
 namespace {
 const bool registered = [] {
     Assets::RegisterKind(AudioClip::kAssetKind,
                          [](const std::string& dir, const std::string& name) -> std::shared_ptr<Asset> {
-                             return AudioClip::LoadWav(name, dir + "/audio/" + name + ".wav");
+                             const std::string base = dir + "/audio/" + name;
+                             auto clip = AudioClip::LoadOgg(name, base + ".ogg");
+                             for (int take = 2;; ++take) {
+                                 const std::string path = base + "." + std::to_string(take) + ".ogg";
+                                 if (!std::filesystem::exists(path)) break;
+                                 clip->takes.push_back(AudioClip::LoadOgg(name, path));
+                             }
+                             return clip;
                          });
     return true;
 }();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioService.h"
@@ -24,6 +25,9 @@ HALVEX_REGISTER(AudioSource, Component) {
     t.Field("loop", &AudioSource::loop);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("mute", &AudioSource::mute);
+    t.Field("spatialBlend", &AudioSource::spatialBlend);
+    t.Field("minDistance", &AudioSource::minDistance);
+    t.Field("maxDistance", &AudioSource::maxDistance);
     t.Method("Play", &AudioSource::Play);
     t.Method("Stop", &AudioSource::Stop);
     t.Method("Pause", &AudioSource::Pause);
@@ -35,17 +39,33 @@ bool AudioSource::IsSounding(const Voice& v, double now) const {
     return v.loop || v.clock.Position(now) < v.clip->lengthSeconds() - kTolerance;
 }
 
+AudioMix AudioSource::Mix(const std::optional<AudioListener>& listener, float volumeScale) const {
+    AudioMix mix{mute ? 0.0f : std::clamp(volume * volumeScale, 0.0f, 1.0f), 0};
+    const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+    if (blend <= 0 || !listener) return mix;
+    const Vector3 offset = transform()->position() - listener->position;
+    const float distance = offset.magnitude();
+    const float near = std::max(0.0f, minDistance), far = std::max(near, maxDistance);
+    float gain = 1;
+    if (distance >= far) gain = 0;
+    else if (distance > near) gain = (far - distance) / (far - near);
+    const float side = distance > 1e-4f ? Vector3::Dot(offset / distance, listener->right) : 0.0f;
+    mix.volume *= 1 - blend + blend * gain;
+    mix.pan = std::clamp(blend * side, -1.0f, 1.0f);
+    return mix;
+}
+
 void AudioSource::StartVoice(Voice& v, const std::shared_ptr<AudioClip>& c, bool looping, float volumeScale) {
     AudioService& service = Audio();
     EndVoice(v);
     v.id = service.NewVoice();
-    v.clip = c;
+    v.clip = service.PickTake(c);
     v.loop = looping;
     v.volumeScale = volumeScale;
     v.clock.Start(0, std::fabs(pitch), Now());
-    v.sentVolume = EffectiveVolume(v);
+    v.sent = Mix(service.Listener(), volumeScale);
     service.NoteStarted(*c);
-    if (AudioOutput* out = service.output()) out->Start(v.id, c, v.sentVolume, pitch, looping);
+    if (AudioOutput* out = service.output()) out->Start(v.id, v.clip, v.sent, pitch, looping);
 }
 
 void AudioSource::EndVoice(Voice& v) {
@@ -114,9 +134,9 @@ bool AudioSource::isPlaying() const {
 std::vector<AudioSource::Sounding> AudioSource::sounding() const {
     const double now = Now();
     std::vector<Sounding> out;
-    if (IsSounding(main_, now)) out.push_back({main_.clip, main_.loop, EffectiveVolume(main_)});
+    if (IsSounding(main_, now)) out.push_back({main_.clip, main_.loop, main_.sent.volume, main_.sent.pan});
     for (const Voice& v : oneShots_)
-        if (IsSounding(v, now)) out.push_back({v.clip, v.loop, EffectiveVolume(v)});
+        if (IsSounding(v, now)) out.push_back({v.clip, v.loop, v.sent.volume, v.sent.pan});
     return out;
 }
 
@@ -128,7 +148,7 @@ float AudioSource::time() const {
     return static_cast<float>(std::min(pos, len));
 }
 
-void AudioSource::Refresh() {
+void AudioSource::Refresh(const std::optional<AudioListener>& listener) {
     if (paused_) return;
     double now = Now();
     AudioOutput* out = Audio().output();
@@ -138,10 +158,10 @@ void AudioSource::Refresh() {
             EndVoice(v);
             return;
         }
-        float vol = EffectiveVolume(v);
-        if (vol != v.sentVolume) {
-            v.sentVolume = vol;
-            if (out) out->SetVolume(v.id, vol);
+        const AudioMix mix = Mix(listener, v.volumeScale);
+        if (!(mix == v.sent)) {
+            v.sent = mix;
+            if (out) out->SetMix(v.id, mix);
         }
     };
     refresh(main_);

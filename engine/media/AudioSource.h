@@ -4,17 +4,22 @@
 // still), with the 1e-6 s tolerance of every engine wait. `clip`, `pitch` and `loop` are read
 // when a sound starts; `volume` and `mute` apply at once. A disabled or inactive source plays
 // nothing; disabling it stops it, and enabling it with `playOnAwake` starts `clip` again.
+// A source with a `spatialBlend` above 0 is heard from its place in the world: full volume up to
+// `minDistance` from the listener (the main camera), fading linearly to silence at `maxDistance`,
+// and panned towards the side it is on; 0 is heard flat (music, the interface), 1 fully placed.
+// Each start of a clip with several takes plays one of them.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/media/AudioService.h"
 #include "engine/media/PlaybackClock.h"
 
 namespace engine {
 
 class AudioClip;
-class AudioService;
 
 class AudioSource final : public Component {
     HALVEX_TYPE(AudioSource)
@@ -25,6 +30,9 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     bool mute = false;
+    float spatialBlend = 0;  // 0..1
+    float minDistance = 4;   // world units
+    float maxDistance = 40;
 
     // Starts `clip` from its beginning (restarting it when already playing).
     void Play();
@@ -43,9 +51,12 @@ public:
     struct Sounding {
         std::shared_ptr<AudioClip> clip;
         bool loop = false;
-        float volume = 0;  // as sent to the output (mute gives 0)
+        float volume = 0;  // as sent to the output (mute and distance included)
+        float pan = 0;
     };
     std::vector<Sounding> sounding() const;
+    // How this source is heard from `listener` at `volumeScale` (a one-shot's scale).
+    AudioMix Mix(const std::optional<AudioListener>& listener, float volumeScale = 1) const;
 
 protected:
     void OnEnable() override;
@@ -59,14 +70,13 @@ private:
         PlaybackClock clock;
         bool loop = false;
         float volumeScale = 1;
-        float sentVolume = -1;  // last volume given to the output
+        AudioMix sent;  // what the output was last given
     };
     bool IsSounding(const Voice& v, double now) const;
     void StartVoice(Voice& v, const std::shared_ptr<AudioClip>& c, bool looping, float volumeScale);
     void EndVoice(Voice& v);
-    // Drops voices that have run out and sends volume changes; called once per frame.
-    void Refresh();
-    float EffectiveVolume(const Voice& v) const { return mute ? 0.0f : volume * v.volumeScale; }
+    // Drops voices that have run out and sends mix changes; called once per frame.
+    void Refresh(const std::optional<AudioListener>& listener);
 
     Voice main_;
     std::vector<Voice> oneShots_;

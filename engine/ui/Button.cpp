@@ -1,5 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/media/AudioSource.h"
+#include "engine/ui/Canvas.h"
+
 namespace engine {
 
 HALVEX_REGISTER(Button, Selectable) {
@@ -9,6 +12,11 @@ HALVEX_REGISTER(Button, Selectable) {
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
+    if (Canvas* canvas = GetComponentInParent<Canvas>()) {
+        Canvas* root = canvas->rootCanvas();
+        if (auto* source = root->GetComponent<AudioSource>(); source && root->tapSound)
+            source->PlayOneShot(root->tapSound);
+    }
     onClick.Invoke();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/media/AudioClip.h"
 #include "engine/core/World.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/UIService.h"
@@ -16,6 +17,7 @@ HALVEX_REGISTER(Canvas, Component) {
     t.Field("referenceResolution", &Canvas::referenceResolution);
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
+    t.Field("tapSound", &Canvas::tapSound);
 }
 
 Canvas* Canvas::rootCanvas() const {

@@ -4,10 +4,14 @@
 // pixels. With ScaleWithScreenSize the canvas behaves as if the screen had the reference
 // resolution, matching its width (matchWidthOrHeight 0), its height (1) or a blend of the two.
 // Canvases with a higher sortingOrder are drawn (and take pointer hits) over lower ones.
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
+
+class AudioClip;
 
 class Canvas final : public Component {
     HALVEX_TYPE(Canvas)
@@ -19,6 +23,9 @@ public:
     Vector2 referenceResolution{800, 600};  // with ScaleWithScreenSize
     float matchWidthOrHeight = 0;           // 0..1
     int sortingOrder = 0;
+    // Heard on every click of a button under this canvas, through this canvas's own sound source
+    // (so the settings' sound switch silences it with the rest).
+    std::shared_ptr<AudioClip> tapSound;
 
     // Pixels per canvas unit; a nested canvas uses its root's.
     float EffectiveScale() const;

@@ -302,8 +302,12 @@ engine::Coroutine BaseAI::ExitSlide() {
 
 void BaseAI::PlayDeadSFX() {
     if (deadSFXplay) return;
-    if (audioSource) audioSource->PlayOneShot(deadSFX);
+    PlayOnce(deadSFX);
     deadSFXplay = true;
+}
+
+void BaseAI::PlayOnce(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (audioSource && clip) audioSource->PlayOneShot(clip);
 }
 
 void BaseAI::SpawnCoins() {

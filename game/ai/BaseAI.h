@@ -198,6 +198,8 @@ protected:
     // Reports a finished enemy to the arena when it came from there, else to the running wave
     // zone unless it is standalone; either may be absent.
     void NotifyWaveOrArena();
+    // Plays `clip` once on the enemy's own sound source.
+    void PlayOnce(const std::shared_ptr<engine::AudioClip>& clip);
 
 private:
     // The defaults of each state: the agent on or off, turning, walking.

@@ -11,6 +11,7 @@ namespace Halvex::v1::AI {
 HALVEX_REGISTER(HogAI, BaseAI) {
     t.Field("emi_Value", &HogAI::emi_Value);
     t.Field("ps", &HogAI::ps);
+    t.Field("chargeSFX", &HogAI::chargeSFX);
     t.Method("ExitTargetingEvent", &HogAI::ExitTargetingEvent);
 }
 
@@ -71,6 +72,7 @@ void HogAI::ExitAttackEvent() {
 void HogAI::ExitTargetingEvent() {
     SetAIstate(State::Hunt);
     targeting = false;
+    PlayOnce(chargeSFX);
 }
 
 void HogAI::OnDeathEnd() {

@@ -15,6 +15,7 @@ public:
 
     float emi_Value = 0;                     // glow amount, 0..kGlowMax
     engine::Ref<engine::ParticleSystem> ps;  // the dust trail
+    std::shared_ptr<engine::AudioClip> chargeSFX;  // as a charge starts
 
     void ExitAttackEvent() override;  // and the glow build-up after the pause
     void ExitTargetingEvent();

@@ -43,6 +43,8 @@ HALVEX_REGISTER(NatSayarAI, BossBaseAI) {
     t.Field("audioSource", &NatSayarAI::audioSource);
     t.Field("playedScreamSFX", &NatSayarAI::playedScreamSFX);
     t.Field("screamSFX", &NatSayarAI::screamSFX);
+    t.Field("fallSFX", &NatSayarAI::fallSFX);
+    t.Field("playedFallSFX", &NatSayarAI::playedFallSFX);
     t.Field("talkings", &NatSayarAI::talkings);
     t.Field("swordVFXA", &NatSayarAI::swordVFXA);
     t.Field("swordVFXB", &NatSayarAI::swordVFXB);
@@ -191,6 +193,10 @@ void NatSayarAI::HealingState() {
 
 void NatSayarAI::DeadState() {
     BossBaseAI::DeadState();
+    if (!playedFallSFX) {
+        playedFallSFX = true;
+        if (audioSource && fallSFX) audioSource->PlayOneShot(fallSFX);
+    }
     for (const auto& e : spawnedAI)
         if (BaseAI* minion = e.get()) minion->baseProperties.health = -1;
 }

@@ -55,6 +55,7 @@ public:
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::AudioSource> audioSource;
     std::shared_ptr<engine::AudioClip> screamSFX;
+    std::shared_ptr<engine::AudioClip> fallSFX;  // once, as the boss falls
     std::vector<std::shared_ptr<engine::AudioClip>> talkings;
     engine::Ref<engine::Transform> swordVFXA;  // trail of the first strike
     engine::Ref<engine::Transform> swordVFXB;  // trail of the second strike
@@ -131,6 +132,7 @@ private:
     engine::Ref<RitualTotem> currentTotem;
     engine::Vector3 scale = engine::Vector3::one();
     bool playedScreamSFX = false;
+    bool playedFallSFX = false;
 };
 
 }  // namespace Halvex::v1::AI

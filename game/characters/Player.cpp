@@ -92,6 +92,8 @@ HALVEX_REGISTER(Player, Character) {
     t.Field("footEffect", &Player::footEffect);
     t.Field("rollEffect", &Player::rollEffect);
     t.Field("potionEffect", &Player::potionEffect);
+    t.Field("wonEffect", &Player::wonEffect);
+    t.Field("lostEffect", &Player::lostEffect);
     t.Field("swordA", &Player::swordA);
     t.Field("swordB", &Player::swordB);
     t.Field("trackRange", &Player::trackRange);
@@ -677,6 +679,7 @@ void Player::SpikeDeadExit() { DeathHandOff(); }
 
 void Player::DeathHandOff() {
     GameManager* gm = GameManager::instance.get();
+    PlayEffect(lostEffect);
     if (uiManager) Managers::Show(uiManager->loseUI.UI, true);
     if (!gm) return;
     if (!gm->deadByTrap) gm->playerRespawnPoint = transform()->position();

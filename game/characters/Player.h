@@ -128,6 +128,8 @@ public:
     std::shared_ptr<engine::AudioClip> footEffect;
     std::shared_ptr<engine::AudioClip> rollEffect;    // as a roll starts
     std::shared_ptr<engine::AudioClip> potionEffect;  // as a potion is drunk
+    std::shared_ptr<engine::AudioClip> wonEffect;     // as the level is won
+    std::shared_ptr<engine::AudioClip> lostEffect;    // as a life is lost (the lose panel opens)
     engine::Ref<engine::GameObject> swordA;           // shown while not fighting
     engine::Ref<engine::GameObject> swordB;           // shown while attacking or casting
     // World units: TrackToNearest turns only to an enemy this near, so a swing never snaps the
@@ -166,6 +168,8 @@ public:
     // A respawn puts the hero back where he fell, often among those who killed him: for
     // kRespawnGuardTime he takes no hits (`miss`) and his body blinks, so the player can act first.
     void GuardAfterRespawn();
+    // The won level's fanfare, on the hero's own sound source.
+    void PlayWon() { PlayEffect(wonEffect); }
 
 protected:
     void Start() override;

@@ -145,6 +145,7 @@ void CheckPoint::Win() {
     int coins = hero && hero->cProps ? hero->cProps->coin : 0;
     int initial = gameManager ? gameManager->initialCoin : 0;
     int exp = hero ? hero->totalExp : 0;
+    if (hero) hero->PlayWon();
     if (uiManager) {
         Managers::Show(uiManager->winUI.UI, true);
         Managers::SetText(uiManager->winUI.information, "Coin : " + std::to_string(initial) + "<color=Green>+" +

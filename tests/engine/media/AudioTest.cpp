@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "MediaFixture.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioService.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
 
 namespace engine::test {
 namespace {
@@ -42,53 +44,30 @@ TEST_F(AudioTest, ClipLoadsFromTheContentFolderWithItsLength) {
     EXPECT_THROW(Assets::Load("clip/Missing"), std::runtime_error);
 }
 
-TEST_F(AudioTest, MalformedWavDataIsRefused) {
-    auto wav = [](uint16_t format, uint16_t channels, uint16_t bits, uint32_t dataBytes, bool withData = true) {
-        std::vector<uint8_t> b;
-        auto put32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        };
-        auto put16 = [&](uint16_t v) {
-            b.push_back(static_cast<uint8_t>(v));
-            b.push_back(static_cast<uint8_t>(v >> 8));
-        };
-        auto tag = [&](const char* t) {
-            for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
-        };
-        tag("RIFF");
-        put32(0);
-        tag("WAVE");
-        tag("fmt ");
-        put32(16);
-        put16(format);
-        put16(channels);
-        put32(8000);
-        put32(8000u * channels * bits / 8);
-        put16(static_cast<uint16_t>(channels * bits / 8));
-        put16(bits);
-        if (withData) {
-            tag("data");
-            put32(dataBytes);
-            b.resize(b.size() + dataBytes, 0);
-        }
+TEST_F(AudioTest, MalformedOggDataIsRefused) {
+    const std::vector<uint8_t> good = Assets::Load<AudioClip>("clip/Beep")->encoded;
+    auto changed = [&](size_t at, uint8_t value) {
+        auto b = good;
+        b[at] = value;
         return b;
     };
-    EXPECT_NO_THROW(AudioClip::FromWav("ok", wav(1, 2, 16, 400)));
+    // The first page: 27 header bytes, one segment, then the identification packet.
+    const size_t packet = 28;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
     };
     std::vector<Case> cases{
         {"empty", {}},
-        {"not RIFF", std::vector<uint8_t>(64, 'x')},
-        {"no data chunk", wav(1, 1, 16, 0, false)},
-        {"compressed format", wav(2, 1, 16, 100)},
-        {"odd sample size", wav(1, 1, 12, 100)},
-        {"no channels", wav(1, 0, 16, 100)},
+        {"not Ogg", std::vector<uint8_t>(64, 'x')},
+        {"cut inside the first page", std::vector<uint8_t>(good.begin(), good.begin() + 40)},
+        {"not Vorbis", changed(packet + 1, 'X')},
+        {"no channels", changed(packet + 11, 0)},
+        {"a segment running past the end", changed(27, 255)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_THROW(AudioClip::FromWav("bad", c.bytes), std::runtime_error);
+        EXPECT_THROW(AudioClip::FromOgg("bad", c.bytes), std::runtime_error);
     }
 }
 
@@ -149,15 +128,17 @@ TEST_F(AudioTest, PlayOnAwakeStartsTheClipAndDisablingStopsIt) {
 
 struct RecordingOutput : AudioOutput {
     std::vector<std::string> calls;
-    void Start(uint64_t v, const std::shared_ptr<AudioClip>& c, float vol, float pitch, bool loop) override {
-        calls.push_back("start " + std::to_string(v) + " " + c->name + " " + std::to_string(vol) +
+    std::vector<const AudioClip*> clips;  // each start's
+    void Start(uint64_t v, const std::shared_ptr<AudioClip>& c, AudioMix mix, float, bool loop) override {
+        calls.push_back("start " + std::to_string(v) + " " + c->name + " " + std::to_string(mix.volume) +
                         (loop ? " loop" : ""));
+        clips.push_back(c.get());
     }
     void Stop(uint64_t v) override { calls.push_back("stop " + std::to_string(v)); }
     void Pause(uint64_t v) override { calls.push_back("pause " + std::to_string(v)); }
     void Resume(uint64_t v) override { calls.push_back("resume " + std::to_string(v)); }
-    void SetVolume(uint64_t v, float vol) override {
-        calls.push_back("volume " + std::to_string(v) + " " + std::to_string(vol));
+    void SetMix(uint64_t v, AudioMix mix) override {
+        calls.push_back("volume " + std::to_string(v) + " " + std::to_string(mix.volume));
     }
 };
 
@@ -171,6 +152,46 @@ TEST_F(AudioTest, OutputHearsStartsVolumeChangesAndEnds) {
     world.Step();
     std::vector<std::string> want{"start 1 blip 1.000000", "volume 1 0.000000", "stop 1"};
     EXPECT_EQ(out->calls, want);
+}
+
+TEST_F(AudioTest, EachStartPlaysATakeOtherThanTheLastOne) {
+    auto out = std::make_shared<RecordingOutput>();
+    world.GetService<AudioService>().SetOutput(out);
+    auto clip = AudioClip::Silent("step", 0.1);
+    clip->takes = {AudioClip::Silent("step", 0.1), AudioClip::Silent("step", 0.1)};
+    AudioSource* s = Source(nullptr);
+    for (int i = 0; i < 30; ++i) s->PlayOneShot(clip);
+    std::set<const AudioClip*> heard(out->clips.begin(), out->clips.end());
+    EXPECT_EQ(heard.size(), 3u);
+    for (size_t i = 1; i < out->clips.size(); ++i) EXPECT_NE(out->clips[i], out->clips[i - 1]) << i;
+    EXPECT_EQ(world.GetService<AudioService>().started().at("step").count, 30);
+}
+
+TEST_F(AudioTest, APlacedSourcePansAndFadesWithItsDistanceToTheCamera) {
+    AddAndWake<Camera>(world, "Eye", [](Camera&) {});  // at the origin, looking along +z, right is +x
+    AudioSource* s = Source(AudioClip::Silent("hum", 10), 1, true);
+    s->spatialBlend = 1;
+    s->minDistance = 2;
+    s->maxDistance = 12;
+    s->volume = 0.8f;
+    s->Play();
+    struct Case {
+        Vector3 at;
+        float volume, pan;
+    };
+    for (Case c : {Case{{0, 0, 1}, 0.8f, 0}, Case{{7, 0, 0}, 0.4f, 1}, Case{{0, 0, -7}, 0.4f, 0},
+                   Case{{-3, 0, 3}, 0.8f * (12 - 4.2426f) / 10, -0.7071f}, Case{{20, 0, 0}, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z);
+        s->transform()->SetPosition(c.at);
+        world.Step();
+        ASSERT_EQ(s->sounding().size(), 1u);
+        EXPECT_NEAR(s->sounding()[0].volume, c.volume, 1e-3f);
+        EXPECT_NEAR(s->sounding()[0].pan, c.pan, 1e-3f);
+    }
+    s->spatialBlend = 0;  // heard flat wherever it is
+    world.Step();
+    EXPECT_NEAR(s->sounding()[0].volume, 0.8f, 1e-6f);
+    EXPECT_EQ(s->sounding()[0].pan, 0);
 }
 
 }  // namespace

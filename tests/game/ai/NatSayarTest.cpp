@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioService.h"
+#include "engine/media/AudioSource.h"
 #include "game/ai/NatSayarAI.h"
 #include "game/ai/NatSayarEvent.h"
 #include "game/ai/RitualTotem.h"
@@ -177,10 +180,15 @@ TEST(NatSayarAI, AHealShieldsTheTotemsAndEndsAtMaxHealth) {
     EXPECT_TRUE(w.boss->CanAttack());
 }
 
-TEST(NatSayarAI, MinionsAreSummonedAtEachPointAndDieWithTheBoss) {
+TEST(NatSayarAI, MinionsAreSummonedAtEachPointAndDieWithTheBossWhoseFallSoundsOnce) {
     NatSayarWorld w;
+    auto* voice = static_cast<engine::AudioSource*>(
+        w.world.AddComponentDormant(w.boss->gameObject(), engine::TypeOf<engine::AudioSource>()));
+    w.boss->audioSource = voice;
+    w.boss->fallSFX = engine::AudioClip::Silent("BossDefeat", 5);
     w.boss->spawnPoints = {w.Point("P1", {5, 1.1f, 15}), w.Point("P2", {-5, 1.1f, 15})};
     w.Start();
+    voice->SetEnabled(true);  // the fixture's save has the sound switched off
     w.Begin();
     w.boss->SpawnEnemiesEvent();
     ASSERT_EQ(w.boss->spawnedEnemyCount, 2);
@@ -196,6 +204,7 @@ TEST(NatSayarAI, MinionsAreSummonedAtEachPointAndDieWithTheBoss) {
     w.boss->baseProperties.health = 0;
     w.Steps(3);
     EXPECT_EQ(w.boss->AIState(), BossState::Dead);
+    EXPECT_EQ(w.world.GetService<engine::AudioService>().started().at("BossDefeat").count, 1);
     EXPECT_FALSE(w.ui->gameUI.bossUI->activeSelf());
     for (const auto& m : w.boss->spawnedAI) EXPECT_EQ(m->AIstate(), AIState::Dead);
     const std::vector<engine::Ref<AI::BaseAI>> minions = w.boss->spawnedAI;  // each removes itself

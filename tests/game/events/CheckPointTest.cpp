@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioService.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/Material.h"
 #include "engine/media/MeshRenderer.h"
 #include "game/events/CheckPoint.h"
@@ -37,11 +40,12 @@ std::shared_ptr<DataManager::Data> CheckPointData() {
     auto chapterB = std::make_shared<DataManager::Chapter>();
     chapterB->chapterName = "B";
     data->chapters = {chapterA, chapterB};
+    data->music = true;
     return data;
 }
 
-// The hero's fixture level with a checkpoint 20 units ahead, "L1" as the current level, and a
-// win panel with three stars.
+// The hero's fixture level with a checkpoint 20 units ahead, "L1" as the current level, a win
+// panel with three stars, and the hero's sound source with the music and sound switch on.
 class CheckPointWorld {
 public:
     explicit CheckPointWorld(std::vector<Quest> quests = {}) : h(CheckPointData()) {
@@ -68,6 +72,7 @@ public:
         cp->activateDistance = 6;
         cp->quests = std::move(quests);
         h.pending.push_back(object);
+        h.world.AddComponentDormant(h.heroObject, engine::TypeOf<engine::AudioSource>());
         h.Start();
         // The data manager has read the save written from the same table by now.
         auto& chapters = h.dm->data->chapters;
@@ -140,6 +145,8 @@ TEST(CheckPointQuest, PassRulesAreStrictAndPercentIsTruncated) {
 
 TEST(CheckPoint, EnteringWinsOnTheHundredAndFirstFrameEvenAfterLeavingAgain) {
     CheckPointWorld w;
+    w.h.hero->wonEffect = engine::AudioClip::Silent("StingerWon", 4);
+    const auto& heard = w.h.world.GetService<engine::AudioService>().started();
     w.h.Steps(10);
     EXPECT_FALSE(w.cp->done());
     EXPECT_TRUE(w.h.ui->gameUI.UI->activeSelf());
@@ -150,9 +157,12 @@ TEST(CheckPoint, EnteringWinsOnTheHundredAndFirstFrameEvenAfterLeavingAgain) {
     w.h.Steps(99);
     EXPECT_FALSE(w.cp->done());
     EXPECT_FALSE(w.winPanel->activeSelf());
+    EXPECT_FALSE(heard.contains("StingerWon"));
     w.h.Steps(1);
     EXPECT_TRUE(w.cp->done());
     EXPECT_TRUE(w.winPanel->activeSelf());
+    ASSERT_TRUE(heard.contains("StingerWon")) << "the fanfare sounds with the win panel";
+    EXPECT_EQ(heard.at("StingerWon").firstFrame, w.h.world.frameCount());
 }
 
 TEST(CheckPoint, GlowsTowardItsFullValueNearAndFadesAway) {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end runs of what the game asks to hear (the dump's "audio" record: every clip started,
 # and what sounds at each snapshot), since a headless run has no audio device:
-# - the first level: its music loops; a roll, a potion, a swing and a fighter's death each sound
-#   at their moment (coins chime in the pickups' run); on EscortPath an exploder's blast does;
+# - the first level: its music loops; a roll, a potion, a swing, a hit on a fighter and his death,
+#   a spell, the hero's steps on its grass and his fall (the lost life's stinger) each sound at
+#   their moment (coins chime in the pickups' run); on EscortPath an exploder's blast does, heard
+#   from where it is, and a hog's charge;
 # - the peak: Payit's entrance and fall cues, a crossbow's shot at its firing moment, and the boss
 #   music that swells over the level's music while the fight runs;
-# - the main menu's music, silenced by the settings' music switch; a level played afterwards
-#   starts no music and none of the hero's sounds.
+# - the main menu's music and its buttons' taps, silenced by the settings' music switch; a level
+#   played afterwards starts no music and none of the hero's sounds.
 source "$(dirname "$0")/../../e2e.sh" "$@"
 cd "$tmp"
 run() {  # run NAME DATA SCENE FRAMES INPUT
@@ -18,10 +20,15 @@ key() { echo "{\"frame\": $1, \"key\": \"$2\", \"down\": true}, {\"frame\": $(($
 
 cat >level.json <<JSON
 [ $(key 60 R), $(key 120 Q), $(key 180 Space),
-  {"frame": 300, "call": "Enemies/SwordFighter1", "method": "TakeDamage", "arg": 1000} ]
+  {"frame": 300, "call": "Enemies/SwordFighter1", "method": "TakeDamage", "arg": 1000},
+  $(key 360 1), {"frame": 420, "axis": "Vertical", "value": -1.0}, {"frame": 480, "axis": "Vertical", "value": 0},
+  {"frame": 500, "call": "Hero", "method": "TakeDamage", "arg": 100000} ]
 JSON
-run level fresh TrainingGround 600 level.json
-echo '[{"frame": 240, "call": "Enemies/Exploder", "method": "ExitDamageEvent"}]' >blast.json
+run level fresh TrainingGround 700 level.json
+cat >blast.json <<JSON
+[ {"frame": 200, "call": "Hog", "method": "ExitTargetingEvent"},
+  {"frame": 240, "call": "Enemies/Exploder", "method": "ExitDamageEvent"} ]
+JSON
 run blast fresh-blast EscortPath 300 blast.json
 
 cat >peak.json <<JSON
@@ -64,13 +71,26 @@ def playing(snap, clip=None):
 at, audio = runs("level")
 music = playing(at[100], "MusicLevel")
 check("the level's music loops from the start", music and music[0]["loop"] and music[0]["source"] == "Music", music)
-for clip, after, before in [("Roll", 60, 63), ("Potion", 119, 123), ("SwordSwing", 180, 220), ("Hit", 300, 330)]:
+spells = [c for c in ("SpellSlash", "SpellDash", "SpellSpin") if started(audio, c, 360, 400)]
+check("the first spell sounds as its animation casts it", len(spells) == 1, audio["started"])
+for clip, after, before in [("Roll", 60, 63), ("Potion", 119, 123), ("SwordSwing", 180, 220), ("HitFlesh", 299, 301),
+                            ("FootstepGrass", 420, 450)]:
     check(f"{clip} sounds at its moment (after frame {after})", started(audio, clip, after, before),
           audio["started"].get(clip))
-check("no error in the level run", not errors(at[600]), errors(at[600]))
+check("a step sounds every 24 physics steps while the hero runs", 2 <= audio["started"]["FootstepGrass"]["count"] <= 5,
+      audio["started"].get("FootstepGrass"))
+check("the lost life's stinger sounds once the hero has fallen", started(audio, "StingerLost", 500, 700),
+      audio["started"].get("StingerLost"))
+check("no error in the level run", not errors(at[700]), errors(at[700]))
 at, audio = runs("blast")
-check("Explosion sounds at its moment (after frame 239)", started(audio, "Explosion", 239, 240),
-      audio["started"].get("Explosion"))
+for clip, after, before in [("HogCharge", 199, 200), ("Explosion", 239, 240)]:
+    check(f"{clip} sounds at its moment (after frame {after})", started(audio, clip, after, before),
+          audio["started"].get(clip))
+blast = playing(at[250], "Explosion")
+check("the blast is heard from where it is: fainter than at the camera, off to one side",
+      blast and 0 < blast[0]["volume"] < 1 and blast[0]["pan"] != 0, blast)
+music = playing(at[250], "MusicLevel")
+check("the music is heard flat", music and music[0]["pan"] == 0, music)
 
 at, audio = runs("peak")
 for clip, after, before in [("BossIntro", 29, 30), ("Crossbow", 99 + 48, 99 + 50), ("BossDefeat", 399, 400)]:
@@ -85,6 +105,7 @@ check("once the fight runs the boss music has swelled over the level's",
 
 at, audio = runs("menu")
 check("the main menu plays its music", playing(at[50], "MusicMenu"))
+check("a button taps as it is clicked", started(audio, "UITap", 59, 60), audio["started"].get("UITap"))
 check("the music switch, saved, silences it", not playing(at[120]) and not playing(at[160]), playing(at[160]))
 
 at, audio = runs("quiet")
