@@ -17,10 +17,7 @@ public:
     void Step(std::string) { ++steps; }
     void LoopEnd() { ++steps; }
 };
-HALVEX_REGISTER(StepListener, Behaviour) {
-    t.Method("Step", &StepListener::Step);
-    t.Method("LoopEnd", &StepListener::LoopEnd);
-}
+HALVEX_REGISTER(StepListener, Behaviour) { HALVEX_METHODS(Step, LoopEnd); }
 
 const char* kWalk = R"({
   "parameters": [{"name": "State", "type": "int"}],

@@ -23,11 +23,7 @@ protected:
     void Update() override { ++ticks; }
     void FixedUpdate() override { value += 0.5f; }
 };
-HALVEX_REGISTER(Ticker, Behaviour) {
-    t.Field("ticks", &Ticker::ticks);
-    t.Field("value", &Ticker::value);
-    t.Field("target", &Ticker::target);
-}
+HALVEX_REGISTER(Ticker, Behaviour) { HALVEX_FIELDS(ticks, value, target); }
 
 // Reaches the protected per-frame methods of any behaviour, for the plain-loop baseline.
 struct PhaseCaller : Behaviour {

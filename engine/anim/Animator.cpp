@@ -40,10 +40,7 @@ std::string ControllerKey(const Controller& c) {
 
 }  // namespace
 
-HALVEX_REGISTER(Animator, Component) {
-    t.Field("controller", &Animator::controller);
-    t.Field("speed", &Animator::speed);
-}
+HALVEX_REGISTER(Animator, Component) { HALVEX_FIELDS(controller, speed); }
 
 void Animator::OnEnable() {
     service_ = &World::current()->GetService<AnimatorService>();

@@ -19,19 +19,8 @@ AudioService& Audio() { return World::current()->GetService<AudioService>(); }
 }  // namespace
 
 HALVEX_REGISTER(AudioSource, Component) {
-    t.Field("clip", &AudioSource::clip);
-    t.Field("volume", &AudioSource::volume);
-    t.Field("pitch", &AudioSource::pitch);
-    t.Field("loop", &AudioSource::loop);
-    t.Field("playOnAwake", &AudioSource::playOnAwake);
-    t.Field("mute", &AudioSource::mute);
-    t.Field("spatialBlend", &AudioSource::spatialBlend);
-    t.Field("minDistance", &AudioSource::minDistance);
-    t.Field("maxDistance", &AudioSource::maxDistance);
-    t.Method("Play", &AudioSource::Play);
-    t.Method("Stop", &AudioSource::Stop);
-    t.Method("Pause", &AudioSource::Pause);
-    t.Method("UnPause", &AudioSource::UnPause);
+    HALVEX_FIELDS(clip, volume, pitch, loop, playOnAwake, mute, spatialBlend, minDistance, maxDistance);
+    HALVEX_METHODS(Play, Stop, Pause, UnPause);
 }
 
 bool AudioSource::IsSounding(const Voice& v, double now) const {
@@ -47,8 +36,10 @@ AudioMix AudioSource::Mix(const std::optional<AudioListener>& listener, float vo
     const float distance = offset.magnitude();
     const float near = std::max(0.0f, minDistance), far = std::max(near, maxDistance);
     float gain = 1;
-    if (distance >= far) gain = 0;
-    else if (distance > near) gain = (far - distance) / (far - near);
+    if (distance >= far)
+        gain = 0;
+    else if (distance > near)
+        gain = (far - distance) / (far - near);
     const float side = distance > 1e-4f ? Vector3::Dot(offset / distance, listener->right) : 0.0f;
     mix.volume *= 1 - blend + blend * gain;
     mix.pan = std::clamp(blend * side, -1.0f, 1.0f);

@@ -34,13 +34,7 @@ bool MainCameraRay(Vector2 screen, Ray& ray) {
 }  // namespace
 
 HALVEX_REGISTER(Camera, Component) {
-    t.Field("fieldOfView", &Camera::fieldOfView);
-    t.Field("nearClipPlane", &Camera::nearClipPlane);
-    t.Field("farClipPlane", &Camera::farClipPlane);
-    t.Field("orthographic", &Camera::orthographic);
-    t.Field("orthographicSize", &Camera::orthographicSize);
-    t.Field("backgroundColor", &Camera::backgroundColor);
-    t.Field("depth", &Camera::depth);
+    HALVEX_FIELDS(fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize, backgroundColor, depth);
 }
 
 void Camera::OnEnable() {

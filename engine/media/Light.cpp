@@ -17,11 +17,7 @@ public:
 
 }  // namespace
 
-HALVEX_REGISTER(Light, Component) {
-    t.Field("color", &Light::color);
-    t.Field("intensity", &Light::intensity);
-    t.Field("shadows", &Light::shadows);
-}
+HALVEX_REGISTER(Light, Component) { HALVEX_FIELDS(color, intensity, shadows); }
 
 void Light::OnEnable() { World::current()->GetService<LightList>().lights.push_back(this); }
 

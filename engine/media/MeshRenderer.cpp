@@ -7,12 +7,7 @@
 namespace engine {
 
 HALVEX_REGISTER(MeshRenderer, Component) {
-    t.Field("mesh", &MeshRenderer::mesh);
-    t.Field("model", &MeshRenderer::model);
-    t.Field("color", &MeshRenderer::color);
-    t.Field("sharedMaterials", &MeshRenderer::sharedMaterials);
-    t.Field("castShadows", &MeshRenderer::castShadows);
-    t.Field("receiveShadows", &MeshRenderer::receiveShadows);
+    HALVEX_FIELDS(mesh, model, color, sharedMaterials, castShadows, receiveShadows);
 }
 
 std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {

@@ -41,20 +41,11 @@ private:
 };
 
 HALVEX_REGISTER_RECORD(ParticleSystem::EmissionModule, "ParticleSystem.EmissionModule") {
-    t.Field("enabled", &ParticleSystem::EmissionModule::enabled);
-    t.Field("rateOverTime", &ParticleSystem::EmissionModule::rateOverTime);
+    HALVEX_FIELDS(enabled, rateOverTime);
 }
 
 HALVEX_REGISTER(ParticleSystem, Component) {
-    t.Field("emission", &ParticleSystem::emission);
-    t.Field("duration", &ParticleSystem::duration);
-    t.Field("loop", &ParticleSystem::loop);
-    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-    t.Field("startLifetime", &ParticleSystem::startLifetime);
-    t.Field("startSpeed", &ParticleSystem::startSpeed);
-    t.Field("startSize", &ParticleSystem::startSize);
-    t.Field("startColor", &ParticleSystem::startColor);
-    t.Field("stopAction", &ParticleSystem::stopAction);
+    HALVEX_FIELDS(emission, duration, loop, playOnAwake, startLifetime, startSpeed, startSize, startColor, stopAction);
     using Action = void (ParticleSystem::*)();
     t.Method("Play", static_cast<Action>(&ParticleSystem::Play));
     t.Method("Stop", static_cast<Action>(&ParticleSystem::Stop));

@@ -8,13 +8,7 @@ void RenderSettings::Reset() {
 }
 
 HALVEX_REGISTER(SceneRenderSettings, Component) {
-    t.Field("fog", &SceneRenderSettings::fog);
-    t.Field("fogColor", &SceneRenderSettings::fogColor);
-    t.Field("fogMode", &SceneRenderSettings::fogMode);
-    t.Field("fogDensity", &SceneRenderSettings::fogDensity);
-    t.Field("fogStartDistance", &SceneRenderSettings::fogStartDistance);
-    t.Field("fogEndDistance", &SceneRenderSettings::fogEndDistance);
-    t.Field("ambientLight", &SceneRenderSettings::ambientLight);
+    HALVEX_FIELDS(fog, fogColor, fogMode, fogDensity, fogStartDistance, fogEndDistance, ambientLight);
 }
 
 void SceneRenderSettings::Apply() const {

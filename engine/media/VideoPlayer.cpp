@@ -43,15 +43,8 @@ double Now() { return World::current()->time(); }
 }  // namespace
 
 HALVEX_REGISTER(VideoPlayer, Component) {
-    t.Field("clip", &VideoPlayer::clip);
-    t.Field("targetTexture", &VideoPlayer::targetTexture);
-    t.Field("isLooping", &VideoPlayer::isLooping);
-    t.Field("playOnAwake", &VideoPlayer::playOnAwake);
-    t.Field("playbackSpeed", &VideoPlayer::playbackSpeed);
-    t.Method("Prepare", &VideoPlayer::Prepare);
-    t.Method("Play", &VideoPlayer::Play);
-    t.Method("Pause", &VideoPlayer::Pause);
-    t.Method("Stop", &VideoPlayer::Stop);
+    HALVEX_FIELDS(clip, targetTexture, isLooping, playOnAwake, playbackSpeed);
+    HALVEX_METHODS(Prepare, Play, Pause, Stop);
 }
 
 VideoPlayer::~VideoPlayer() = default;

@@ -8,17 +8,9 @@
 namespace engine {
 
 HALVEX_REGISTER(NavMeshAgent, Component) {
-    t.Field("speed", &NavMeshAgent::speed);
-    t.Field("angularSpeed", &NavMeshAgent::angularSpeed);
-    t.Field("acceleration", &NavMeshAgent::acceleration);
-    t.Field("stoppingDistance", &NavMeshAgent::stoppingDistance);
-    t.Field("autoBraking", &NavMeshAgent::autoBraking);
-    t.Field("radius", &NavMeshAgent::radius);
-    t.Field("height", &NavMeshAgent::height);
-    t.Field("baseOffset", &NavMeshAgent::baseOffset);
-    t.Field("updateRotation", &NavMeshAgent::updateRotation);
-    t.Field("isStopped", &NavMeshAgent::isStopped);
-    t.Method("ResetPath", &NavMeshAgent::ResetPath);
+    HALVEX_FIELDS(speed, angularSpeed, acceleration, stoppingDistance, autoBraking, radius, height, baseOffset,
+                  updateRotation, isStopped);
+    HALVEX_METHODS(ResetPath);
 }
 
 void NavMeshAgent::OnEnable() { World::current()->GetService<NavMeshService>().Join(this); }

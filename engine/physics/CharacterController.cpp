@@ -10,13 +10,7 @@
 
 namespace engine {
 
-HALVEX_REGISTER(CharacterController, Collider) {
-    t.Field("radius", &CharacterController::radius);
-    t.Field("height", &CharacterController::height);
-    t.Field("stepOffset", &CharacterController::stepOffset);
-    t.Field("slopeLimit", &CharacterController::slopeLimit);
-    t.Field("skinWidth", &CharacterController::skinWidth);
-}
+HALVEX_REGISTER(CharacterController, Collider) { HALVEX_FIELDS(radius, height, stepOffset, slopeLimit, skinWidth); }
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
     if (!proxy_) return CollisionFlags::None;

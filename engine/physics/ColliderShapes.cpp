@@ -49,23 +49,12 @@ void AddRound(const Transform* t, Vector3 center, float radius, int axis, float 
 
 }  // namespace
 
-HALVEX_REGISTER(Collider, Component) {
-    t.Field("isTrigger", &Collider::isTrigger);
-    t.Field("center", &Collider::center);
-    t.Field("walkable", &Collider::walkable);
-}
+HALVEX_REGISTER(Collider, Component) { HALVEX_FIELDS(isTrigger, center, walkable); }
 
 HALVEX_REGISTER(BoxCollider, Collider) { t.Field("size", &BoxCollider::size); }
 HALVEX_REGISTER(SphereCollider, Collider) { t.Field("radius", &SphereCollider::radius); }
-HALVEX_REGISTER(CapsuleCollider, Collider) {
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
-    t.Field("direction", &CapsuleCollider::direction);
-}
-HALVEX_REGISTER(MeshCollider, Collider) {
-    t.Field("vertices", &MeshCollider::vertices);
-    t.Field("triangles", &MeshCollider::triangles);
-}
+HALVEX_REGISTER(CapsuleCollider, Collider) { HALVEX_FIELDS(radius, height, direction); }
+HALVEX_REGISTER(MeshCollider, Collider) { HALVEX_FIELDS(vertices, triangles); }
 
 void BoxCollider::AppendTriangles(std::vector<Vector3>& v, std::vector<int>& idx) const {
     AddBox(transform(), center, size * 0.5f, v, idx);

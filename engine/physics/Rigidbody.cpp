@@ -5,12 +5,7 @@
 
 namespace engine {
 
-HALVEX_REGISTER(Rigidbody, Component) {
-    t.Field("mass", &Rigidbody::mass);
-    t.Field("useGravity", &Rigidbody::useGravity);
-    t.Field("isKinematic", &Rigidbody::isKinematic);
-    t.Field("velocity", &Rigidbody::velocity);
-}
+HALVEX_REGISTER(Rigidbody, Component) { HALVEX_FIELDS(mass, useGravity, isKinematic, velocity); }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic) return;

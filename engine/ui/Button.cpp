@@ -5,10 +5,7 @@
 
 namespace engine {
 
-HALVEX_REGISTER(Button, Selectable) {
-    t.Field("onClick", &Button::onClick);
-    t.Field("cancel", &Button::cancel);
-}
+HALVEX_REGISTER(Button, Selectable) { HALVEX_FIELDS(onClick, cancel); }
 
 bool Button::Click() {
     if (!IsInteractable()) return false;

@@ -4,20 +4,15 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/media/AudioClip.h"
 #include "engine/core/World.h"
+#include "engine/media/AudioClip.h"
 #include "engine/media/Screen.h"
 #include "engine/ui/UIService.h"
 
 namespace engine {
 
 HALVEX_REGISTER(Canvas, Component) {
-    t.Field("uiScaleMode", &Canvas::uiScaleMode);
-    t.Field("scaleFactor", &Canvas::scaleFactor);
-    t.Field("referenceResolution", &Canvas::referenceResolution);
-    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-    t.Field("sortingOrder", &Canvas::sortingOrder);
-    t.Field("tapSound", &Canvas::tapSound);
+    HALVEX_FIELDS(uiScaleMode, scaleFactor, referenceResolution, matchWidthOrHeight, sortingOrder, tapSound);
 }
 
 Canvas* Canvas::rootCanvas() const {

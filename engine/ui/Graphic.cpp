@@ -2,9 +2,6 @@
 
 namespace engine {
 
-HALVEX_REGISTER(Graphic, Component) {
-    t.Field("color", &Graphic::color);
-    t.Field("raycastTarget", &Graphic::raycastTarget);
-}
+HALVEX_REGISTER(Graphic, Component) { HALVEX_FIELDS(color, raycastTarget); }
 
 }  // namespace engine

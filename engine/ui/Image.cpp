@@ -11,13 +11,9 @@ float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)
 }  // namespace
 
 HALVEX_REGISTER(Image, Graphic) {
-    t.Field("sprite", &Image::sprite);
-    t.Field("imageType", &Image::imageType);
-    t.Field("fillMethod", &Image::fillMethod);
+    HALVEX_FIELDS(sprite, imageType, fillMethod);
     t.Field("fillAmount", &Image::fillAmount_);
-    t.Field("fillOrigin", &Image::fillOrigin);
-    t.Field("fillClockwise", &Image::fillClockwise);
-    t.Field("preserveAspect", &Image::preserveAspect);
+    HALVEX_FIELDS(fillOrigin, fillClockwise, preserveAspect);
 }
 
 // Scene data may hold any number; reading clamps it as setting does.

@@ -9,9 +9,8 @@
 namespace engine {
 
 HALVEX_REGISTER(Joystick, Component) {
-    t.Field("handleRange", &Joystick::handleRange);
-    t.Field("deadZone", &Joystick::deadZone);
-    t.Method("ResetJoystick", &Joystick::ResetJoystick);
+    HALVEX_FIELDS(handleRange, deadZone);
+    HALVEX_METHODS(ResetJoystick);
 }
 
 void Joystick::OnPointerDown(Vector2 screen) {

@@ -20,10 +20,7 @@ ArgKind KindOf(const Arg& a) {
 }  // namespace
 
 HALVEX_REGISTER_RECORD(PersistentCall, "PersistentCall") {
-    t.Field("target", &PersistentCall::target);
-    t.Field("component", &PersistentCall::component);
-    t.Field("method", &PersistentCall::method);
-    t.Field("mode", &PersistentCall::mode);
+    HALVEX_FIELDS(target, component, method, mode);
     t.Field("int", &PersistentCall::intArgument);
     t.Field("float", &PersistentCall::floatArgument);
     t.Field("bool", &PersistentCall::boolArgument);

@@ -6,13 +6,7 @@
 
 namespace engine {
 
-HALVEX_REGISTER(RectTransform, Component) {
-    t.Field("anchorMin", &RectTransform::anchorMin);
-    t.Field("anchorMax", &RectTransform::anchorMax);
-    t.Field("pivot", &RectTransform::pivot);
-    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
-    t.Field("sizeDelta", &RectTransform::sizeDelta);
-}
+HALVEX_REGISTER(RectTransform, Component) { HALVEX_FIELDS(anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta); }
 
 Rect RectTransform::PlaceIn(const Rect& parent) const {
     Vector2 lo{parent.x + parent.width * anchorMin.x, parent.y + parent.height * anchorMin.y};

@@ -2,9 +2,6 @@
 
 namespace engine {
 
-HALVEX_REGISTER(Selectable, Component) {
-    t.Field("interactable", &Selectable::interactable);
-    t.Field("firstFocus", &Selectable::firstFocus);
-}
+HALVEX_REGISTER(Selectable, Component) { HALVEX_FIELDS(interactable, firstFocus); }
 
 }  // namespace engine

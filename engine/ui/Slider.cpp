@@ -9,12 +9,10 @@
 namespace engine {
 
 HALVEX_REGISTER(Slider, Selectable) {
-    t.Field("minValue", &Slider::minValue);
-    t.Field("maxValue", &Slider::maxValue);
-    t.Field("wholeNumbers", &Slider::wholeNumbers);
+    HALVEX_FIELDS(minValue, maxValue, wholeNumbers);
     t.Field("value", &Slider::value_);
-    t.Field("onValueChanged", &Slider::onValueChanged);
-    t.Method("SetValue", &Slider::SetValue);
+    HALVEX_FIELDS(onValueChanged);
+    HALVEX_METHODS(SetValue);
 }
 
 float Slider::Valid(float v) const {

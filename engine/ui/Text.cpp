@@ -2,12 +2,7 @@
 
 namespace engine {
 
-HALVEX_REGISTER(Text, Graphic) {
-    t.Field("text", &Text::text);
-    t.Field("fontSize", &Text::fontSize);
-    t.Field("alignment", &Text::alignment);
-    t.Field("richText", &Text::richText);
-}
+HALVEX_REGISTER(Text, Graphic) { HALVEX_FIELDS(text, fontSize, alignment, richText); }
 
 std::vector<TextRun> Text::Runs() const { return ParseRichText(text, color, richText); }
 

@@ -4,8 +4,8 @@ namespace engine {
 
 HALVEX_REGISTER(Toggle, Selectable) {
     t.Field("isOn", &Toggle::isOn_);
-    t.Field("onValueChanged", &Toggle::onValueChanged);
-    t.Method("SetIsOn", &Toggle::SetIsOn);
+    HALVEX_FIELDS(onValueChanged);
+    HALVEX_METHODS(SetIsOn);
 }
 
 void Toggle::SetIsOn(bool on) {

@@ -38,57 +38,17 @@ bool HeroIsDown() {
 }  // namespace
 
 HALVEX_REGISTER_RECORD(BaseAI::Properties, "BaseAI.Properties") {
-    t.Field("expToPlayer", &BaseAI::Properties::expToPlayer);
-    t.Field("attackDistance", &BaseAI::Properties::attackDistance);
-    t.Field("attackDelayDuration", &BaseAI::Properties::attackDelayDuration);
-    t.Field("bloodVFX_offset", &BaseAI::Properties::bloodVFX_offset);
-    t.Field("target", &BaseAI::Properties::target);
+    HALVEX_FIELDS(expToPlayer, attackDistance, attackDelayDuration, bloodVFX_offset, target);
 }
 
 // The two waits are timers rebuilt at start, not data, and are left out of the registry.
 HALVEX_REGISTER(BaseAI, Characters::Character) {
-    t.Field("properties", &BaseAI::properties);
-    t.Field("healthBar", &BaseAI::healthBar);
-    t.Field("damageZone", &BaseAI::damageZone);
-    t.Field("hitEffectIndex", &BaseAI::hitEffectIndex);
-    t.Field("standalone", &BaseAI::standalone);
-    t.Field("standing", &BaseAI::standing);
-    t.Field("arenaBaseAI", &BaseAI::arenaBaseAI);
-    t.Field("ani", &BaseAI::ani);
-    t.Field("navMesh", &BaseAI::navMesh);
-    t.Field("cc", &BaseAI::cc);
-    t.Field("state", &BaseAI::state);
-    t.Field("attackDelay", &BaseAI::attackDelay);
-    t.Field("spawnShield", &BaseAI::spawnShield);
-    t.Field("targeting", &BaseAI::targeting);
-    t.Field("isDead", &BaseAI::isDead);
-    t.Field("deadSFXplay", &BaseAI::deadSFXplay);
-    t.Field("distance", &BaseAI::distance);
-    t.Field("detectDistance", &BaseAI::detectDistance);
-    t.Field("deadSFX", &BaseAI::deadSFX);
-    t.Field("damageNumber_Offset", &BaseAI::damageNumber_Offset);
-    t.Field("impactID", &BaseAI::impactID);
-    t.Field("locationID", &BaseAI::locationID);
-    t.Field("attackDelayCounter", &BaseAI::attackDelayCounter);
-    t.Field("LookPosToTarget", &BaseAI::LookPosToTarget);
-    t.Field("lookRotation", &BaseAI::lookRotation);
-    t.Field("dissolveValue", &BaseAI::dissolveValue);
-    t.Field("audioSource", &BaseAI::audioSource);
-    t.Field("curMaterial", &BaseAI::curMaterial);
-    t.Field("ren", &BaseAI::ren);
-    t.Field("cacheMat", &BaseAI::cacheMat);
-    t.Field("maxHealth", &BaseAI::maxHealth);
-    t.Field("targetID", &BaseAI::targetID);
-    t.Method("TakeDamage", &BaseAI::TakeDamage);
-    t.Method("PlayDeadSFX", &BaseAI::PlayDeadSFX);
-    t.Method("StartExitSlide", &BaseAI::StartExitSlide);
-    t.Method("FlashOnImpact", &BaseAI::FlashOnImpact);
-    t.Method("ExitSpawnEvent", &BaseAI::ExitSpawnEvent);
-    t.Method("ExitDamageEvent", &BaseAI::ExitDamageEvent);
-    t.Method("ExitAttackEvent", &BaseAI::ExitAttackEvent);
-    t.Method("ExitImpactEvent", &BaseAI::ExitImpactEvent);
-    t.Method("ExitDeadDuration", &BaseAI::ExitDeadDuration);
-    t.Method("ExitDeadEvent", &BaseAI::ExitDeadEvent);
+    HALVEX_FIELDS(properties, healthBar, damageZone, hitEffectIndex, standalone, standing, arenaBaseAI, ani, navMesh,
+                  cc, state, attackDelay, spawnShield, targeting, isDead, deadSFXplay, distance, detectDistance,
+                  deadSFX, damageNumber_Offset, impactID, locationID, attackDelayCounter, LookPosToTarget, lookRotation,
+                  dissolveValue, audioSource, curMaterial, ren, cacheMat, maxHealth, targetID);
+    HALVEX_METHODS(TakeDamage, PlayDeadSFX, StartExitSlide, FlashOnImpact, ExitSpawnEvent, ExitDamageEvent,
+                   ExitAttackEvent, ExitImpactEvent, ExitDeadDuration, ExitDeadEvent);
 }
 
 BaseAI::EnemyKind::EnemyKind(std::initializer_list<StateRow> rows, DeathRules death, bool diesOfDamage)

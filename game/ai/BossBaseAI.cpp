@@ -16,32 +16,11 @@ namespace Halvex::v1::AI {
 using Managers::PrefabManager;
 
 HALVEX_REGISTER(BossBaseAI, Characters::Character) {
-    t.Field("maxHealth", &BossBaseAI::maxHealth);
-    t.Field("bossName", &BossBaseAI::bossName);
-    t.Field("ani", &BossBaseAI::ani);
-    t.Field("navMesh", &BossBaseAI::navMesh);
-    t.Field("state", &BossBaseAI::state);
-    t.Field("spawnedEnemyCount", &BossBaseAI::spawnedEnemyCount);
-    t.Field("threadHoldHealth", &BossBaseAI::threadHoldHealth);
-    t.Field("curMaterial", &BossBaseAI::curMaterial);
-    t.Field("ren", &BossBaseAI::ren);
-    t.Field("cacheMat", &BossBaseAI::cacheMat);
-    t.Field("ready", &BossBaseAI::ready);
-    t.Field("offset", &BossBaseAI::offset);
-    t.Field("hitIndex", &BossBaseAI::hitIndex);
-    t.Field("spawnedAI", &BossBaseAI::spawnedAI);
-    t.Field("hit", &BossBaseAI::hit);
-    t.Field("drop", &BossBaseAI::drop);
-    t.Field("position", &BossBaseAI::position);
-    t.Field("useSec", &BossBaseAI::useSec);
-    t.Field("secondMaterial", &BossBaseAI::secondMaterial);
-    t.Field("flashID", &BossBaseAI::flashID);
-    t.Method("TakeDamage", &BossBaseAI::TakeDamage);
-    t.Field("fightMusic", &BossBaseAI::fightMusic);
-    t.Field("calmMusic", &BossBaseAI::calmMusic);
-    t.Method("RemoveEnemyCount", &BossBaseAI::RemoveEnemyCount);
-    t.Method("RemoveThreadHoldHealth", &BossBaseAI::RemoveThreadHoldHealth);
-    t.Method("FlashOnImpact", &BossBaseAI::FlashOnImpact);
+    HALVEX_FIELDS(maxHealth, bossName, ani, navMesh, state, spawnedEnemyCount, threadHoldHealth, curMaterial, ren,
+                  cacheMat, ready, offset, hitIndex, spawnedAI, hit, drop, position, useSec, secondMaterial, flashID);
+    HALVEX_METHODS(TakeDamage);
+    HALVEX_FIELDS(fightMusic, calmMusic);
+    HALVEX_METHODS(RemoveEnemyCount, RemoveThreadHoldHealth, FlashOnImpact);
 }
 
 void BossBaseAI::InitAI() {

@@ -9,10 +9,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(BossEvent, engine::Behaviour) {
-    t.Field("director", &BossEvent::director);
-    t.Field("targetBoss", &BossEvent::targetBoss);
-}
+HALVEX_REGISTER(BossEvent, engine::Behaviour) { HALVEX_FIELDS(director, targetBoss); }
 
 void BossEvent::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;

@@ -6,11 +6,7 @@
 
 namespace Halvex::v1::AI {
 
-HALVEX_REGISTER(EyeBall, engine::Behaviour) {
-    t.Field("target", &EyeBall::target);
-    t.Field("lookPos", &EyeBall::lookPos);
-    t.Field("lookRot", &EyeBall::lookRot);
-}
+HALVEX_REGISTER(EyeBall, engine::Behaviour) { HALVEX_FIELDS(target, lookPos, lookRot); }
 
 void EyeBall::Start() {
     if (Characters::Player* hero = Managers::GameManager::LevelHero()) target = hero->transform();

@@ -11,27 +11,10 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 HALVEX_REGISTER(GirlAI, Characters::Character) {
-    t.Field("AiActivate", &GirlAI::AiActivate);
-    t.Field("cc", &GirlAI::cc);
-    t.Field("ani", &GirlAI::ani);
-    t.Field("navMeshAgent", &GirlAI::navMeshAgent);
-    t.Field("distacefromPlayer", &GirlAI::distacefromPlayer);
-    t.Field("stopDistance", &GirlAI::stopDistance);
-    t.Field("moveAniState", &GirlAI::moveAniState);
-    t.Field("idleAniState", &GirlAI::idleAniState);
-    t.Field("deadAniState", &GirlAI::deadAniState);
-    t.Field("healthBar", &GirlAI::healthBar);
-    t.Field("maxHealth", &GirlAI::maxHealth);
-    t.Field("randamDir", &GirlAI::randamDir);
-    t.Field("goRandon", &GirlAI::goRandon);
-    t.Field("randomPos", &GirlAI::randomPos);
-    t.Field("waitMove", &GirlAI::waitMove);
-    t.Field("waitMoveDuration", &GirlAI::waitMoveDuration);
-    t.Field("rewardAmount", &GirlAI::rewardAmount);
-    t.Field("victory", &GirlAI::victory);
-    t.Method("Victory", &GirlAI::Victory);
-    t.Method("EndEvent", &GirlAI::EndEvent);
-    t.Method("DeadEvent", &GirlAI::DeadEvent);
+    HALVEX_FIELDS(AiActivate, cc, ani, navMeshAgent, distacefromPlayer, stopDistance, moveAniState, idleAniState,
+                  deadAniState, healthBar, maxHealth, randamDir, goRandon, randomPos, waitMove, waitMoveDuration,
+                  rewardAmount, victory);
+    HALVEX_METHODS(Victory, EndEvent, DeadEvent);
 }
 
 void GirlAI::Start() {

@@ -4,13 +4,7 @@
 
 namespace Halvex::v1::AI {
 
-HALVEX_REGISTER(HealthBar, engine::Behaviour) {
-    t.Field("bar", &HealthBar::bar);
-    t.Field("cam", &HealthBar::cam);
-    t.Field("lookRot", &HealthBar::lookRot);
-    t.Field("scaleFactor", &HealthBar::scaleFactor);
-    t.Field("wantDegrees", &HealthBar::wantDegrees);
-}
+HALVEX_REGISTER(HealthBar, engine::Behaviour) { HALVEX_FIELDS(bar, cam, lookRot, scaleFactor, wantDegrees); }
 
 void HealthBar::Start() {
     if (engine::GameObject* rig = engine::GameObject::Find("CameraTargetMain")) cam = rig->transform();

@@ -9,10 +9,8 @@ namespace Halvex::v1::AI {
 
 // `em` points into the particle system and is retaken at start, so it is not data.
 HALVEX_REGISTER(HogAI, BaseAI) {
-    t.Field("emi_Value", &HogAI::emi_Value);
-    t.Field("ps", &HogAI::ps);
-    t.Field("chargeSFX", &HogAI::chargeSFX);
-    t.Method("ExitTargetingEvent", &HogAI::ExitTargetingEvent);
+    HALVEX_FIELDS(emi_Value, ps, chargeSFX);
+    HALVEX_METHODS(ExitTargetingEvent);
 }
 
 const BaseAI::EnemyKind& HogAI::Kind() const {

@@ -21,54 +21,13 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 HALVEX_REGISTER(NatSayarAI, BossBaseAI) {
-    t.Field("attackDistance", &NatSayarAI::attackDistance);
-    t.Field("attackWaitDuration", &NatSayarAI::attackWaitDuration);
-    t.Field("scaleState", &NatSayarAI::scaleState);
-    t.Field("sizeFactor", &NatSayarAI::sizeFactor);
-    t.Field("dz", &NatSayarAI::dz);
-    t.Field("target", &NatSayarAI::target);
-    t.Field("distance", &NatSayarAI::distance);
-    t.Field("healDistance", &NatSayarAI::healDistance);
-    t.Field("canAttack", &NatSayarAI::canAttack);
-    t.Field("attackID", &NatSayarAI::attackID);
-    t.Field("initial", &NatSayarAI::initial);
-    t.Field("healing", &NatSayarAI::healing);
-    t.Field("miniEnemies", &NatSayarAI::miniEnemies);
-    t.Field("spawnPoints", &NatSayarAI::spawnPoints);
-    t.Field("particles", &NatSayarAI::particles);
-    t.Field("totems", &NatSayarAI::totems);
-    t.Field("currentTotem", &NatSayarAI::currentTotem);
-    t.Field("scale", &NatSayarAI::scale);
-    t.Field("animator", &NatSayarAI::animator);
-    t.Field("audioSource", &NatSayarAI::audioSource);
-    t.Field("playedScreamSFX", &NatSayarAI::playedScreamSFX);
-    t.Field("screamSFX", &NatSayarAI::screamSFX);
-    t.Field("fallSFX", &NatSayarAI::fallSFX);
-    t.Field("playedFallSFX", &NatSayarAI::playedFallSFX);
-    t.Field("talkings", &NatSayarAI::talkings);
-    t.Field("swordVFXA", &NatSayarAI::swordVFXA);
-    t.Field("swordVFXB", &NatSayarAI::swordVFXB);
-    t.Field("blocker", &NatSayarAI::blocker);
-    t.Field("healthPercentage", &NatSayarAI::healthPercentage);
-    t.Field("healthPercent", &NatSayarAI::healthPercent);
-    t.Field("firstHit", &NatSayarAI::firstHit);
-    t.Field("bossCamera", &NatSayarAI::bossCamera);
-    t.Field("playerCamera", &NatSayarAI::playerCamera);
-    t.Field("lastPos", &NatSayarAI::lastPos);
-    t.Field("hitPos", &NatSayarAI::hitPos);
-    t.Field("show", &NatSayarAI::show);
-    t.Field("isDead", &NatSayarAI::isDead);
-    t.Field("dissolveValue", &NatSayarAI::dissolveValue);
-    t.Method("StartInitial", &NatSayarAI::StartInitial);
-    t.Method("FirstHit", &NatSayarAI::FirstHit);
-    t.Method("DoDamageEvent", &NatSayarAI::DoDamageEvent);
-    t.Method("ShowSwordEffect", &NatSayarAI::ShowSwordEffect);
-    t.Method("ExitAttackEvent", &NatSayarAI::ExitAttackEvent);
-    t.Method("SpawnEnemiesEvent", &NatSayarAI::SpawnEnemiesEvent);
-    t.Method("ExitSpawnEvent", &NatSayarAI::ExitSpawnEvent);
-    t.Method("ExitHealing", &NatSayarAI::ExitHealing);
-    t.Method("ExitDeadDuration", &NatSayarAI::ExitDeadDuration);
-    t.Method("DeadExitEvent", &NatSayarAI::DeadExitEvent);
+    HALVEX_FIELDS(attackDistance, attackWaitDuration, scaleState, sizeFactor, dz, target, distance, healDistance,
+                  canAttack, attackID, initial, healing, miniEnemies, spawnPoints, particles, totems, currentTotem,
+                  scale, animator, audioSource, playedScreamSFX, screamSFX, fallSFX, playedFallSFX, talkings, swordVFXA,
+                  swordVFXB, blocker, healthPercentage, healthPercent, firstHit, bossCamera, playerCamera, lastPos,
+                  hitPos, show, isDead, dissolveValue);
+    HALVEX_METHODS(StartInitial, FirstHit, DoDamageEvent, ShowSwordEffect, ExitAttackEvent, SpawnEnemiesEvent,
+                   ExitSpawnEvent, ExitHealing, ExitDeadDuration, DeadExitEvent);
 }
 
 engine::Transform* NatSayarAI::PlayerTransform() const {

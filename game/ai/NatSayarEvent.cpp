@@ -7,10 +7,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(NatSayarEvent, engine::Behaviour) {
-    t.Field("boss", &NatSayarEvent::boss);
-    t.Field("blocker", &NatSayarEvent::blocker);
-}
+HALVEX_REGISTER(NatSayarEvent, engine::Behaviour) { HALVEX_FIELDS(boss, blocker); }
 
 void NatSayarEvent::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;

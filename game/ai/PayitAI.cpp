@@ -40,60 +40,15 @@ void SetMainCamera(bool on) {
 
 }  // namespace
 
-HALVEX_REGISTER_RECORD(PayitAI::Creep, "PayitAI.Creep") {
-    t.Field("prefab", &PayitAI::Creep::prefab);
-    t.Field("baseDamage", &PayitAI::Creep::baseDamage);
-    t.Field("spawnPoint", &PayitAI::Creep::spawnPoint);
-    t.Field("spawnEffect", &PayitAI::Creep::spawnEffect);
-}
+HALVEX_REGISTER_RECORD(PayitAI::Creep, "PayitAI.Creep") { HALVEX_FIELDS(prefab, baseDamage, spawnPoint, spawnEffect); }
 
 HALVEX_REGISTER(PayitAI, BossBaseAI) {
-    t.Field("attackDelay", &PayitAI::attackDelay);
-    t.Field("blocker", &PayitAI::blocker);
-    t.Field("creeps", &PayitAI::creeps);
-    t.Field("attackID", &PayitAI::attackID);
-    t.Field("attackCounter", &PayitAI::attackCounter);
-    t.Field("spawnedcreep", &PayitAI::spawnedcreep);
-    t.Field("gManager", &PayitAI::gManager);
-    t.Field("cam", &PayitAI::cam);
-    t.Field("cam1", &PayitAI::cam1);
-    t.Field("cam2", &PayitAI::cam2);
-    t.Field("playerCam", &PayitAI::playerCam);
-    t.Field("hitFirst", &PayitAI::hitFirst);
-    t.Field("hitting", &PayitAI::hitting);
-    t.Field("moving", &PayitAI::moving);
-    t.Field("startMove", &PayitAI::startMove);
-    t.Field("end", &PayitAI::end);
-    t.Field("pathA", &PayitAI::pathA);
-    t.Field("pathB", &PayitAI::pathB);
-    t.Field("selectedPath", &PayitAI::selectedPath);
-    t.Field("pathID", &PayitAI::pathID);
-    t.Field("distanceFromPath", &PayitAI::distanceFromPath);
-    t.Field("followPath", &PayitAI::followPath);
-    t.Field("ready", &PayitAI::ready);
-    t.Field("audioSource", &PayitAI::audioSource);
-    t.Field("talkings", &PayitAI::talkings);
-    t.Field("introCamera", &PayitAI::introCamera);
-    t.Field("deadcamera", &PayitAI::deadcamera);
-    t.Field("deadPosition", &PayitAI::deadPosition);
-    t.Field("intro1", &PayitAI::intro1);
-    t.Field("intro2", &PayitAI::intro2);
-    t.Field("endMessage", &PayitAI::endMessage);
-    t.Field("introSong", &PayitAI::introSong);
-    t.Field("endSong", &PayitAI::endSong);
-    t.Method("StartIntro", &PayitAI::StartIntro);
-    t.Method("ExitJump0Event", &PayitAI::ExitJump0Event);
-    t.Method("ExitWalk0Event", &PayitAI::ExitWalk0Event);
-    t.Method("ExitIdle0Event", &PayitAI::ExitIdle0Event);
-    t.Method("ExitIntro", &PayitAI::ExitIntro);
-    t.Method("StartJumpEvent", &PayitAI::StartJumpEvent);
-    t.Method("Exitjump", &PayitAI::Exitjump);
-    t.Method("ExitAttack", &PayitAI::ExitAttack);
-    t.Method("ExitStun", &PayitAI::ExitStun);
-    t.Method("ExitFirstHitEvent", &PayitAI::ExitFirstHitEvent);
-    t.Method("ExitJump1Event", &PayitAI::ExitJump1Event);
-    t.Method("ExitIdle1Event", &PayitAI::ExitIdle1Event);
-    t.Method("ExitDead", &PayitAI::ExitDead);
+    HALVEX_FIELDS(attackDelay, blocker, creeps, attackID, attackCounter, spawnedcreep, gManager, cam, cam1, cam2,
+                  playerCam, hitFirst, hitting, moving, startMove, end, pathA, pathB, selectedPath, pathID,
+                  distanceFromPath, followPath, ready, audioSource, talkings, introCamera, deadcamera, deadPosition,
+                  intro1, intro2, endMessage, introSong, endSong);
+    HALVEX_METHODS(StartIntro, ExitJump0Event, ExitWalk0Event, ExitIdle0Event, ExitIntro, StartJumpEvent, Exitjump,
+                   ExitAttack, ExitStun, ExitFirstHitEvent, ExitJump1Event, ExitIdle1Event, ExitDead);
 }
 
 void PayitAI::Start() {

@@ -16,9 +16,8 @@ using Managers::GameManager;
 using Managers::PrefabManager;
 
 HALVEX_REGISTER(RangeAI, BaseAI) {
-    t.Field("cacheArrow", &RangeAI::cacheArrow);
-    t.Field("arrowSpawnPoint", &RangeAI::arrowSpawnPoint);
-    t.Method("ExitHoldEvent", &RangeAI::ExitHoldEvent);
+    HALVEX_FIELDS(cacheArrow, arrowSpawnPoint);
+    HALVEX_METHODS(ExitHoldEvent);
 }
 
 const BaseAI::EnemyKind& RangeAI::Kind() const {

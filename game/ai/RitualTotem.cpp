@@ -14,16 +14,8 @@ using Managers::GameManager;
 using Managers::PrefabManager;
 
 HALVEX_REGISTER(RitualTotem, Characters::Character) {
-    t.Field("hitIndex", &RitualTotem::hitIndex);
-    t.Field("offset", &RitualTotem::offset);
-    t.Field("toxicZone", &RitualTotem::toxicZone);
-    t.Field("ps", &RitualTotem::ps);
-    t.Field("shield", &RitualTotem::shield);
-    t.Field("enebleTimer", &RitualTotem::enebleTimer);
-    t.Field("ren", &RitualTotem::ren);
-    t.Method("TakeDamage", &RitualTotem::TakeDamage);
-    t.Method("ToggleToxic", &RitualTotem::ToggleToxic);
-    t.Method("FlashOnImpact", &RitualTotem::FlashOnImpact);
+    HALVEX_FIELDS(hitIndex, offset, toxicZone, ps, shield, enebleTimer, ren);
+    HALVEX_METHODS(TakeDamage, ToggleToxic, FlashOnImpact);
 }
 
 void RitualTotem::Start() {

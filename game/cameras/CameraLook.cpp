@@ -8,21 +8,9 @@
 namespace Halvex::v1::Cameras {
 
 HALVEX_REGISTER(CameraLook, engine::Behaviour) {
-    t.Field("target", &CameraLook::target);
-    t.Field("smooth", &CameraLook::smooth);
-    t.Field("offset", &CameraLook::offset);
-    t.Field("refVector", &CameraLook::refVector);
-    t.Field("rotation", &CameraLook::rotation);
-    t.Field("desiredAngel", &CameraLook::desiredAngel);
-    t.Field("viewDuration", &CameraLook::viewDuration);
-    t.Field("lookSpeed", &CameraLook::lookSpeed);
-    t.Field("defaultCameraTarget", &CameraLook::defaultCameraTarget);
-    t.Field("refCamTarget", &CameraLook::refCamTarget);
-    t.Field("rotateCamView", &CameraLook::rotateCamView);
-    t.Field("startViewDuration", &CameraLook::startViewDuration);
-    t.Field("endViewDuraion", &CameraLook::endViewDuraion);
-    t.Field("uiManager", &CameraLook::uiManager);
-    t.Method("RotateView", &CameraLook::RotateView);
+    HALVEX_FIELDS(target, smooth, offset, refVector, rotation, desiredAngel, viewDuration, lookSpeed,
+                  defaultCameraTarget, refCamTarget, rotateCamView, startViewDuration, endViewDuraion, uiManager);
+    HALVEX_METHODS(RotateView);
 }
 
 void CameraLook::Start() {

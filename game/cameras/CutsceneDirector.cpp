@@ -11,25 +11,12 @@ namespace Halvex::v1::Cameras {
 using Managers::GameManager;
 using Managers::UIManager;
 
-HALVEX_REGISTER_RECORD(CutsceneDirector::Shot, "CutsceneDirector.Shot") {
-    t.Field("time", &CutsceneDirector::Shot::time);
-    t.Field("position", &CutsceneDirector::Shot::position);
-    t.Field("eulerAngles", &CutsceneDirector::Shot::eulerAngles);
-}
+HALVEX_REGISTER_RECORD(CutsceneDirector::Shot, "CutsceneDirector.Shot") { HALVEX_FIELDS(time, position, eulerAngles); }
 
-HALVEX_REGISTER_RECORD(CutsceneDirector::Caption, "CutsceneDirector.Caption") {
-    t.Field("time", &CutsceneDirector::Caption::time);
-    t.Field("text", &CutsceneDirector::Caption::text);
-}
+HALVEX_REGISTER_RECORD(CutsceneDirector::Caption, "CutsceneDirector.Caption") { HALVEX_FIELDS(time, text); }
 
 HALVEX_REGISTER(CutsceneDirector, engine::Behaviour) {
-    t.Field("shotCamera", &CutsceneDirector::shotCamera);
-    t.Field("shots", &CutsceneDirector::shots);
-    t.Field("captions", &CutsceneDirector::captions);
-    t.Field("music", &CutsceneDirector::music);
-    t.Field("audioSource", &CutsceneDirector::audioSource);
-    t.Field("duration", &CutsceneDirector::duration);
-    t.Field("playing", &CutsceneDirector::playing);
+    HALVEX_FIELDS(shotCamera, shots, captions, music, audioSource, duration, playing);
 }
 
 void CutsceneDirector::OnEnable() {

@@ -2,11 +2,7 @@
 
 namespace Halvex::v1::Cameras {
 
-HALVEX_REGISTER(SmothFollow, engine::Behaviour) {
-    t.Field("target", &SmothFollow::target);
-    t.Field("offset", &SmothFollow::offset);
-    t.Field("tar", &SmothFollow::tar);
-}
+HALVEX_REGISTER(SmothFollow, engine::Behaviour) { HALVEX_FIELDS(target, offset, tar); }
 
 void SmothFollow::Start() {
     if (target) offset = transform()->position() - target->position();

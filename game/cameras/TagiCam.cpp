@@ -5,14 +5,7 @@
 namespace Halvex::v1::Cameras {
 
 HALVEX_REGISTER(TagiCam, engine::Behaviour) {
-    t.Field("cam", &TagiCam::cam);
-    t.Field("posA", &TagiCam::posA);
-    t.Field("posB", &TagiCam::posB);
-    t.Field("lerpSpeed", &TagiCam::lerpSpeed);
-    t.Field("pointA", &TagiCam::pointA);
-    t.Field("pointB", &TagiCam::pointB);
-    t.Field("distanceA", &TagiCam::distanceA);
-    t.Field("distanceB", &TagiCam::distanceB);
+    HALVEX_FIELDS(cam, posA, posB, lerpSpeed, pointA, pointB, distanceA, distanceB);
 }
 
 void TagiCam::Update() {

@@ -4,16 +4,11 @@
 
 namespace Halvex::v1::Characters {
 
-HALVEX_REGISTER_RECORD(Character::BaseProperties, "Character.BaseProperties") {
-    t.Field("health", &Character::BaseProperties::health);
-    t.Field("damage", &Character::BaseProperties::damage);
-}
+HALVEX_REGISTER_RECORD(Character::BaseProperties, "Character.BaseProperties") { HALVEX_FIELDS(health, damage); }
 
 HALVEX_REGISTER(Character, engine::Behaviour) {
-    t.Field("baseProperties", &Character::baseProperties);
-    t.Field("hasBloodSplash", &Character::hasBloodSplash);
-    t.Field("miss", &Character::miss);
-    t.Method("TakeDamage", &Character::TakeDamage);
+    HALVEX_FIELDS(baseProperties, hasBloodSplash, miss);
+    HALVEX_METHODS(TakeDamage);
 }
 
 void Character::TakeDamage(int damage) {

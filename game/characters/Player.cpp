@@ -51,85 +51,20 @@ Props::CharacterProperties(const CharacterProperties& o)
 
 HALVEX_REGISTER_RECORD(Props, "Player.CharacterProperties") {
     t.FullName("Halvex.v1.Characters.Player+CharacterProperties");
-    t.Field("runSpeed", &Props::runSpeed);
-    t.Field("lookSpeed", &Props::lookSpeed);
-    t.Field("pullSpeed", &Props::pullSpeed);
-    t.Field("mana", &Props::mana);
-    t.Field("attackExitTime", &Props::attackExitTime);
-    t.Field("doDamageTime", &Props::doDamageTime);
-    t.Field("level", &Props::level);
-    t.Field("nextExp", &Props::nextExp);
-    t.Field("exp", &Props::exp);
-    t.Field("manaPortionAmount", &Props::manaPortionAmount);
-    t.Field("healthPortionAmount", &Props::healthPortionAmount);
-    t.Field("maxHealth", &Props::maxHealth);
-    t.Field("maxMana", &Props::maxMana);
-    t.Field("baseDamage", &Props::baseDamage);
-    t.Field("coin", &Props::coin);
-    t.Field("gen", &Props::gen);
-    t.Field("battlePoint", &Props::battlePoint);
+    HALVEX_FIELDS(runSpeed, lookSpeed, pullSpeed, mana, attackExitTime, doDamageTime, level, nextExp, exp,
+                  manaPortionAmount, healthPortionAmount, maxHealth, maxMana, baseDamage, coin, gen, battlePoint);
 }
 
 // The five timers are awaitable waits, not data, and are left out of the registry.
 HALVEX_REGISTER(Player, Character) {
-    t.Field("pullOffset", &Player::pullOffset);
-    t.Field("pullspeed", &Player::pullspeed);
-    t.Field("cProps", &Player::cProps);
-    t.Field("dz", &Player::dz);
-    t.Field("state", &Player::state);
-    t.Field("swordslashA", &Player::swordslashA);
-    t.Field("swordslashB", &Player::swordslashB);
-    t.Field("camAni", &Player::camAni);
-    t.Field("totalExp", &Player::totalExp);
-    t.Field("actionBrake", &Player::actionBrake);
-    t.Field("hasStick", &Player::hasStick);
-    t.Field("spellOffset", &Player::spellOffset);
-    t.Field("bodyOffset", &Player::bodyOffset);
-    t.Field("spell1ManaCost", &Player::spell1ManaCost);
-    t.Field("spell2ManaCost", &Player::spell2ManaCost);
-    t.Field("spell3ManaCost", &Player::spell3ManaCost);
-    t.Field("swordEffect", &Player::swordEffect);
-    t.Field("footEffect", &Player::footEffect);
-    t.Field("rollEffect", &Player::rollEffect);
-    t.Field("potionEffect", &Player::potionEffect);
-    t.Field("wonEffect", &Player::wonEffect);
-    t.Field("lostEffect", &Player::lostEffect);
-    t.Field("swordA", &Player::swordA);
-    t.Field("swordB", &Player::swordB);
-    t.Field("trackRange", &Player::trackRange);
-    t.Field("body", &Player::body);
-    t.Field("ani", &Player::ani);
-    t.Field("cc", &Player::cc);
-    t.Field("audioSource", &Player::audioSource);
-    t.Field("movement", &Player::movement);
-    t.Field("mX", &Player::mX);
-    t.Field("mY", &Player::mY);
-    t.Field("lookRot", &Player::lookRot);
-    t.Field("dataManager", &Player::dataManager);
-    t.Field("uiManager", &Player::uiManager);
-    t.Field("cacheSpellType", &Player::cacheSpellType);
-    t.Field("footSFXwaitTime", &Player::footSFXwaitTime);
-    t.Field("attackID", &Player::attackID);
-    t.Field("nextAttack", &Player::nextAttack);
-    t.Field("dir", &Player::dir);
-    t.Field("guarded", &Player::guarded);
-    t.Method("AttackInput", &Player::AttackInput);
-    t.Method("RollingInput", &Player::RollingInput);
-    t.Method("UseSpellInput", &Player::UseSpellInput);
-    t.Method("UseMana", &Player::UseMana);
-    t.Method("UseHealth", &Player::UseHealth);
-    t.Method("CollectCoin", &Player::CollectCoin);
-    t.Method("CollectExp", &Player::CollectExp);
-    t.Method("CollectHealth", &Player::CollectHealth);
-    t.Method("PullBlockInput", &Player::PullBlockInput);
-    t.Method("ReleasePullBlockInput", &Player::ReleasePullBlockInput);
-    t.Method("DisablePullBlockInput", &Player::DisablePullBlockInput);
-    t.Method("PullCrossBow", &Player::PullCrossBow);
-    t.Method("ReleaseCrossBow", &Player::ReleaseCrossBow);
-    t.Method("DeadExit", &Player::DeadExit);
-    t.Method("SpikeDeadExit", &Player::SpikeDeadExit);
-    t.Method("TrackToNearest", &Player::TrackToNearest);
-    t.Method("TakeDamage", &Player::TakeDamage);
+    HALVEX_FIELDS(pullOffset, pullspeed, cProps, dz, state, swordslashA, swordslashB, camAni, totalExp, actionBrake,
+                  hasStick, spellOffset, bodyOffset, spell1ManaCost, spell2ManaCost, spell3ManaCost, swordEffect,
+                  footEffect, rollEffect, potionEffect, wonEffect, lostEffect, swordA, swordB, trackRange, body, ani,
+                  cc, audioSource, movement, mX, mY, lookRot, dataManager, uiManager, cacheSpellType, footSFXwaitTime,
+                  attackID, nextAttack, dir, guarded);
+    HALVEX_METHODS(AttackInput, RollingInput, UseSpellInput, UseMana, UseHealth, CollectCoin, CollectExp, CollectHealth,
+                   PullBlockInput, ReleasePullBlockInput, DisablePullBlockInput, PullCrossBow, ReleaseCrossBow,
+                   DeadExit, SpikeDeadExit, TrackToNearest, TakeDamage);
 }
 
 namespace {

@@ -7,16 +7,8 @@
 namespace Halvex::v1::Characters {
 
 HALVEX_REGISTER(PotEvent, Character) {
-    t.Field("coin", &PotEvent::coin);
-    t.Field("drop", &PotEvent::drop);
-    t.Field("singleDrop", &PotEvent::singleDrop);
-    t.Field("ani", &PotEvent::ani);
-    t.Field("a", &PotEvent::a);
-    t.Field("done", &PotEvent::done);
-    t.Field("audio", &PotEvent::audio);
-    t.Field("explodeSFX", &PotEvent::explodeSFX);
-    t.Field("played", &PotEvent::played);
-    t.Method("Broke", &PotEvent::Broke);
+    HALVEX_FIELDS(coin, drop, singleDrop, ani, a, done, audio, explodeSFX, played);
+    HALVEX_METHODS(Broke);
 }
 
 void PotEvent::Start() {

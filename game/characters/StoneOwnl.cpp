@@ -10,11 +10,7 @@ namespace Halvex::v1::Characters {
 using Managers::GameManager;
 using Managers::UIManager;
 
-HALVEX_REGISTER(StoneOwnl, engine::Behaviour) {
-    t.Field("cc", &StoneOwnl::cc);
-    t.Field("audioSource", &StoneOwnl::audioSource);
-    t.Field("isPushing", &StoneOwnl::isPushing);
-}
+HALVEX_REGISTER(StoneOwnl, engine::Behaviour) { HALVEX_FIELDS(cc, audioSource, isPushing); }
 
 void StoneOwnl::Start() {
     cc = GetComponent<engine::CharacterController>();

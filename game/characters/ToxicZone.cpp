@@ -6,10 +6,7 @@
 
 namespace Halvex::v1::Characters {
 
-HALVEX_REGISTER(ToxicZone, Character) {
-    t.Field("dz", &ToxicZone::dz);
-    t.Field("delay", &ToxicZone::delay);
-}
+HALVEX_REGISTER(ToxicZone, Character) { HALVEX_FIELDS(dz, delay); }
 
 void ToxicZone::OnEnable() {
     if (!dz) {

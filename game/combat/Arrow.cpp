@@ -7,11 +7,8 @@
 namespace Halvex::v1::Conbact {
 
 HALVEX_REGISTER(Arrow, engine::Behaviour) {
-    t.Field("speed", &Arrow::speed);
-    t.Field("dz", &Arrow::dz);
-    t.Field("released", &Arrow::released);
-    t.Field("objectCaches", &Arrow::objectCaches);
-    t.Method("Disable", &Arrow::Disable);
+    HALVEX_FIELDS(speed, dz, released, objectCaches);
+    HALVEX_METHODS(Disable);
 }
 
 void Arrow::Start() {
@@ -39,8 +36,6 @@ void Arrow::OnTriggerStay(engine::Collider* other) {
     Invoke("Disable", kHitRetire);
 }
 
-void Arrow::Disable() {
-    Utilities::Park(*gameObject(), objectCaches.get());
-}
+void Arrow::Disable() { Utilities::Park(*gameObject(), objectCaches.get()); }
 
 }  // namespace Halvex::v1::Conbact

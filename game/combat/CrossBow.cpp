@@ -10,9 +10,8 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 HALVEX_REGISTER(CrossBow, engine::Behaviour) {
-    t.Field("handaler", &CrossBow::handaler);
-    t.Method("StartAction", &CrossBow::StartAction);
-    t.Method("StopAction", &CrossBow::StopAction);
+    HALVEX_FIELDS(handaler);
+    HALVEX_METHODS(StartAction, StopAction);
 }
 
 namespace {

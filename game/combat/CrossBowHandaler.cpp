@@ -13,14 +13,8 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 HALVEX_REGISTER(CrossBowHandaler, engine::Behaviour) {
-    t.Field("ani", &CrossBowHandaler::ani);
-    t.Field("launched", &CrossBowHandaler::launched);
-    t.Field("effectPosition", &CrossBowHandaler::effectPosition);
-    t.Field("shotSound", &CrossBowHandaler::shotSound);
-    t.Method("StartAction", &CrossBowHandaler::StartAction);
-    t.Method("CancelAction", &CrossBowHandaler::CancelAction);
-    t.Method("ExitAction", &CrossBowHandaler::ExitAction);
-    t.Method("LaunchedEvent", &CrossBowHandaler::LaunchedEvent);
+    HALVEX_FIELDS(ani, launched, effectPosition, shotSound);
+    HALVEX_METHODS(StartAction, CancelAction, ExitAction, LaunchedEvent);
 }
 
 void CrossBowHandaler::Start() {

@@ -9,12 +9,8 @@
 namespace Halvex::v1::Conbact {
 
 HALVEX_REGISTER(DamageNumber, engine::Behaviour) {
-    t.Field("damageText", &DamageNumber::damageText);
-    t.Field("floatSpeed", &DamageNumber::floatSpeed);
-    t.Field("lifetime", &DamageNumber::lifetime);
-    t.Field("age", &DamageNumber::age);
-    t.Field("startAlpha", &DamageNumber::startAlpha);
-    t.Method("Show", &DamageNumber::Show);
+    HALVEX_FIELDS(damageText, floatSpeed, lifetime, age, startAlpha);
+    HALVEX_METHODS(Show);
 }
 
 void DamageNumber::Show(int damage) {

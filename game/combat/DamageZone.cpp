@@ -7,12 +7,8 @@
 namespace Halvex::v1::Conbact {
 
 HALVEX_REGISTER(DamageZone, engine::Behaviour) {
-    t.Field("receiverTag", &DamageZone::receiverTag);
-    t.Field("owner", &DamageZone::owner);
-    t.Field("receiver", &DamageZone::receiver);
-    t.Field("hog", &DamageZone::hog);
-    t.Field("doNotDisable", &DamageZone::doNotDisable);
-    t.Method("ActiveFalse", &DamageZone::ActiveFalse);
+    HALVEX_FIELDS(receiverTag, owner, receiver, hog, doNotDisable);
+    HALVEX_METHODS(ActiveFalse);
 }
 
 void DamageZone::ActiveFalse() { gameObject()->SetActive(false); }

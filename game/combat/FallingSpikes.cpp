@@ -5,12 +5,7 @@
 
 namespace Halvex::v1::Conbact {
 
-HALVEX_REGISTER(FallingSpikes, engine::Behaviour) {
-    t.Field("maxSpikeCount", &FallingSpikes::maxSpikeCount);
-    t.Field("dz", &FallingSpikes::dz);
-    t.Field("counter", &FallingSpikes::counter);
-    t.Field("spikeCount", &FallingSpikes::spikeCount);
-}
+HALVEX_REGISTER(FallingSpikes, engine::Behaviour) { HALVEX_FIELDS(maxSpikeCount, dz, counter, spikeCount); }
 
 void FallingSpikes::Start() {
     waitDamage = engine::WaitForSeconds(kPulseTime);

@@ -3,11 +3,8 @@
 namespace Halvex::v1::Conbact {
 
 HALVEX_REGISTER(SFX, engine::Behaviour) {
-    t.Field("clip", &SFX::clip);
-    t.Field("duration", &SFX::duration);
-    t.Field("audioSource", &SFX::audioSource);
-    t.Field("soundCaches", &SFX::soundCaches);
-    t.Method("DisalbeAfterTime", &SFX::DisalbeAfterTime);
+    HALVEX_FIELDS(clip, duration, audioSource, soundCaches);
+    HALVEX_METHODS(DisalbeAfterTime);
 }
 
 void SFX::Awake() {

@@ -5,13 +5,7 @@
 
 namespace Halvex::v1::Conbact {
 
-HALVEX_REGISTER(Spell, Characters::Character) {
-    t.Field("spellType", &Spell::spellType);
-    t.Field("duration", &Spell::duration);
-    t.Field("dz", &Spell::dz);
-    t.Field("speed", &Spell::speed);
-    t.Field("parent", &Spell::parent);
-}
+HALVEX_REGISTER(Spell, Characters::Character) { HALVEX_FIELDS(spellType, duration, dz, speed, parent); }
 
 void Spell::Init(SpellType type, float lifetime) {
     spellType = type;

@@ -11,12 +11,7 @@
 
 namespace Halvex::Demo {
 
-HALVEX_REGISTER(AxisMover, engine::Behaviour) {
-    t.Field("speed", &AxisMover::speed);
-    t.Field("limit", &AxisMover::limit);
-    t.Field("hitSound", &AxisMover::hitSound);
-    t.Field("flash", &AxisMover::flash);
-}
+HALVEX_REGISTER(AxisMover, engine::Behaviour) { HALVEX_FIELDS(speed, limit, hitSound, flash); }
 
 void AxisMover::Update() {
     const float dt = static_cast<float>(engine::Time::deltaTime());

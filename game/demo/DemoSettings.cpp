@@ -5,12 +5,7 @@
 
 namespace Halvex::Demo {
 
-HALVEX_REGISTER(DemoSettings, engine::Behaviour) {
-    t.Method("SetQuality", &DemoSettings::SetQuality);
-    t.Method("SetBloom", &DemoSettings::SetBloom);
-    t.Method("SetSmoothEdges", &DemoSettings::SetSmoothEdges);
-    t.Method("SetFog", &DemoSettings::SetFog);
-}
+HALVEX_REGISTER(DemoSettings, engine::Behaviour) { HALVEX_METHODS(SetQuality, SetBloom, SetSmoothEdges, SetFog); }
 
 void DemoSettings::SetQuality(int level) { engine::QualitySettings::SetQualityLevel(level); }
 

@@ -8,13 +8,7 @@
 
 namespace Halvex::Demo {
 
-HALVEX_REGISTER(MaterialPulse, engine::Behaviour) {
-    t.Field("property", &MaterialPulse::property);
-    t.Field("low", &MaterialPulse::low);
-    t.Field("high", &MaterialPulse::high);
-    t.Field("period", &MaterialPulse::period);
-    t.Field("value", &MaterialPulse::value);
-}
+HALVEX_REGISTER(MaterialPulse, engine::Behaviour) { HALVEX_FIELDS(property, low, high, period, value); }
 
 void MaterialPulse::Update() {
     auto* renderer = GetComponent<engine::MeshRenderer>();

@@ -6,10 +6,8 @@
 namespace Halvex::Demo {
 
 HALVEX_REGISTER(Mover, engine::Behaviour) {
-    t.Field("speed", &Mover::speed);
-    t.Field("distance", &Mover::distance);
-    t.Field("travelled", &Mover::travelled);
-    t.Method("TurnAround", &Mover::TurnAround);
+    HALVEX_FIELDS(speed, distance, travelled);
+    HALVEX_METHODS(TurnAround);
 }
 
 void Mover::TurnAround() {

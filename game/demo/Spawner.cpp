@@ -5,13 +5,7 @@
 
 namespace Halvex::Demo {
 
-HALVEX_REGISTER(Spawner, engine::Behaviour) {
-    t.Field("crate", &Spawner::crate);
-    t.Field("interval", &Spawner::interval);
-    t.Field("lifetime", &Spawner::lifetime);
-    t.Field("count", &Spawner::count);
-    t.Field("spawned", &Spawner::spawned);
-}
+HALVEX_REGISTER(Spawner, engine::Behaviour) { HALVEX_FIELDS(crate, interval, lifetime, count, spawned); }
 
 void Spawner::Start() { StartCoroutine(SpawnLoop()); }
 

@@ -12,16 +12,8 @@
 using Halvex::v1::Managers::DataManager;
 
 HALVEX_REGISTER(DailyItem, engine::Behaviour) {
-    t.Field("index", &DailyItem::index);
-    t.Field("amount", &DailyItem::amount);
-    t.Field("itemType", &DailyItem::itemType);
-    t.Field("readyToTook", &DailyItem::readyToTook);
-    t.Field("taken", &DailyItem::taken);
-    t.Field("itemRay", &DailyItem::itemRay);
-    t.Field("manaAmount", &DailyItem::manaAmount);
-    t.Field("tokenAmount", &DailyItem::tokenAmount);
-    t.Field("coinAmount", &DailyItem::coinAmount);
-    t.Method("ClickItem", &DailyItem::ClickItem);
+    HALVEX_FIELDS(index, amount, itemType, readyToTook, taken, itemRay, manaAmount, tokenAmount, coinAmount);
+    HALVEX_METHODS(ClickItem);
 }
 
 namespace {

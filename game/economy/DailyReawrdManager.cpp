@@ -7,12 +7,8 @@
 engine::Ref<DailyReawrdManager> DailyReawrdManager::instance;
 
 HALVEX_REGISTER(DailyReawrdManager, engine::Behaviour) {
-    t.Field("items", &DailyReawrdManager::items);
-    t.Field("taken", &DailyReawrdManager::taken);
-    t.Field("ani", &DailyReawrdManager::ani);
-    t.Method("Open", &DailyReawrdManager::Open);
-    t.Method("Close", &DailyReawrdManager::Close);
-    t.Method("Save", &DailyReawrdManager::Save);
+    HALVEX_FIELDS(items, taken, ani);
+    HALVEX_METHODS(Open, Close, Save);
 }
 
 void DailyReawrdManager::Awake() { instance = this; }

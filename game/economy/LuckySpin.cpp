@@ -20,15 +20,8 @@
 namespace Halvex::v1::Utilities {
 
 HALVEX_REGISTER(LuckySpin, engine::Behaviour) {
-    t.Field("angel", &LuckySpin::angel);
-    t.Field("vel", &LuckySpin::vel);
-    t.Field("speed", &LuckySpin::speed);
-    t.Field("maxAngel", &LuckySpin::maxAngel);
-    t.Field("token", &LuckySpin::token);
-    t.Field("audioSource", &LuckySpin::audioSource);
-    t.Field("soundThreadhold", &LuckySpin::soundThreadhold);
-    t.Field("maxSoundTH", &LuckySpin::maxSoundTH);
-    t.Method("Spin", &LuckySpin::Spin);
+    HALVEX_FIELDS(angel, vel, speed, maxAngel, token, audioSource, soundThreadhold, maxSoundTH);
+    HALVEX_METHODS(Spin);
 }
 
 void LuckySpin::Spin() {

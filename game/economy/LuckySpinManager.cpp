@@ -8,11 +8,7 @@ namespace Halvex::v1::Utilities {
 engine::Ref<LuckySpinManager> LuckySpinManager::instance;
 
 HALVEX_REGISTER(LuckySpinManager, engine::Behaviour) {
-    t.Field("luckySpinItem", &LuckySpinManager::luckySpinItem);
-    t.Field("spinning", &LuckySpinManager::spinning);
-    t.Field("hasToken", &LuckySpinManager::hasToken);
-    t.Field("rewardAmount", &LuckySpinManager::rewardAmount);
-    t.Field("collectedType", &LuckySpinManager::collectedType);
+    HALVEX_FIELDS(luckySpinItem, spinning, hasToken, rewardAmount, collectedType);
 }
 
 void LuckySpinManager::Awake() {

@@ -17,21 +17,9 @@ using Props = Characters::Player::CharacterProperties;
 engine::Ref<PlayerUpgrade> PlayerUpgrade::instance;
 
 HALVEX_REGISTER(PlayerUpgrade, engine::Behaviour) {
-    t.Field("targetCam", &PlayerUpgrade::targetCam);
-    t.Field("cameraValue", &PlayerUpgrade::cameraValue);
-    t.Field("enterShop", &PlayerUpgrade::enterShop);
-    t.Field("actionDone", &PlayerUpgrade::actionDone);
-    t.Field("healthUpgrading", &PlayerUpgrade::healthUpgrading);
-    t.Field("damageUpgrading", &PlayerUpgrade::damageUpgrading);
-    t.Field("manaUpgrading", &PlayerUpgrade::manaUpgrading);
-    t.Field("menuButtons", &PlayerUpgrade::menuButtons);
-    t.Field("healthButtonText", &PlayerUpgrade::healthButtonText);
-    t.Field("damageButtonText", &PlayerUpgrade::damageButtonText);
-    t.Field("manaButtonText", &PlayerUpgrade::manaButtonText);
-    t.Method("ToggleShop", &PlayerUpgrade::ToggleShop);
-    t.Method("UpgradeHealth", &PlayerUpgrade::UpgradeHealth);
-    t.Method("UpgradeDamage", &PlayerUpgrade::UpgradeDamage);
-    t.Method("UpgradeMana", &PlayerUpgrade::UpgradeMana);
+    HALVEX_FIELDS(targetCam, cameraValue, enterShop, actionDone, healthUpgrading, damageUpgrading, manaUpgrading,
+                  menuButtons, healthButtonText, damageButtonText, manaButtonText);
+    HALVEX_METHODS(ToggleShop, UpgradeHealth, UpgradeDamage, UpgradeMana);
 }
 
 namespace {

@@ -8,13 +8,7 @@ using Halvex::v1::Managers::DataManager;
 
 engine::Ref<Shop> Shop::instance;
 
-HALVEX_REGISTER_RECORD(Shop::ItemData, "Shop.ItemData") {
-    t.Field("name", &Shop::ItemData::name);
-    t.Field("amount", &Shop::ItemData::amount);
-    t.Field("coinCost", &Shop::ItemData::coinCost);
-    t.Field("gemCost", &Shop::ItemData::gemCost);
-    t.Field("type", &Shop::ItemData::type);
-}
+HALVEX_REGISTER_RECORD(Shop::ItemData, "Shop.ItemData") { HALVEX_FIELDS(name, amount, coinCost, gemCost, type); }
 
 HALVEX_REGISTER(Shop, engine::Behaviour) { t.Field("datas", &Shop::datas); }
 

@@ -3,9 +3,8 @@
 #include "engine/core/Debug.h"
 
 HALVEX_REGISTER(ShopBtn, engine::Behaviour) {
-    t.Field("currencyType", &ShopBtn::currencyType);
-    t.Field("itemName", &ShopBtn::itemName);
-    t.Method("Buy", &ShopBtn::Buy);
+    HALVEX_FIELDS(currencyType, itemName);
+    HALVEX_METHODS(Buy);
 }
 
 void ShopBtn::Buy() {

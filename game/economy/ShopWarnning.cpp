@@ -6,11 +6,7 @@
 
 engine::Ref<ShopWarnning> ShopWarnning::instance;
 
-HALVEX_REGISTER(ShopWarnning, engine::Behaviour) {
-    t.Field("warrningText", &ShopWarnning::warrningText);
-    t.Field("ani", &ShopWarnning::ani);
-    t.Field("done", &ShopWarnning::done);
-}
+HALVEX_REGISTER(ShopWarnning, engine::Behaviour) { HALVEX_FIELDS(warrningText, ani, done); }
 
 void ShopWarnning::Awake() { instance = this; }
 

@@ -9,13 +9,8 @@ using Halvex::v1::Managers::DataManager;
 using Halvex::v1::Managers::UIManager;
 
 HALVEX_REGISTER(SpellStyleBtn, engine::Behaviour) {
-    t.Field("spellID", &SpellStyleBtn::spellID);
-    t.Field("styleID", &SpellStyleBtn::styleID);
-    t.Field("image", &SpellStyleBtn::image);
-    t.Field("sprites", &SpellStyleBtn::sprites);
-    t.Field("unlock", &SpellStyleBtn::unlock);
-    t.Method("Click", &SpellStyleBtn::Click);
-    t.Method("UpdateButton", &SpellStyleBtn::UpdateButton);
+    HALVEX_FIELDS(spellID, styleID, image, sprites, unlock);
+    HALVEX_METHODS(Click, UpdateButton);
 }
 
 namespace {

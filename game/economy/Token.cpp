@@ -19,14 +19,7 @@ using Halvex::v1::Managers::UIManager;
 using Halvex::v1::Utilities::LuckySpinManager;
 
 HALVEX_REGISTER(Token, engine::Behaviour) {
-    t.Field("layer", &Token::layer);
-    t.Field("hasTokenReceiver", &Token::hasTokenReceiver);
-    t.Field("defaultPos", &Token::defaultPos);
-    t.Field("receiverPos", &Token::receiverPos);
-    t.Field("defaultRot", &Token::defaultRot);
-    t.Field("dragRot", &Token::dragRot);
-    t.Field("ani", &Token::ani);
-    t.Field("mr", &Token::mr);
+    HALVEX_FIELDS(layer, hasTokenReceiver, defaultPos, receiverPos, defaultRot, dragRot, ani, mr);
 }
 
 void Token::Start() { defaultPos = transform()->position(); }

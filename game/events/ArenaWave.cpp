@@ -22,22 +22,9 @@ HALVEX_REGISTER_RECORD(ArenaWave::Enemy, "ArenaWave.Enemy") { t.Field("baseAI", 
 
 // `waitTime` is a timer rebuilt at start, not data.
 HALVEX_REGISTER(ArenaWave, Managers::DeathCounter) {
-    t.Field("spawnPoints", &ArenaWave::spawnPoints);
-    t.Field("enemies", &ArenaWave::enemies);
-    t.Field("maxCount", &ArenaWave::maxCount);
-    t.Field("spawnedCount", &ArenaWave::spawnedCount);
-    t.Field("maxSpawnedCount", &ArenaWave::maxSpawnedCount);
-    t.Field("waveIndex", &ArenaWave::waveIndex);
-    t.Field("counter", &ArenaWave::counter);
-    t.Field("mr", &ArenaWave::mr);
-    t.Field("v", &ArenaWave::v);
-    t.Field("gate", &ArenaWave::gate);
-    t.Field("count", &ArenaWave::count);
-    t.Field("imageIndex", &ArenaWave::imageIndex);
-    t.Field("battleSound", &ArenaWave::battleSound);
-    t.Field("audioThreadhold", &ArenaWave::audioThreadhold);
-    t.Field("waveBegin", &ArenaWave::waveBegin);
-    t.Method("CheckNextWave", &ArenaWave::CheckNextWave);
+    HALVEX_FIELDS(spawnPoints, enemies, maxCount, spawnedCount, maxSpawnedCount, waveIndex, counter, mr, v, gate, count,
+                  imageIndex, battleSound, audioThreadhold, waveBegin);
+    HALVEX_METHODS(CheckNextWave);
 }
 
 BaseAI* ArenaWave::Enemy::SpawnAI(engine::Transform* spawnPoint, int baseDamage) const {

@@ -7,12 +7,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(BlockEvent, engine::Behaviour) {
-    t.Field("ownerBlock", &BlockEvent::ownerBlock);
-    t.Field("gManager", &BlockEvent::gManager);
-    t.Field("uiManager", &BlockEvent::uiManager);
-    t.Field("player", &BlockEvent::player);
-}
+HALVEX_REGISTER(BlockEvent, engine::Behaviour) { HALVEX_FIELDS(ownerBlock, gManager, uiManager, player); }
 
 void BlockEvent::Start() {
     gManager = Managers::GameManager::instance;

@@ -3,9 +3,8 @@
 namespace Halvex::v1::Events {
 
 HALVEX_REGISTER(BlockReceiver, engine::Behaviour) {
-    t.Field("received", &BlockReceiver::received);
-    t.Field("ID", &BlockReceiver::ID);
-    t.Method("SetReceived", &BlockReceiver::SetReceived);
+    HALVEX_FIELDS(received, ID);
+    HALVEX_METHODS(SetReceived);
 }
 
 }  // namespace Halvex::v1::Events

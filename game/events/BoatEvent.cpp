@@ -12,12 +12,7 @@ using Managers::UIManager;
 
 // The waits of the landing are coroutine waits made when the landing starts, not data.
 HALVEX_REGISTER(BoatEvent, engine::Behaviour) {
-    t.Field("boatType", &BoatEvent::boatType);
-    t.Field("shipPosition", &BoatEvent::shipPosition);
-    t.Field("endPosition", &BoatEvent::endPosition);
-    t.Field("boat", &BoatEvent::boat);
-    t.Field("isOnBoat", &BoatEvent::isOnBoat);
-    t.Field("fadeOutDuration", &BoatEvent::fadeOutDuration);
+    HALVEX_FIELDS(boatType, shipPosition, endPosition, boat, isOnBoat, fadeOutDuration);
 }
 
 void BoatEvent::FixedUpdate() {

@@ -7,12 +7,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(CameraRotationEvent, Extension) {
-    t.Field("blocker", &CameraRotationEvent::blocker);
-    t.Field("cam", &CameraRotationEvent::cam);
-    t.Field("gManager", &CameraRotationEvent::gManager);
-    t.Field("extensions", &CameraRotationEvent::extensions);
-}
+HALVEX_REGISTER(CameraRotationEvent, Extension) { HALVEX_FIELDS(blocker, cam, gManager, extensions); }
 
 void CameraRotationEvent::Start() {
     gManager = Managers::GameManager::instance;

@@ -7,12 +7,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(CameraViewEvent, Extension) {
-    t.Field("cameraViewTarget", &CameraViewEvent::cameraViewTarget);
-    t.Field("duration", &CameraViewEvent::duration);
-    t.Field("gManager", &CameraViewEvent::gManager);
-    t.Field("cam", &CameraViewEvent::cam);
-}
+HALVEX_REGISTER(CameraViewEvent, Extension) { HALVEX_FIELDS(cameraViewTarget, duration, gManager, cam); }
 
 void CameraViewEvent::Start() {
     gManager = Managers::GameManager::instance;

@@ -19,35 +19,21 @@ using Managers::UIManager;
 using Quest = CheckPoint::Quest;
 
 HALVEX_REGISTER_RECORD(Quest::TimeQuestSetting, "CheckPoint.Quest.TimeQuestSetting") {
-    t.Field("targetMinute", &Quest::TimeQuestSetting::targetMinute);
-    t.Field("targetSecond", &Quest::TimeQuestSetting::targetSecond);
+    HALVEX_FIELDS(targetMinute, targetSecond);
 }
 
 HALVEX_REGISTER_RECORD(Quest::HealthRemainQuestSetting, "CheckPoint.Quest.HealthRemainQuestSetting") {
-    t.Field("remainPercent", &Quest::HealthRemainQuestSetting::remainPercent);
+    HALVEX_FIELDS(remainPercent);
 }
 
 HALVEX_REGISTER_RECORD(Quest, "CheckPoint.Quest") {
-    t.Field("currentHealthPercent", &Quest::currentHealthPercent);
-    t.Field("currentMinute", &Quest::currentMinute);
-    t.Field("currentSecond", &Quest::currentSecond);
-    t.Field("questType", &Quest::questType);
-    t.Field("timeQuestSetting", &Quest::timeQuestSetting);
-    t.Field("healthRemainQuestSetting", &Quest::healthRemainQuestSetting);
+    HALVEX_FIELDS(currentHealthPercent, currentMinute, currentSecond, questType, timeQuestSetting,
+                  healthRemainQuestSetting);
 }
 
 // `waitSecond` is a wait object, not data, and has no registered form.
 HALVEX_REGISTER(CheckPoint, engine::Behaviour) {
-    t.Field("distance", &CheckPoint::distance);
-    t.Field("activateDistance", &CheckPoint::activateDistance);
-    t.Field("enter", &CheckPoint::enter);
-    t.Field("quests", &CheckPoint::quests);
-    t.Field("levelDone", &CheckPoint::levelDone);
-    t.Field("starCount", &CheckPoint::starCount);
-    t.Field("gameManager", &CheckPoint::gameManager);
-    t.Field("uiManager", &CheckPoint::uiManager);
-    t.Field("mr", &CheckPoint::mr);
-    t.Field("timer", &CheckPoint::timer);
+    HALVEX_FIELDS(distance, activateDistance, enter, quests, levelDone, starCount, gameManager, uiManager, mr, timer);
 }
 
 void Quest::UpdateTimer() {

@@ -11,12 +11,8 @@ using Halvex::v1::Managers::GameManager;
 using Halvex::v1::Managers::UIManager;
 
 HALVEX_REGISTER(ChestEvent, engine::Behaviour) {
-    t.Field("ani", &ChestEvent::ani);
-    t.Field("audioSource", &ChestEvent::audioSource);
-    t.Field("openSound", &ChestEvent::openSound);
-    t.Field("vfx", &ChestEvent::vfx);
-    t.Field("rewardList", &ChestEvent::rewardList);
-    t.Method("RewardEvent", &ChestEvent::RewardEvent);
+    HALVEX_FIELDS(ani, audioSource, openSound, vfx, rewardList);
+    HALVEX_METHODS(RewardEvent);
 }
 
 void ChestEvent::Start() {

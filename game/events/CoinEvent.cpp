@@ -9,17 +9,8 @@
 namespace Halvex::v1::Events {
 
 HALVEX_REGISTER(CoinEvent, engine::Behaviour) {
-    t.Field("collectDistance", &CoinEvent::collectDistance);
-    t.Field("coinAmount", &CoinEvent::coinAmount);
-    t.Field("SFX", &CoinEvent::SFX);
-    t.Field("player", &CoinEvent::player);
-    t.Field("gManager", &CoinEvent::gManager);
-    t.Field("distance", &CoinEvent::distance);
-    t.Field("collecting", &CoinEvent::collecting);
-    t.Field("offset", &CoinEvent::offset);
-    t.Field("rotationAngel", &CoinEvent::rotationAngel);
-    t.Field("audioComponent", &CoinEvent::audioComponent);
-    t.Field("objectCaches", &CoinEvent::objectCaches);
+    HALVEX_FIELDS(collectDistance, coinAmount, SFX, player, gManager, distance, collecting, offset, rotationAngel,
+                  audioComponent, objectCaches);
 }
 
 void CoinEvent::Start() {

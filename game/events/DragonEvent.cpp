@@ -5,11 +5,7 @@
 namespace Halvex::v1::Events {
 
 // `wait` is a wait object, not data, and has no registered form.
-HALVEX_REGISTER(DragonEvent, Characters::Character) {
-    t.Field("dz", &DragonEvent::dz);
-    t.Field("duration", &DragonEvent::duration);
-    t.Field("ps", &DragonEvent::ps);
-}
+HALVEX_REGISTER(DragonEvent, Characters::Character) { HALVEX_FIELDS(dz, duration, ps); }
 
 void DragonEvent::Start() {
     wait = engine::WaitForSeconds(duration);

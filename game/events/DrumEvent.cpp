@@ -4,11 +4,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(DrumEvent, Characters::Character) {
-    t.Field("ani", &DrumEvent::ani);
-    t.Field("targetCam", &DrumEvent::targetCam);
-    t.Field("mainCam", &DrumEvent::mainCam);
-}
+HALVEX_REGISTER(DrumEvent, Characters::Character) { HALVEX_FIELDS(ani, targetCam, mainCam); }
 
 // Every frame of the shot starts it again; the first sequence to end switches the drum off,
 // which ends the others, so the shot lasts 4 s from the frame the drum broke.

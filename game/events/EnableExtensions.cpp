@@ -1,8 +1,8 @@
 #include "game/events/EnableExtensions.h"
 
 HALVEX_REGISTER(EnableExtensions, Extension) {
-    t.Field("events", &EnableExtensions::events);
-    t.Method("ToggleEvents", &EnableExtensions::ToggleEvents);
+    HALVEX_FIELDS(events);
+    HALVEX_METHODS(ToggleEvents);
 }
 
 void EnableExtensions::ToggleEvents(bool value) {

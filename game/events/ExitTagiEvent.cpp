@@ -13,14 +13,8 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 HALVEX_REGISTER(ExitTagiEvent, Managers::ContextEvent) {
-    t.Field("cameraViewEvents", &ExitTagiEvent::cameraViewEvents);
-    t.Field("spawnPoint", &ExitTagiEvent::spawnPoint);
-    t.Field("camTarget", &ExitTagiEvent::camTarget);
-    t.Field("battleCam", &ExitTagiEvent::battleCam);
-    t.Field("tagiCam", &ExitTagiEvent::tagiCam);
-    t.Field("tagiEvent", &ExitTagiEvent::tagiEvent);
-    t.Field("sm", &ExitTagiEvent::sm);
-    t.Method("Activate", &ExitTagiEvent::Activate);
+    HALVEX_FIELDS(cameraViewEvents, spawnPoint, camTarget, battleCam, tagiCam, tagiEvent, sm);
+    HALVEX_METHODS(Activate);
 }
 
 void ExitTagiEvent::OnTriggerStay(engine::Collider* other) {

@@ -2,12 +2,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(GateEvent, Characters::Character) {
-    t.Field("handleAni", &GateEvent::handleAni);
-    t.Field("doorAni", &GateEvent::doorAni);
-    t.Field("audioSource", &GateEvent::audioSource);
-    t.Field("audioClip", &GateEvent::audioClip);
-}
+HALVEX_REGISTER(GateEvent, Characters::Character) { HALVEX_FIELDS(handleAni, doorAni, audioSource, audioClip); }
 
 void GateEvent::Start() { audioSource = GetComponent<engine::AudioSource>(); }
 

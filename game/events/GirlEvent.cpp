@@ -10,13 +10,8 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 HALVEX_REGISTER(GirlEvent, Managers::ContextEvent) {
-    t.Field("distance", &GirlEvent::distance);
-    t.Field("depaDistance", &GirlEvent::depaDistance);
-    t.Field("activeDistance", &GirlEvent::activeDistance);
-    t.Field("challengeCompleteDistance", &GirlEvent::challengeCompleteDistance);
-    t.Field("endEvent", &GirlEvent::endEvent);
-    t.Field("info", &GirlEvent::info);
-    t.Method("AcceptChallenge", &GirlEvent::AcceptChallenge);
+    HALVEX_FIELDS(distance, depaDistance, activeDistance, challengeCompleteDistance, endEvent, info);
+    HALVEX_METHODS(AcceptChallenge);
 }
 
 void GirlEvent::Update() {

@@ -7,11 +7,7 @@ namespace Halvex::v1::Events {
 
 using Managers::UIManager;
 
-HALVEX_REGISTER(InfoEvent, engine::Behaviour) {
-    t.Field("activateDistance", &InfoEvent::activateDistance);
-    t.Field("infoText", &InfoEvent::infoText);
-    t.Field("distance", &InfoEvent::distance);
-}
+HALVEX_REGISTER(InfoEvent, engine::Behaviour) { HALVEX_FIELDS(activateDistance, infoText, distance); }
 
 void InfoEvent::Update() {
     Characters::Player* hero = Managers::GameManager::LevelHero();

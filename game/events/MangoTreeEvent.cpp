@@ -8,13 +8,7 @@
 namespace Halvex::v1::Events {
 
 HALVEX_REGISTER(MangoTreeEvent, Characters::Character) {
-    t.Field("ani", &MangoTreeEvent::ani);
-    t.Field("collected", &MangoTreeEvent::collected);
-    t.Field("Mango", &MangoTreeEvent::Mango);
-    t.Field("effect", &MangoTreeEvent::effect);
-    t.Field("hight", &MangoTreeEvent::hight);
-    t.Field("raduis", &MangoTreeEvent::raduis);
-    t.Field("dir", &MangoTreeEvent::dir);
+    HALVEX_FIELDS(ani, collected, Mango, effect, hight, raduis, dir);
 }
 
 void MangoTreeEvent::TakeDamage(int damage) {

@@ -2,12 +2,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(MultiBlockEvent, engine::Behaviour) {
-    t.Field("targetAnimator", &MultiBlockEvent::targetAnimator);
-    t.Field("amount", &MultiBlockEvent::amount);
-    t.Field("block1", &MultiBlockEvent::block1);
-    t.Field("block2", &MultiBlockEvent::block2);
-}
+HALVEX_REGISTER(MultiBlockEvent, engine::Behaviour) { HALVEX_FIELDS(targetAnimator, amount, block1, block2); }
 
 void MultiBlockEvent::Update() {
     if (!targetAnimator) return;

@@ -5,11 +5,7 @@
 namespace Halvex::v1::Events {
 
 HALVEX_REGISTER(MultipleBlockEvent, engine::Behaviour) {
-    t.Field("blockReceiverA", &MultipleBlockEvent::blockReceiverA);
-    t.Field("blockReceiverB", &MultipleBlockEvent::blockReceiverB);
-    t.Field("targetAnimator", &MultipleBlockEvent::targetAnimator);
-    t.Field("lifeTimeActivation", &MultipleBlockEvent::lifeTimeActivation);
-    t.Field("amount", &MultipleBlockEvent::amount);
+    HALVEX_FIELDS(blockReceiverA, blockReceiverB, targetAnimator, lifeTimeActivation, amount);
 }
 
 void MultipleBlockEvent::Update() {

@@ -13,14 +13,7 @@ namespace Halvex::v1::Events {
 using Managers::UIManager;
 
 HALVEX_REGISTER(NetEvent, Managers::ContextEvent) {
-    t.Field("message", &NetEvent::message);
-    t.Field("player", &NetEvent::player);
-    t.Field("dialogIndex", &NetEvent::dialogIndex);
-    t.Field("distance", &NetEvent::distance);
-    t.Field("activeDistance", &NetEvent::activeDistance);
-    t.Field("activateDistance", &NetEvent::activateDistance);
-    t.Field("done", &NetEvent::done);
-    t.Field("mr", &NetEvent::mr);
+    HALVEX_FIELDS(message, player, dialogIndex, distance, activeDistance, activateDistance, done, mr);
 }
 
 void NetEvent::Start() {

@@ -9,11 +9,8 @@ namespace Halvex::v1::Events {
 using Managers::UIManager;
 
 HALVEX_REGISTER(OneTimeTalkEvent, Managers::ContextEvent) {
-    t.Field("messages", &OneTimeTalkEvent::messages);
-    t.Field("index", &OneTimeTalkEvent::index);
-    t.Method("Next", &OneTimeTalkEvent::Next);
-    t.Method("Skip", &OneTimeTalkEvent::Skip);
-    t.Method("EndEvent", &OneTimeTalkEvent::EndEvent);
+    HALVEX_FIELDS(messages, index);
+    HALVEX_METHODS(Next, Skip, EndEvent);
 }
 
 void OneTimeTalkEvent::OnTriggerEnter(engine::Collider* other) {

@@ -7,13 +7,7 @@
 namespace Halvex::v1::Events {
 
 HALVEX_REGISTER(SingleBlockEvent, engine::Behaviour) {
-    t.Field("targetAnimator", &SingleBlockEvent::targetAnimator);
-    t.Field("amount", &SingleBlockEvent::amount);
-    t.Field("received", &SingleBlockEvent::received);
-    t.Field("ignorePlayer", &SingleBlockEvent::ignorePlayer);
-    t.Field("audioSource", &SingleBlockEvent::audioSource);
-    t.Field("enableSFX", &SingleBlockEvent::enableSFX);
-    t.Field("disableSFX", &SingleBlockEvent::disableSFX);
+    HALVEX_FIELDS(targetAnimator, amount, received, ignorePlayer, audioSource, enableSFX, disableSFX);
 }
 
 void SingleBlockEvent::Start() { audioSource = GetComponent<engine::AudioSource>(); }

@@ -1,8 +1,8 @@
 #include "game/events/Skip.h"
 
 HALVEX_REGISTER(Skip, engine::Behaviour) {
-    t.Field("video", &Skip::video);
-    t.Method("SkipIt", &Skip::SkipIt);
+    HALVEX_FIELDS(video);
+    HALVEX_METHODS(SkipIt);
 }
 
 void Skip::SkipIt() {

@@ -6,10 +6,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(StonePlacerEvent, engine::Behaviour) {
-    t.Field("targetStone", &StonePlacerEvent::targetStone);
-    t.Field("currentStone", &StonePlacerEvent::currentStone);
-}
+HALVEX_REGISTER(StonePlacerEvent, engine::Behaviour) { HALVEX_FIELDS(targetStone, currentStone); }
 
 void StonePlacerEvent::OnTriggerEnter(engine::Collider* other) {
     Managers::GameManager* gm = Managers::GameManager::instance.get();

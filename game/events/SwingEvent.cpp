@@ -5,10 +5,7 @@
 
 namespace Halvex::v1::Events {
 
-HALVEX_REGISTER(SwingEvent, engine::Behaviour) {
-    t.Field("ani", &SwingEvent::ani);
-    t.Field("deadEvent", &SwingEvent::deadEvent);
-}
+HALVEX_REGISTER(SwingEvent, engine::Behaviour) { HALVEX_FIELDS(ani, deadEvent); }
 
 void SwingEvent::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;

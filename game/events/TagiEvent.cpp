@@ -11,12 +11,8 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 HALVEX_REGISTER(TagiEvent, Managers::ContextEvent) {
-    t.Field("interiorSpawnPoint", &TagiEvent::interiorSpawnPoint);
-    t.Field("camTarget", &TagiEvent::camTarget);
-    t.Field("battleCam", &TagiEvent::battleCam);
-    t.Field("tagiCam", &TagiEvent::tagiCam);
-    t.Field("exitEvent", &TagiEvent::exitEvent);
-    t.Method("Activate", &TagiEvent::Activate);
+    HALVEX_FIELDS(interiorSpawnPoint, camTarget, battleCam, tagiCam, exitEvent);
+    HALVEX_METHODS(Activate);
 }
 
 void TagiEvent::FixedUpdate() {

@@ -11,9 +11,8 @@ using Managers::GameManager;
 using Managers::UIManager;
 
 HALVEX_REGISTER(TwoDoorEvent, Managers::ContextEvent) {
-    t.Field("ani", &TwoDoorEvent::ani);
-    t.Field("stick", &TwoDoorEvent::stick);
-    t.Method("Activate", &TwoDoorEvent::Activate);
+    HALVEX_FIELDS(ani, stick);
+    HALVEX_METHODS(Activate);
 }
 
 // Any collider resting in the trigger shows the hint while the hero has no stick, as the hero does.

@@ -20,34 +20,18 @@ using AI::BaseAI;
 using Managers::GameManager;
 
 HALVEX_REGISTER_RECORD(WaveEvent::Enemy, "WaveEvent.Enemy") {
-    t.Field("prefab", &WaveEvent::Enemy::prefab);
-    t.Field("baseDamage", &WaveEvent::Enemy::baseDamage);
-    t.Field("health", &WaveEvent::Enemy::health);
-    t.Field("spawnPoint", &WaveEvent::Enemy::spawnPoint);
-    t.Field("spawnEffect", &WaveEvent::Enemy::spawnEffect);
+    HALVEX_FIELDS(prefab, baseDamage, health, spawnPoint, spawnEffect);
 }
 
 HALVEX_REGISTER_RECORD(WaveEvent::Wave, "WaveEvent.Wave") {
-    t.Field("enemies", &WaveEvent::Wave::enemies);
-    t.Field("enemiesIndex", &WaveEvent::Wave::enemiesIndex);
-    t.Field("spawnedEnemy", &WaveEvent::Wave::spawnedEnemy);
-    t.Field("spawnedEnemies", &WaveEvent::Wave::spawnedEnemies);
+    HALVEX_FIELDS(enemies, enemiesIndex, spawnedEnemy, spawnedEnemies);
 }
 
 // `currentWave` points into `waves` and is dumped as `waveIndex`.
 HALVEX_REGISTER(WaveEvent, Managers::DeathCounter) {
-    t.Field("waves", &WaveEvent::waves);
-    t.Field("spawnDelayTime", &WaveEvent::spawnDelayTime);
-    t.Field("waveBlocker", &WaveEvent::waveBlocker);
-    t.Field("lastEnemies", &WaveEvent::lastEnemies);
-    t.Field("waveIndex", &WaveEvent::waveIndex);
-    t.Field("triggered", &WaveEvent::triggered);
-    t.Field("gManager", &WaveEvent::gManager);
-    t.Field("battleAudio", &WaveEvent::battleAudio);
-    t.Field("calmMusic", &WaveEvent::calmMusic);
-    t.Field("audioThreadhold", &WaveEvent::audioThreadhold);
-    t.Field("endWave", &WaveEvent::endWave);
-    t.Method("ActivateWave", &WaveEvent::ActivateWave);
+    HALVEX_FIELDS(waves, spawnDelayTime, waveBlocker, lastEnemies, waveIndex, triggered, gManager, battleAudio,
+                  calmMusic, audioThreadhold, endWave);
+    HALVEX_METHODS(ActivateWave);
 }
 
 BaseAI* WaveEvent::Enemy::SpawnEnemy() const {

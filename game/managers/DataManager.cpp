@@ -30,82 +30,32 @@ using LogType = QKLogger::LogType;
 engine::Ref<DataManager> DataManager::instance;
 
 HALVEX_REGISTER_RECORD(DataManager::SpellStyle, "DataManager.SpellStyle") {
-    using S = DataManager::SpellStyle;
     t.FullName("Halvex.v1.Managers.DataManager+SpellStyle");
-    t.Field("style1", &S::style1);
-    t.Field("style2", &S::style2);
-    t.Field("style3", &S::style3);
-    t.Field("style1Cost", &S::style1Cost);
-    t.Field("style2Cost", &S::style2Cost);
-    t.Field("style3Cost", &S::style3Cost);
+    HALVEX_FIELDS(style1, style2, style3, style1Cost, style2Cost, style3Cost);
 }
 
 HALVEX_REGISTER_RECORD(DataManager::Level, "DataManager.Level") {
-    using L = DataManager::Level;
     t.FullName("Halvex.v1.Managers.DataManager+Level");
-    t.Field("levelName", &L::levelName);
-    t.Field("nextLevelName", &L::nextLevelName);
-    t.Field("nextChapterName", &L::nextChapterName);
-    t.Field("chapterName", &L::chapterName);
-    t.Field("starCounts", &L::starCounts);
-    t.Field("unlock", &L::unlock);
+    HALVEX_FIELDS(levelName, nextLevelName, nextChapterName, chapterName, starCounts, unlock);
 }
 
 HALVEX_REGISTER_RECORD(DataManager::Chapter, "DataManager.Chapter") {
-    using C = DataManager::Chapter;
     t.FullName("Halvex.v1.Managers.DataManager+Chapter");
-    t.Field("chapterName", &C::chapterName);
-    t.Field("levels", &C::levels);
-    t.Field("unlock", &C::unlock);
-    t.Field("flagUnlock", &C::flagUnlock);
-    t.Field("price", &C::price);
+    HALVEX_FIELDS(chapterName, levels, unlock, flagUnlock, price);
 }
 
 HALVEX_REGISTER_RECORD(DataManager::Data, "DataManager.Data") {
-    using D = DataManager::Data;
     t.FullName("Halvex.v1.Managers.DataManager+Data");
-    t.Field("playerProperties", &D::playerProperties);
-    t.Field("chapters", &D::chapters);
-    t.Field("shadow", &D::shadow);
-    t.Field("music", &D::music);
-    t.Field("fog", &D::fog);
-    t.Field("resoValue", &D::resoValue);
-    t.Field("shadowResoValue", &D::shadowResoValue);
-    t.Field("tokenAmount", &D::tokenAmount);
-    t.Field("spell1StyleIndex", &D::spell1StyleIndex);
-    t.Field("spell2StyleIndex", &D::spell2StyleIndex);
-    t.Field("spell3StyleIndex", &D::spell3StyleIndex);
-    t.Field("spell1Style", &D::spell1Style);
-    t.Field("spell2Style", &D::spell2Style);
-    t.Field("spell3Style", &D::spell3Style);
+    HALVEX_FIELDS(playerProperties, chapters, shadow, music, fog, resoValue, shadowResoValue, tokenAmount,
+                  spell1StyleIndex, spell2StyleIndex, spell3StyleIndex, spell1Style, spell2Style, spell3Style);
 }
 
 HALVEX_REGISTER(DataManager, engine::Behaviour) {
-    t.Field("checkUpgradeURL", &DataManager::checkUpgradeURL);
-    t.Field("qualityProfiles", &DataManager::qualityProfiles);
-    t.Field("data", &DataManager::data);
-    t.Field("dataFileName", &DataManager::dataFileName);
-    t.Field("currentVersion", &DataManager::currentVersion);
-    t.Field("EraseDataOnLoad", &DataManager::EraseDataOnLoad);
-    t.Field("unlockAllLevel", &DataManager::unlockAllLevel);
-    t.Field("godMode", &DataManager::godMode);
-    t.Field("currentChapter", &DataManager::currentChapter);
-    t.Field("currentLevel", &DataManager::currentLevel);
-    t.Field("filePath", &DataManager::filePath);
-    t.Field("updateURL", &DataManager::updateURL);
-    t.Field("forceSaving", &DataManager::forceSaving);
+    HALVEX_FIELDS(checkUpgradeURL, qualityProfiles, data, dataFileName, currentVersion, EraseDataOnLoad, unlockAllLevel,
+                  godMode, currentChapter, currentLevel, filePath, updateURL, forceSaving);
 
-    t.Method("SaveData", &DataManager::SaveData);
-    t.Method("SaveCoin", &DataManager::SaveCoin);
-    t.Method("LoadData", &DataManager::LoadData);
-    t.Method("ApplyQuality", &DataManager::ApplyQuality);
-    t.Method("ApplyMusic", &DataManager::ApplyMusic);
-    t.Method("Initialize", &DataManager::Initialize);
-    t.Method("UpgradeGame", &DataManager::UpgradeGame);
-    t.Method("TryToConnect", &DataManager::TryToConnect);
-    t.Method("CheckUpdate", &DataManager::CheckUpdate);
-    t.Method("InitData", &DataManager::InitData);
-    t.Method("Cheat", &DataManager::Cheat);
+    HALVEX_METHODS(SaveData, SaveCoin, LoadData, ApplyQuality, ApplyMusic, Initialize, UpgradeGame, TryToConnect,
+                   CheckUpdate, InitData, Cheat);
 }
 
 namespace {

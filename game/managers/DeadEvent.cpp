@@ -11,11 +11,8 @@ namespace Halvex::v1::Managers {
 using Characters::Player;
 
 HALVEX_REGISTER(DeadEvent, engine::Behaviour) {
-    t.Field("deadType", &DeadEvent::deadType);
-    t.Field("spawnPoint", &DeadEvent::spawnPoint);
-    t.Field("killAfterHit", &DeadEvent::killAfterHit);
-    t.Field("duration", &DeadEvent::duration);
-    t.Method("StartActive", &DeadEvent::StartActive);
+    HALVEX_FIELDS(deadType, spawnPoint, killAfterHit, duration);
+    HALVEX_METHODS(StartActive);
 }
 
 void DeadEvent::StartActive() { StartCoroutine(EndActive()); }

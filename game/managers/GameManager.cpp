@@ -14,34 +14,11 @@ namespace Halvex::v1::Managers {
 engine::Ref<GameManager> GameManager::instance;
 
 HALVEX_REGISTER(GameManager, engine::Behaviour) {
-    t.Field("cinematicClip", &GameManager::cinematicClip);
-    t.Field("cacheStoneOwl", &GameManager::cacheStoneOwl);
-    t.Field("player", &GameManager::player);
-    t.Field("camLook", &GameManager::camLook);
-    t.Field("cam", &GameManager::cam);
-    t.Field("initialCoin", &GameManager::initialCoin);
-    t.Field("spawnedEnemies", &GameManager::spawnedEnemies);
-    t.Field("cacheBlock", &GameManager::cacheBlock);
-    t.Field("cacheBoatEvent", &GameManager::cacheBoatEvent);
-    t.Field("currentWaveEvent", &GameManager::currentWaveEvent);
-    t.Field("boss", &GameManager::boss);
-    t.Field("crossBow", &GameManager::crossBow);
-    t.Field("tagiEvent", &GameManager::tagiEvent);
-    t.Field("exitTagiEvent", &GameManager::exitTagiEvent);
-    t.Field("twoDoorEvent", &GameManager::twoDoorEvent);
-    t.Field("arenaWave", &GameManager::arenaWave);
-    t.Field("currentOneTimeTalkEvent", &GameManager::currentOneTimeTalkEvent);
-    t.Field("girlAI", &GameManager::girlAI);
-    t.Field("girlEvent", &GameManager::girlEvent);
-    t.Field("uiManager", &GameManager::uiManager);
-    t.Field("playerRespawnPoint", &GameManager::playerRespawnPoint);
-    t.Field("spawnCost", &GameManager::spawnCost);
-    t.Field("currentState", &GameManager::currentState);
-    t.Field("currentPlayerCharacter", &GameManager::currentPlayerCharacter);
-    t.Field("deadByTrap", &GameManager::deadByTrap);
-    t.Field("PlayerSpawnPoint", &GameManager::PlayerSpawnPoint);
-    t.Method("InitializeUI", &GameManager::InitializeUI);
-    t.Method("SpawnPlayer", &GameManager::SpawnPlayer);
+    HALVEX_FIELDS(cinematicClip, cacheStoneOwl, player, camLook, cam, initialCoin, spawnedEnemies, cacheBlock,
+                  cacheBoatEvent, currentWaveEvent, boss, crossBow, tagiEvent, exitTagiEvent, twoDoorEvent, arenaWave,
+                  currentOneTimeTalkEvent, girlAI, girlEvent, uiManager, playerRespawnPoint, spawnCost, currentState,
+                  currentPlayerCharacter, deadByTrap, PlayerSpawnPoint);
+    HALVEX_METHODS(InitializeUI, SpawnPlayer);
 }
 
 Characters::Player* GameManager::LevelHero() {

@@ -17,13 +17,8 @@ engine::Ref<LoadingUI> LoadingUI::instance;
 
 // `w_duration` is a wait object, and the wait's progress is the screen's own: neither is data.
 HALVEX_REGISTER(LoadingUI, engine::Behaviour) {
-    t.Field("duration", &LoadingUI::duration);
-    t.Field("title", &LoadingUI::title);
-    t.Field("pictureFrame", &LoadingUI::pictureFrame);
-    t.Field("picture", &LoadingUI::picture);
-    t.Field("progress", &LoadingUI::progress);
-    t.Field("levelPictures", &LoadingUI::levelPictures);
-    t.Method("Show", &LoadingUI::Show);
+    HALVEX_FIELDS(duration, title, pictureFrame, picture, progress, levelPictures);
+    HALVEX_METHODS(Show);
 }
 
 namespace {

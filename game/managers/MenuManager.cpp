@@ -8,17 +8,9 @@
 namespace Halvex::v1::Managers {
 
 HALVEX_REGISTER(MenuManager, engine::Behaviour) {
-    t.Field("music", &MenuManager::music);
-    t.Field("fog", &MenuManager::fog);
-    t.Field("qualitySlider", &MenuManager::qualitySlider);
-    t.Field("lowQuality", &MenuManager::lowQuality);
-    t.Field("highQuality", &MenuManager::highQuality);
-    t.Field("optimizeQuality", &MenuManager::optimizeQuality);
-    t.Field("reso", &MenuManager::reso);
+    HALVEX_FIELDS(music, fog, qualitySlider, lowQuality, highQuality, optimizeQuality, reso);
 
-    t.Method("LoadSetting", &MenuManager::LoadSetting);
-    t.Method("SaveSetting", &MenuManager::SaveSetting);
-    t.Method("SetResoultion", &MenuManager::SetResoultion);
+    HALVEX_METHODS(LoadSetting, SaveSetting, SetResoultion);
 }
 
 namespace {

@@ -13,12 +13,7 @@ namespace Halvex::v1::Managers {
 engine::Ref<QKLogger> QKLogger::instance;
 
 HALVEX_REGISTER(QKLogger, engine::Behaviour) {
-    t.Field("log", &QKLogger::log);
-    t.Field("logLines", &QKLogger::logLines);
-    t.Field("lineCount", &QKLogger::lineCount);
-    t.Field("showSeconds", &QKLogger::showSeconds);
-    t.Field("fadeSeconds", &QKLogger::fadeSeconds);
-    t.Field("shownLines", &QKLogger::shownLines);
+    HALVEX_FIELDS(log, logLines, lineCount, showSeconds, fadeSeconds, shownLines);
 }
 
 namespace {

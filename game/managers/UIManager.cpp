@@ -18,81 +18,21 @@ using Characters::Player;
 
 engine::Ref<UIManager> UIManager::instance;
 
-HALVEX_REGISTER_RECORD(UIManager::LevelSelectionUI, "UIManager.LevelSelectionUI") {
-    t.Field("UI", &UIManager::LevelSelectionUI::UI);
-}
+HALVEX_REGISTER_RECORD(UIManager::LevelSelectionUI, "UIManager.LevelSelectionUI") { HALVEX_FIELDS(UI); }
 
-HALVEX_REGISTER_RECORD(UIManager::LoadingUI, "UIManager.LoadingUI") {
-    t.Field("baseBg", &UIManager::LoadingUI::baseBg);
-    t.Field("UI", &UIManager::LoadingUI::UI);
-    t.Field("bgs", &UIManager::LoadingUI::bgs);
-}
+HALVEX_REGISTER_RECORD(UIManager::LoadingUI, "UIManager.LoadingUI") { HALVEX_FIELDS(baseBg, UI, bgs); }
 
 HALVEX_REGISTER(UIManager, engine::Behaviour) {
-    t.Field("gameUI", &UIManager::gameUI);
-    t.Field("loseUI", &UIManager::loseUI);
-    t.Field("winUI", &UIManager::winUI);
-    t.Field("mainMenuUI", &UIManager::mainMenuUI);
-    t.Field("levelSelectionUI", &UIManager::levelSelectionUI);
-    t.Field("natInformationUI", &UIManager::natInformationUI);
-    t.Field("playerUpgradeUI", &UIManager::playerUpgradeUI);
-    t.Field("menuUI", &UIManager::menuUI);
-    t.Field("respawnUI", &UIManager::respawnUI);
-    t.Field("upgradeUI", &UIManager::upgradeUI);
-    t.Field("waveUI", &UIManager::waveUI);
-    t.Field("luckySpinUI", &UIManager::luckySpinUI);
-    t.Field("buySpellStyleUI", &UIManager::buySpellStyleUI);
-    t.Field("infoUI", &UIManager::infoUI);
-    t.Field("currentNetEvent", &UIManager::currentNetEvent);
-    t.Field("fadeInFadeOutUI", &UIManager::fadeInFadeOutUI);
-    t.Field("loadingUI", &UIManager::loadingUI);
-    t.Field("oneTimeTalkUI", &UIManager::oneTimeTalkUI);
-    t.Field("cinameticUI", &UIManager::cinameticUI);
-    t.Field("s", &UIManager::s);
-    t.Field("player", &UIManager::player);
-    t.Field("dataManager", &UIManager::dataManager);
-    t.Field("spellStyleBtn", &UIManager::spellStyleBtn);
-    t.Field("playUI", &UIManager::playUI);
-    t.Field("bloodUICounter", &UIManager::bloodUICounter);
+    HALVEX_FIELDS(gameUI, loseUI, winUI, mainMenuUI, levelSelectionUI, natInformationUI, playerUpgradeUI, menuUI,
+                  respawnUI, upgradeUI, waveUI, luckySpinUI, buySpellStyleUI, infoUI, currentNetEvent, fadeInFadeOutUI,
+                  loadingUI, oneTimeTalkUI, cinameticUI, s, player, dataManager, spellStyleBtn, playUI, bloodUICounter);
 
-    t.Method("ToggleInGameUI", &UIManager::ToggleInGameUI);
-    t.Method("UpdatePlayerUI", &UIManager::UpdatePlayerUI);
-    t.Method("ShowBlood", &UIManager::ShowBlood);
-    t.Method("CheckBloodUI", &UIManager::CheckBloodUI);
-    t.Method("SetPlayer", &UIManager::SetPlayer);
-    t.Method("LoadMenu", &UIManager::LoadMenu);
-    t.Method("LoadMenuFirst", &UIManager::LoadMenuFirst);
-    t.Method("LoadNextLevel", &UIManager::LoadNextLevel);
-    t.Method("LoadChallenge", &UIManager::LoadChallenge);
-    t.Method("EnterLuckySpin", &UIManager::EnterLuckySpin);
-    t.Method("Play", &UIManager::Play);
-    t.Method("PlayerAttackInput", &UIManager::PlayerAttackInput);
-    t.Method("PlayerRollingInput", &UIManager::PlayerRollingInput);
-    t.Method("UseSpell", &UIManager::UseSpell);
-    t.Method("UseMana", &UIManager::UseMana);
-    t.Method("UseHealth", &UIManager::UseHealth);
-    t.Method("PullBlock", &UIManager::PullBlock);
-    t.Method("ReleaseBlock", &UIManager::ReleaseBlock);
-    t.Method("PullCrossArrow", &UIManager::PullCrossArrow);
-    t.Method("ReleaseCrossBow", &UIManager::ReleaseCrossBow);
-    t.Method("ShowManaWarning", &UIManager::ShowManaWarning);
-    t.Method("ShowItemUI", &UIManager::ShowItemUI);
-    t.Method("ChallengeFailed", &UIManager::ChallengeFailed);
-    t.Method("Respawn", &UIManager::Respawn);
-    t.Method("AcceptGirlChallenge", &UIManager::AcceptGirlChallenge);
-    t.Method("ClainReward", &UIManager::ClainReward);
-    t.Method("OneTimeTalkNext", &UIManager::OneTimeTalkNext);
-    t.Method("OneTimeTalkSkip", &UIManager::OneTimeTalkSkip);
-    t.Method("NextNetInformation", &UIManager::NextNetInformation);
-    t.Method("HideNetInformationUI", &UIManager::HideNetInformationUI);
-    t.Method("EnterTagiRoom", &UIManager::EnterTagiRoom);
-    t.Method("ExitTagiRoom", &UIManager::ExitTagiRoom);
-    t.Method("PutStick", &UIManager::PutStick);
-    t.Method("StopCinematicVideo", &UIManager::StopCinematicVideo);
-    t.Method("SkipCinematicVideo", &UIManager::SkipCinematicVideo);
-    t.Method("BuySpellStype", &UIManager::BuySpellStype);
-    t.Method("ShowReward", &UIManager::ShowReward);
-    t.Method("Collect", &UIManager::Collect);
+    HALVEX_METHODS(ToggleInGameUI, UpdatePlayerUI, ShowBlood, CheckBloodUI, SetPlayer, LoadMenu, LoadMenuFirst,
+                   LoadNextLevel, LoadChallenge, EnterLuckySpin, Play, PlayerAttackInput, PlayerRollingInput, UseSpell,
+                   UseMana, UseHealth, PullBlock, ReleaseBlock, PullCrossArrow, ReleaseCrossBow, ShowManaWarning,
+                   ShowItemUI, ChallengeFailed, Respawn, AcceptGirlChallenge, ClainReward, OneTimeTalkNext,
+                   OneTimeTalkSkip, NextNetInformation, HideNetInformationUI, EnterTagiRoom, ExitTagiRoom, PutStick,
+                   StopCinematicVideo, SkipCinematicVideo, BuySpellStype, ShowReward, Collect);
 }
 
 namespace {

@@ -13,10 +13,8 @@ namespace Halvex::v1::UI {
 using Managers::DataManager;
 
 HALVEX_REGISTER(ContinueLevel, engine::Behaviour) {
-    t.Field("levelSelection", &ContinueLevel::levelSelection);
-    t.Field("label", &ContinueLevel::label);
-    t.Method("Continue", &ContinueLevel::Continue);
-    t.Method("OpenDialog", &ContinueLevel::OpenDialog);
+    HALVEX_FIELDS(levelSelection, label);
+    HALVEX_METHODS(Continue, OpenDialog);
 }
 
 namespace {
@@ -53,7 +51,8 @@ void ContinueLevel::Continue() {
     while (t && !t->gameObject()->GetComponent<LevelSelection>()) t = t->parent();
     if (t) {
         t->gameObject()->SetActive(true);
-        if (Managers::UIManager* ui = Managers::UIManager::instance.get()) ui->s = t->gameObject()->GetComponent<LevelSelection>();
+        if (Managers::UIManager* ui = Managers::UIManager::instance.get())
+            ui->s = t->gameObject()->GetComponent<LevelSelection>();
     }
     pending_ = next;
     Invoke("OpenDialog", kCardSettles);

@@ -9,11 +9,8 @@ namespace Halvex::v1::UI {
 using Controls::Bindings;
 
 HALVEX_REGISTER(ControlsPanel, engine::Behaviour) {
-    t.Field("keyLabels", &ControlsPanel::keyLabels);
-    t.Field("padLabels", &ControlsPanel::padLabels);
-    t.Field("hint", &ControlsPanel::hint);
-    t.Method("Listen", &ControlsPanel::Listen);
-    t.Method("ResetDefaults", &ControlsPanel::ResetDefaults);
+    HALVEX_FIELDS(keyLabels, padLabels, hint);
+    HALVEX_METHODS(Listen, ResetDefaults);
 }
 
 namespace {

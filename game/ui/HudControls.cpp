@@ -7,12 +7,7 @@
 namespace Halvex::v1::UI {
 
 HALVEX_REGISTER(HudControls, engine::Behaviour) {
-    t.Field("spell1", &HudControls::spell1);
-    t.Field("spell2", &HudControls::spell2);
-    t.Field("spell3", &HudControls::spell3);
-    t.Field("healthPotion", &HudControls::healthPotion);
-    t.Field("manaPotion", &HudControls::manaPotion);
-    t.Field("contextButtons", &HudControls::contextButtons);
+    HALVEX_FIELDS(spell1, spell2, spell3, healthPotion, manaPotion, contextButtons);
 }
 
 void HudControls::Update() {

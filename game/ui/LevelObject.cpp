@@ -9,25 +9,12 @@ namespace Halvex::v1::UI {
 
 using Managers::DataManager;
 
-HALVEX_REGISTER_RECORD(LevelObject::Quest, "LevelObject.Quest") {
-    t.Field("quest1", &LevelObject::Quest::quest1);
-    t.Field("quest2", &LevelObject::Quest::quest2);
-    t.Field("quest3", &LevelObject::Quest::quest3);
-}
+HALVEX_REGISTER_RECORD(LevelObject::Quest, "LevelObject.Quest") { HALVEX_FIELDS(quest1, quest2, quest3); }
 
 HALVEX_REGISTER(LevelObject, engine::Behaviour) {
-    t.Field("quest", &LevelObject::quest);
-    t.Field("title", &LevelObject::title);
-    t.Field("levelName", &LevelObject::levelName);
-    t.Field("chapaterName", &LevelObject::chapaterName);
-    t.Field("stars", &LevelObject::stars);
-    t.Field("dataManager", &LevelObject::dataManager);
-    t.Field("currentChapter", &LevelObject::currentChapter);
-    t.Field("currentLevel", &LevelObject::currentLevel);
-    t.Field("PlayUI", &LevelObject::PlayUI);
-    t.Field("lockCover", &LevelObject::lockCover);
-    t.Method("UpdateLevel", &LevelObject::UpdateLevel);
-    t.Method("Click", &LevelObject::Click);
+    HALVEX_FIELDS(quest, title, levelName, chapaterName, stars, dataManager, currentChapter, currentLevel, PlayUI,
+                  lockCover);
+    HALVEX_METHODS(UpdateLevel, Click);
 }
 
 void LevelObject::UpdateLevel() {

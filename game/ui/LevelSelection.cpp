@@ -14,19 +14,8 @@ using Managers::Show;
 using Managers::UIManager;
 
 HALVEX_REGISTER(LevelSelection, engine::Behaviour) {
-    t.Field("chapterName", &LevelSelection::chapterName);
-    t.Field("lockCover", &LevelSelection::lockCover);
-    t.Field("cover", &LevelSelection::cover);
-    t.Field("playBtn", &LevelSelection::playBtn);
-    t.Field("backBtn", &LevelSelection::backBtn);
-    t.Field("levelSelectionUI", &LevelSelection::levelSelectionUI);
-    t.Field("levelObjects", &LevelSelection::levelObjects);
-    t.Field("state", &LevelSelection::state);
-    t.Field("ani", &LevelSelection::ani);
-    t.Method("Click", &LevelSelection::Click);
-    t.Method("BuyChapter", &LevelSelection::BuyChapter);
-    t.Method("Close", &LevelSelection::Close);
-    t.Method("DisableAfterClose", &LevelSelection::DisableAfterClose);
+    HALVEX_FIELDS(chapterName, lockCover, cover, playBtn, backBtn, levelSelectionUI, levelObjects, state, ani);
+    HALVEX_METHODS(Click, BuyChapter, Close, DisableAfterClose);
 }
 
 namespace {

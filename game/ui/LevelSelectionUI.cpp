@@ -11,17 +11,11 @@ namespace Halvex::v1::UI {
 using Managers::DataManager;
 using Managers::Show;
 
-HALVEX_REGISTER_RECORD(LevelSelectionUI::Chapter, "LevelSelectionUI.Chapter") {
-    t.Field("name", &LevelSelectionUI::Chapter::name);
-    t.Field("UI", &LevelSelectionUI::Chapter::UI);
-    t.Field("flag", &LevelSelectionUI::Chapter::flag);
-    t.Field("chosen", &LevelSelectionUI::Chapter::chosen);
-}
+HALVEX_REGISTER_RECORD(LevelSelectionUI::Chapter, "LevelSelectionUI.Chapter") { HALVEX_FIELDS(name, UI, flag, chosen); }
 
 HALVEX_REGISTER(LevelSelectionUI, engine::Behaviour) {
-    t.Field("chapters", &LevelSelectionUI::chapters);
-    t.Field("blocker", &LevelSelectionUI::blocker);
-    t.Method("ShowChapter", &LevelSelectionUI::ShowChapter);
+    HALVEX_FIELDS(chapters, blocker);
+    HALVEX_METHODS(ShowChapter);
 }
 
 std::shared_ptr<DataManager::Level> LevelSelectionUI::LevelToPlay() {

@@ -13,12 +13,7 @@
 
 namespace Halvex::v1::UI {
 
-HALVEX_REGISTER(MenuNavigation, engine::Behaviour) {
-    t.Field("hud", &MenuNavigation::hud);
-    t.Field("pauseMenu", &MenuNavigation::pauseMenu);
-    t.Field("controls", &MenuNavigation::controls);
-    t.Field("hudDialogs", &MenuNavigation::hudDialogs);
-}
+HALVEX_REGISTER(MenuNavigation, engine::Behaviour) { HALVEX_FIELDS(hud, pauseMenu, controls, hudDialogs); }
 
 namespace {
 
@@ -102,8 +97,8 @@ void MenuNavigation::LateUpdate() {
     engine::GameObject* onHud = inLevel ? ConfineToHudDialog(focus) : nullptr;
     if (!inLevel) focus.Confine(nullptr);
     const bool modal = inLevel && !onHud && hud && !hud->activeInHierarchy() && !focus.Reachable().empty();
-    if (!onHud && (HudPlayed(focus) || (controls && controls->listening()) ||
-                   (pauseMenu && pauseMenu->tookKeysThisFrame()))) {
+    if (!onHud &&
+        (HudPlayed(focus) || (controls && controls->listening()) || (pauseMenu && pauseMenu->tookKeysThisFrame()))) {
         // A direction held into a screen (the arrow that walked the hero when the pause menu
         // opened) first waits out the delay there.
         nextRepeat_ = std::max(nextRepeat_, world.realtimeSinceStartup() + kRepeatDelay);

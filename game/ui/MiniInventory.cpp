@@ -3,16 +3,8 @@
 #include "engine/math/Mathf.h"
 
 HALVEX_REGISTER(MiniInventory, engine::Behaviour) {
-    t.Field("open", &MiniInventory::open);
-    t.Field("closeIcon", &MiniInventory::closeIcon);
-    t.Field("openIcon", &MiniInventory::openIcon);
-    t.Field("baseImage", &MiniInventory::baseImage);
-    t.Field("minX", &MiniInventory::minX);
-    t.Field("maxX", &MiniInventory::maxX);
-    t.Field("openSpeed", &MiniInventory::openSpeed);
-    t.Field("path", &MiniInventory::path);
-    t.Field("t", &MiniInventory::t);
-    t.Method("Toggle", &MiniInventory::Toggle);
+    HALVEX_FIELDS(open, closeIcon, openIcon, baseImage, minX, maxX, openSpeed, path, t);
+    HALVEX_METHODS(Toggle);
 }
 
 void MiniInventory::Start() { t = GetComponent<engine::RectTransform>(); }

@@ -8,14 +8,8 @@
 namespace Halvex::v1::UI {
 
 HALVEX_REGISTER(PauseMenu, engine::Behaviour) {
-    t.Field("panel", &PauseMenu::panel);
-    t.Field("hud", &PauseMenu::hud);
-    t.Field("controls", &PauseMenu::controls);
-    t.Method("Pause", &PauseMenu::Pause);
-    t.Method("Resume", &PauseMenu::Resume);
-    t.Method("OpenSettings", &PauseMenu::OpenSettings);
-    t.Method("CloseSettings", &PauseMenu::CloseSettings);
-    t.Method("BackToMenu", &PauseMenu::BackToMenu);
+    HALVEX_FIELDS(panel, hud, controls);
+    HALVEX_METHODS(Pause, Resume, OpenSettings, CloseSettings, BackToMenu);
 }
 
 void PauseMenu::Update() {

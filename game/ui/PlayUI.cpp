@@ -8,10 +8,8 @@
 namespace Halvex::v1::Managers {
 
 HALVEX_REGISTER(PlayUI, engine::Behaviour) {
-    t.Field("QuestText", &PlayUI::QuestText);
-    t.Field("Title", &PlayUI::Title);
-    t.Method("SetTitle", &PlayUI::SetTitle);
-    t.Method("StartGame", &PlayUI::StartGame);
+    HALVEX_FIELDS(QuestText, Title);
+    HALVEX_METHODS(SetTitle, StartGame);
 }
 
 void PlayUI::SetTitle(const std::string& name) { SetText(Title, name); }

@@ -8,14 +8,7 @@
 #include "engine/platform/Memory.h"
 
 HALVEX_REGISTER(StatsMan, engine::Behaviour) {
-    t.Field("tx_Color", &StatsMan::tx_Color);
-    t.Field("tx", &StatsMan::tx);
-    t.Field("gui", &StatsMan::gui);
-    t.Field("updateInterval", &StatsMan::updateInterval);
-    t.Field("lastInterval", &StatsMan::lastInterval);
-    t.Field("frames", &StatsMan::frames);
-    t.Field("framesavtick", &StatsMan::framesavtick);
-    t.Field("framesav", &StatsMan::framesav);
+    HALVEX_FIELDS(tx_Color, tx, gui, updateInterval, lastInterval, frames, framesavtick, framesav);
 }
 
 namespace {

@@ -3,13 +3,8 @@
 #include "game/managers/UIRecords.h"
 
 HALVEX_REGISTER(UIAnimator, engine::Behaviour) {
-    t.Field("ani", &UIAnimator::ani);
-    t.Field("target", &UIAnimator::target);
-    t.Field("stateA", &UIAnimator::stateA);
-    t.Field("stateB", &UIAnimator::stateB);
-    t.Method("Open", &UIAnimator::Open);
-    t.Method("Close", &UIAnimator::Close);
-    t.Method("HideTarget", &UIAnimator::HideTarget);
+    HALVEX_FIELDS(ani, target, stateA, stateB);
+    HALVEX_METHODS(Open, Close, HideTarget);
 }
 
 void UIAnimator::Open() {

@@ -4,11 +4,7 @@
 
 namespace Halvex::v1::UI {
 
-HALVEX_REGISTER(videoPlay, engine::Behaviour) {
-    t.Field("rawImage", &videoPlay::rawImage);
-    t.Field("videoPlayer", &videoPlay::videoPlayer);
-    t.Field("audioSource", &videoPlay::audioSource);
-}
+HALVEX_REGISTER(videoPlay, engine::Behaviour) { HALVEX_FIELDS(rawImage, videoPlayer, audioSource); }
 
 void videoPlay::Start() {
     StartCoroutine(PlayVideo());

@@ -13,12 +13,7 @@
 
 namespace Halvex::v1::Utilities {
 
-HALVEX_REGISTER(DateTimeManager, engine::Behaviour) {
-    t.Field("timeServerURL", &DateTimeManager::timeServerURL);
-    t.Field("testing", &DateTimeManager::testing);
-    t.Field("day", &DateTimeManager::day);
-    t.Field("index", &DateTimeManager::index);
-}
+HALVEX_REGISTER(DateTimeManager, engine::Behaviour) { HALVEX_FIELDS(timeServerURL, testing, day, index); }
 
 void DateTimeManager::OnEnable() { StartCoroutine(Check()); }
 

@@ -5,8 +5,8 @@
 namespace Halvex::v1::Utilities {
 
 HALVEX_REGISTER(DisableByTimer, engine::Behaviour) {
-    t.Field("duration", &DisableByTimer::duration);
-    t.Method("Disable", &DisableByTimer::Disable);
+    HALVEX_FIELDS(duration);
+    HALVEX_METHODS(Disable);
 }
 
 void DisableByTimer::OnEnable() { Invoke("Disable", duration); }

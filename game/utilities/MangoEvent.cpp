@@ -9,16 +9,8 @@ namespace Halvex::v1::Utilities {
 
 // The ground probe's result is scratch state of one frame and has no registered form.
 HALVEX_REGISTER(MangoEvent, engine::Behaviour) {
-    t.Field("heathAmount", &MangoEvent::heathAmount);
-    t.Field("fillMaximun", &MangoEvent::fillMaximun);
-    t.Field("groundDistance", &MangoEvent::groundDistance);
-    t.Field("gravity", &MangoEvent::gravity);
-    t.Field("SFX", &MangoEvent::SFX);
-    t.Field("player", &MangoEvent::player);
-    t.Field("gManager", &MangoEvent::gManager);
-    t.Field("objectCaches", &MangoEvent::objectCaches);
-    t.Field("rotationAngel", &MangoEvent::rotationAngel);
-    t.Field("distance", &MangoEvent::distance);
+    HALVEX_FIELDS(heathAmount, fillMaximun, groundDistance, gravity, SFX, player, gManager, objectCaches, rotationAngel,
+                  distance);
 }
 
 void MangoEvent::Start() {

@@ -47,13 +47,8 @@ private:
     }
 };
 HALVEX_REGISTER(AnimRecorder, Behaviour) {
-    t.Field("label", &AnimRecorder::label);
-    t.Method("Begin", &AnimRecorder::Begin);
-    t.Method("Hit", &AnimRecorder::Hit);
-    t.Method("Step", &AnimRecorder::Step);
-    t.Method("End", &AnimRecorder::End);
-    t.Method("LoopEnd", &AnimRecorder::LoopEnd);
-    t.Method("Opened", &AnimRecorder::Opened);
+    HALVEX_FIELDS(label);
+    HALVEX_METHODS(Begin, Hit, Step, End, LoopEnd, Opened);
 }
 
 // Receives Hit as a float: event arguments convert as for buttons.

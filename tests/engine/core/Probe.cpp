@@ -8,11 +8,8 @@ std::vector<std::string>& Journal() {
 }
 
 HALVEX_REGISTER(Probe, Behaviour) {
-    t.Field("label", &Probe::label);
-    t.Field("other", &Probe::other);
-    t.Field("buddy", &Probe::buddy);
-    t.Method("Ping", &Probe::Ping);
-    t.Method("PingWith", &Probe::PingWith);
+    HALVEX_FIELDS(label, other, buddy);
+    HALVEX_METHODS(Ping, PingWith);
 }
 
 }  // namespace engine::test

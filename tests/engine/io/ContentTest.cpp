@@ -24,11 +24,7 @@ struct Slot {
     int amount = 0;
     Ref<GameObject> where;
 };
-HALVEX_REGISTER_RECORD(Slot, "Slot") {
-    t.Field("label", &Slot::label);
-    t.Field("amount", &Slot::amount);
-    t.Field("where", &Slot::where);
-}
+HALVEX_REGISTER_RECORD(Slot, "Slot") { HALVEX_FIELDS(label, amount, where); }
 
 class Gadget : public Behaviour {
     HALVEX_TYPE(Gadget)
@@ -45,16 +41,7 @@ public:
     std::vector<Slot> slots;
 };
 HALVEX_REGISTER(Gadget, Behaviour) {
-    t.Field("count", &Gadget::count);
-    t.Field("speed", &Gadget::speed);
-    t.Field("mood", &Gadget::mood);
-    t.Field("offset", &Gadget::offset);
-    t.Field("tint", &Gadget::tint);
-    t.Field("target", &Gadget::target);
-    t.Field("anchor", &Gadget::anchor);
-    t.Field("peer", &Gadget::peer);
-    t.Field("spawn", &Gadget::spawn);
-    t.Field("slots", &Gadget::slots);
+    HALVEX_FIELDS(count, speed, mood, offset, tint, target, anchor, peer, spawn, slots);
 }
 
 class ContentTest : public ::testing::Test {

@@ -19,8 +19,7 @@ struct Stats {
 };
 HALVEX_REGISTER_RECORD(Stats, "Save.Stats") {
     t.FullName("Test.Save+Stats");
-    t.Field("speed", &Stats::speed);
-    t.Field("coin", &Stats::coin);
+    HALVEX_FIELDS(speed, coin);
 }
 
 struct Level {
@@ -31,9 +30,7 @@ struct Level {
 };
 HALVEX_REGISTER_RECORD(Level, "Save.Level") {
     t.FullName("Test.Save+Level");
-    t.Field("levelName", &Level::levelName);
-    t.Field("starCounts", &Level::starCounts);
-    t.Field("unlock", &Level::unlock);
+    HALVEX_FIELDS(levelName, starCounts, unlock);
 }
 
 struct Chapter {
@@ -43,8 +40,7 @@ struct Chapter {
 };
 HALVEX_REGISTER_RECORD(Chapter, "Save.Chapter") {
     t.FullName("Test.Save+Chapter");
-    t.Field("chapterName", &Chapter::chapterName);
-    t.Field("levels", &Chapter::levels);
+    HALVEX_FIELDS(chapterName, levels);
 }
 
 struct Root {
@@ -57,11 +53,7 @@ struct Root {
 };
 HALVEX_REGISTER_RECORD(Root, "Save.Root") {
     t.FullName("Test.Save+Root");
-    t.Field("stats", &Root::stats);
-    t.Field("chapters", &Root::chapters);
-    t.Field("music", &Root::music);
-    t.Field("again", &Root::again);
-    t.Field("none", &Root::none);
+    HALVEX_FIELDS(stats, chapters, music, again, none);
 }
 
 Root Sample() {

@@ -29,13 +29,7 @@ public:
     void Greet(std::string who) { calls.push_back("Greet " + who); }
     void Ping() { calls.push_back("Ping"); }
 };
-HALVEX_REGISTER(UIRecorder, Behaviour) {
-    t.Method("Play", &UIRecorder::Play);
-    t.Method("SetMusic", &UIRecorder::SetMusic);
-    t.Method("SetVolume", &UIRecorder::SetVolume);
-    t.Method("Greet", &UIRecorder::Greet);
-    t.Method("Ping", &UIRecorder::Ping);
-}
+HALVEX_REGISTER(UIRecorder, Behaviour) { HALVEX_METHODS(Play, SetMusic, SetVolume, Greet, Ping); }
 
 constexpr const char* kScene = R"({"objects": [
   {"name": "Managers", "children": [{"name": "UIManager", "components": [{"type": "UIRecorder"}]}]},

@@ -182,8 +182,7 @@ TEST(NatSayarAI, AHealShieldsTheTotemsAndEndsAtMaxHealth) {
 
 TEST(NatSayarAI, MinionsAreSummonedAtEachPointAndDieWithTheBossWhoseFallSoundsOnce) {
     NatSayarWorld w;
-    auto* voice = static_cast<engine::AudioSource*>(
-        w.world.AddComponentDormant(w.boss->gameObject(), engine::TypeOf<engine::AudioSource>()));
+    auto* voice = w.world.AddComponentDormant<engine::AudioSource>(w.boss->gameObject());
     w.boss->audioSource = voice;
     w.boss->fallSFX = engine::AudioClip::Silent("BossDefeat", 5);
     w.boss->spawnPoints = {w.Point("P1", {5, 1.1f, 15}), w.Point("P2", {-5, 1.1f, 15})};

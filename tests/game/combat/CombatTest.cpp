@@ -276,9 +276,9 @@ TEST(Arrow, ASpentArrowIsTakenOutAgainAsNew) {
     h.pending.push_back(caches);
     h.Start();
     engine::GameObject* t = h.world.NewTemplate("Arrow");
-    auto* arrow = static_cast<Arrow*>(h.world.AddComponentDormant(t, engine::TypeOf<Arrow>()));
+    auto* arrow = h.world.AddComponentDormant<Arrow>(t);
     engine::GameObject* strike = h.world.NewTemplate("Damage", t->transform());
-    arrow->dz = static_cast<DamageZone*>(h.world.AddComponentDormant(strike, engine::TypeOf<DamageZone>()));
+    arrow->dz = h.world.AddComponentDormant<DamageZone>(strike);
     strike->SetActive(false);
     engine::GameObject* first = Utilities::TakeOut(*t, {0, 1, 5}, engine::Quaternion::identity());
     h.Steps(60);
