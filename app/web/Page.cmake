@@ -28,7 +28,10 @@ set_target_properties(halvex PROPERTIES OUTPUT_NAME index SUFFIX .html RUNTIME_O
 target_link_options(halvex PRIVATE
   "SHELL:--shell-file ${web_src}/shell.html" "SHELL:--pre-js ${pre_js}"
   "SHELL:--preload-file ${web_content}@/content"
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # The UI font, packed at the path the renderer reads it from (fonts-dejavu-core).
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  # -sMINIFY_HTML=0: Debian's emscripten cannot start its HTML minifier.
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_halvex_dump,_halvex_persistence_done

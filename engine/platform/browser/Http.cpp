@@ -52,7 +52,7 @@ EM_JS(void, halvex_http_start, (int id, int post, const char* url, const char* b
     }
     clearTimeout(timer);
     entry.status = answer.status;
-    for (const [name, value] of answer.headers) entry.headers += name + "\n" + value + "\n";
+    answer.headers.forEach((value, name) => { entry.headers += name + "\n" + value + "\n"; });
     if (answer.status < 200 || answer.status > 299) {
       entry.error = "HTTP status " + answer.status;
     } else {
