@@ -77,7 +77,9 @@ self.addEventListener('fetch', event => {
       if (!page) return fetch(request);
       if (event.resultingClientId)
         await (await caches.open(PAGES)).put(pageKey(event.resultingClientId), new Response(CACHE));
-      event.waitUntil(prune(event.resultingClientId));
+      // A newer version installing or waiting has a cache no page uses yet: pruning now would
+      // take it from under it. Its activation prunes instead.
+      if (!self.registration.installing && !self.registration.waiting) event.waitUntil(prune(event.resultingClientId));
       return page;
     }
     const cached = await caches.match(name, { cacheName: await versionOf(event.clientId) });
