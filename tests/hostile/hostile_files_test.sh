@@ -49,7 +49,8 @@ check "a game alone on its data folder says nothing of another" bash -c '! grep 
 run --frames 100000000 >/dev/null 2>&1 &
 first=$!
 e2e_on_exit "kill $first 2>/dev/null"
-for _ in $(seq 100); do flock -n data/.halvex-lock true || break; sleep 0.1; done
+# A loaded machine may take a while to start the first game: wait for its lock, up to a minute.
+for _ in $(seq 600); do flock -n data/.halvex-lock true || break; sleep 0.1; done
 check "the second game on a data folder says that another one uses it" \
   fails_with 0 "another game is using the data folder" --headless --content content --data-dir data --frames 2
 kill "$first"; wait "$first" 2>/dev/null
